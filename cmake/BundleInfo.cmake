@@ -1,0 +1,31 @@
+# The bundle-information keys are compiled in as a JSON resource made from these cache options.
+# An environment variable of the same name overrides each key at run time (development only).
+
+set(PalvineAPIBaseURL "" CACHE STRING "The service's base address (https)")
+set(PalvineEnvironment "production" CACHE STRING "The service environment's name")
+set(PalvineAppGroup "palvine.group" CACHE STRING "The application group shared with the widget host")
+set(PalvinePersonalTeam OFF CACHE BOOL "Build without the capabilities a personal team cannot sign")
+set(PalvineAppleSignIn OFF CACHE BOOL "Offer Sign in with Apple")
+set(PalvineGoogleClientID "" CACHE STRING "The outside OAuth provider's client identifier")
+set(PALVINE_APNS_ENVIRONMENT "" CACHE STRING "The push environment sent with the device token")
+set(CFBundleIdentifier "app.palvine.Palvine" CACHE STRING "The application's identifier")
+set(CFBundleVersion "1" CACHE STRING "The client build number")
+set(CFBundleShortVersionString "${PROJECT_VERSION}" CACHE STRING "The application's version")
+
+set(_bundle_json "{}")
+foreach(key PalvineAPIBaseURL PalvineEnvironment PalvineAppGroup PalvineGoogleClientID
+            PALVINE_APNS_ENVIRONMENT CFBundleIdentifier CFBundleVersion CFBundleShortVersionString)
+  if(NOT "${${key}}" STREQUAL "")
+    string(JSON _bundle_json SET "${_bundle_json}" "${key}" "\"${${key}}\"")
+  endif()
+endforeach()
+foreach(key PalvinePersonalTeam PalvineAppleSignIn)
+  if(${key})
+    string(JSON _bundle_json SET "${_bundle_json}" "${key}" "true")
+  else()
+    string(JSON _bundle_json SET "${_bundle_json}" "${key}" "false")
+  endif()
+endforeach()
+file(CONFIGURE OUTPUT "${PROJECT_BINARY_DIR}/generated/bundle/BundleInfo.json" CONTENT "${_bundle_json}\n")
+file(CONFIGURE OUTPUT "${PROJECT_BINARY_DIR}/generated/bundle/BundleInfo.qrc" CONTENT
+"<RCC><qresource prefix=\"/Platform\"><file>BundleInfo.json</file></qresource></RCC>\n")

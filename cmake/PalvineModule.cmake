@@ -1,0 +1,34 @@
+# One static library per module, with a namespaced alias (Palvine::Models) and the shared flags.
+
+function(palvine_apply_flags target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+  if(PALVINE_WARNINGS_AS_ERRORS)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+# palvine_add_module(<Name> ALIAS <Alias> [DEPENDS <targets>...])
+# Sources are every .cpp/.h under the module folder but a program's main.cpp; resources every .qrc.
+function(palvine_add_module name)
+  cmake_parse_arguments(ARG "" "ALIAS" "DEPENDS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp) # a program's entry is not library code
+  add_library(${name} STATIC ${sources})
+  add_library(Palvine::${ARG_ALIAS} ALIAS ${name})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
+  target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
+  palvine_apply_flags(${name})
+endfunction()
+
+# palvine_add_test_program(<Name> SOURCES_DIR <dir> DEPENDS <targets>...)
+# One GoogleTest program per module; tests are listed before they run so that listing needs no display.
+function(palvine_add_test_program name)
+  cmake_parse_arguments(ARG "" "SOURCES_DIR" "DEPENDS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_SOURCES_DIR}/*.cpp ${ARG_SOURCES_DIR}/*.h ${ARG_SOURCES_DIR}/*.qrc)
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} Palvine::TestSupport GTest::gtest GTest::gmock)
+  palvine_apply_flags(${name})
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT 120)
+endfunction()
