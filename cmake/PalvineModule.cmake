@@ -19,6 +19,18 @@ function(palvine_add_module name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
   palvine_apply_flags(${name})
+
+  # Files under <Module>/Resources/ are compiled in as :/<Module>/<path>.
+  file(GLOB_RECURSE resources CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}/Resources
+    ${CMAKE_CURRENT_SOURCE_DIR}/Resources/*)
+  if(resources)
+    list(TRANSFORM resources PREPEND Resources/ OUTPUT_VARIABLE resource_files)
+    foreach(file IN LISTS resources)
+      set_source_files_properties(Resources/${file} PROPERTIES QT_RESOURCE_ALIAS ${file})
+    endforeach()
+    get_filename_component(folder ${CMAKE_CURRENT_SOURCE_DIR} NAME)
+    qt_add_resources(${name} ${name}_resources PREFIX /${folder} FILES ${resource_files})
+  endif()
 endfunction()
 
 # palvine_add_test_program(<Name> SOURCES_DIR <dir> DEPENDS <targets>...)
