@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+namespace palvine::localservice {
+
+class LocalService;
+
+// A route answered with a file of the fixture folder.
+struct FixtureRoute {
+    QByteArray method;
+    QString path; // exact, or with "{name}" segments
+    QString file; // relative to the fixture folder
+    int status = 200;
+};
+
+// The service's routes: add an endpoint here, with its fixture file in the fixture folder.
+QList<FixtureRoute> fixtureRoutes();
+
+// Routes whose answers are computed from the request rather than read from a file.
+void installComputedRoutes(LocalService& service, const QString& fixtureFolder);
+
+} // namespace palvine::localservice
