@@ -1,4 +1,5 @@
 #include "PalvineMac/Shell/MacMainWindow.h"
+#include "Platform/TerminationSignals.h"
 
 #include <QApplication>
 
@@ -7,6 +8,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("palvine"));
     QApplication::setOrganizationName(QStringLiteral("palvine"));
+    palvine::TerminationSignals::install();
 
     palvine::MacMainWindow window;
     window.show();

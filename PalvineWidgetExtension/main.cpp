@@ -1,3 +1,5 @@
+#include "Platform/TerminationSignals.h"
+
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QTimer>
@@ -9,6 +11,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("palvine-widgets"));
     QApplication::setOrganizationName(QStringLiteral("palvine"));
     QApplication::setQuitOnLastWindowClosed(false);
+    palvine::TerminationSignals::install();
 
     QCommandLineParser parser;
     parser.addHelpOption();

@@ -12,20 +12,25 @@ set(CFBundleIdentifier "app.palvine.Palvine" CACHE STRING "The application's ide
 set(CFBundleVersion "1" CACHE STRING "The client build number")
 set(CFBundleShortVersionString "${PROJECT_VERSION}" CACHE STRING "The application's version")
 
+# Text values are escaped for JSON; an empty option leaves its key out.
 set(_bundle_json "{}")
 foreach(key PalvineAPIBaseURL PalvineEnvironment PalvineAppGroup PalvineGoogleClientID
             PALVINE_APNS_ENVIRONMENT CFBundleIdentifier CFBundleVersion CFBundleShortVersionString)
   if(NOT "${${key}}" STREQUAL "")
-    string(JSON _bundle_json SET "${_bundle_json}" "${key}" "\"${${key}}\"")
+    string(REPLACE "\\" "\\\\" _text "${${key}}")
+    string(REPLACE "\"" "\\\"" _text "${_text}")
+    string(JSON _bundle_json SET "${_bundle_json}" "${key}" "\"${_text}\"")
   endif()
 endforeach()
+# The switches are read as the texts "YES" and "NO", not as JSON booleans.
 foreach(key PalvinePersonalTeam PalvineAppleSignIn)
   if(${key})
-    string(JSON _bundle_json SET "${_bundle_json}" "${key}" "true")
+    string(JSON _bundle_json SET "${_bundle_json}" "${key}" "\"YES\"")
   else()
-    string(JSON _bundle_json SET "${_bundle_json}" "${key}" "false")
+    string(JSON _bundle_json SET "${_bundle_json}" "${key}" "\"NO\"")
   endif()
 endforeach()
-file(CONFIGURE OUTPUT "${PROJECT_BINARY_DIR}/generated/bundle/BundleInfo.json" CONTENT "${_bundle_json}\n")
+# @ONLY and a single reference: the values themselves are not scanned for variables again.
+file(CONFIGURE OUTPUT "${PROJECT_BINARY_DIR}/generated/bundle/BundleInfo.json" CONTENT "@_bundle_json@\n" @ONLY)
 file(CONFIGURE OUTPUT "${PROJECT_BINARY_DIR}/generated/bundle/BundleInfo.qrc" CONTENT
 "<RCC><qresource prefix=\"/Platform\"><file>BundleInfo.json</file></qresource></RCC>\n")

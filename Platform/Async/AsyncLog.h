@@ -1,0 +1,7 @@
+#pragma once
+
+#include "Platform/Log.h"
+
+namespace palvine {
+PALVINE_DECLARE_LOG_CATEGORY(logAsync)
+}
