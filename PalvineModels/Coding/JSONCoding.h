@@ -29,6 +29,7 @@
 #include <QMap>
 #include <QStringList>
 #include <array>
+#include <concepts>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -52,26 +53,35 @@ inline constexpr Options propertyNames{KeyStrategy::propertyNames};
 inline constexpr Options wire{KeyStrategy::snakeCase};
 
 // Field flags: `verbatimKey` keeps the key as written whatever the strategy; `nullWhenAbsent` writes an
-// absent optional as JSON null instead of leaving it out.
-enum FieldFlag : unsigned { noFlags = 0, verbatimKey = 1u << 0, nullWhenAbsent = 1u << 1 };
+// absent optional as JSON null instead of leaving it out. A type of their own, so that a flag is never
+// taken for a field's fallback value.
+struct FieldFlags {
+    unsigned bits = 0;
+    constexpr FieldFlags operator|(FieldFlags other) const { return {bits | other.bits}; }
+    constexpr bool has(FieldFlags flag) const { return (bits & flag.bits) != 0; }
+};
+inline constexpr FieldFlags noFlags{0};
+inline constexpr FieldFlags verbatimKey{1u << 0};
+inline constexpr FieldFlags nullWhenAbsent{1u << 1};
 
 template <typename Owner, typename Member>
 struct Field {
     const char* name;
     Member Owner::*member;
-    unsigned flags = noFlags;
+    FieldFlags flags = noFlags;
     std::optional<Member> fallback{}; // used when the key is missing or null, where a record says so
 };
 
 template <typename Owner, typename Member>
-Field<Owner, Member> field(const char* name, Member Owner::*member, unsigned flags = noFlags)
+Field<Owner, Member> field(const char* name, Member Owner::*member, FieldFlags flags = noFlags)
 {
     return Field<Owner, Member>{name, member, flags, std::nullopt};
 }
 
 // A field that takes `fallback` when its key is missing or holds null.
 template <typename Owner, typename Member, typename Value>
-Field<Owner, Member> field(const char* name, Member Owner::*member, Value fallback, unsigned flags = noFlags)
+    requires(!std::same_as<std::remove_cvref_t<Value>, FieldFlags>)
+Field<Owner, Member> field(const char* name, Member Owner::*member, Value fallback, FieldFlags flags = noFlags)
 {
     return Field<Owner, Member>{name, member, flags, Member(std::move(fallback))};
 }
@@ -153,7 +163,7 @@ const std::vector<FieldKey>& recordKeys(KeyStrategy strategy)
             [&](const auto&... f) {
                 (keys.push_back([&] {
                     const QString name = QString::fromUtf8(f.name);
-                    const bool converted = s == KeyStrategy::snakeCase && !(f.flags & verbatimKey);
+                    const bool converted = s == KeyStrategy::snakeCase && !f.flags.has(verbatimKey);
                     const QString key = converted ? toSnakeCase(name) : name;
                     return FieldKey{key, name, converted, !converted || fromSnakeCase(key) == name};
                 }()),
@@ -216,7 +226,7 @@ void encodeField(const T& record, const F& f, QJsonObject& object, const FieldKe
     const Member& value = record.*(f.member);
     if constexpr (IsOptional<Member>::value) {
         if (!value) {
-            if (f.flags & nullWhenAbsent)
+            if (f.flags.has(nullWhenAbsent))
                 object.insert(key.key, QJsonValue(QJsonValue::Null));
             return;
         }
@@ -275,7 +285,7 @@ struct Coder<I> {
         std::optional<qint64> value = exact;
         if (exact == std::numeric_limits<qint64>::min() && json.toDouble() != -9223372036854775808.0)
             value = exactInt64(json.toDouble());
-        if (!value || *value < qint64(std::numeric_limits<I>::min()) || quint64(*value) > quint64(std::numeric_limits<I>::max()))
+        if (!value || !std::in_range<I>(*value))
             detail::typeMismatch("an integer in range");
         return I(*value);
     }

@@ -186,3 +186,20 @@ TEST(JSONCoding, TryDecodeAnswersAbsentInsteadOfFailing)
 }
 
 } // namespace palvine
+
+namespace palvine {
+
+TEST(JSONCoding, ReadsIntegersAcrossTheirWholeRange)
+{
+    const std::pair<const char*, std::optional<qint64>> int64Cases[] = {
+        {"-1", -1}, {"0", 0}, {"9223372036854775807", std::numeric_limits<qint64>::max()},
+        {"-9223372036854775808", std::numeric_limits<qint64>::min()}, {"2.0", 2}, {"-2.5", std::nullopt},
+        {"9.3e18", std::nullopt},
+    };
+    for (const auto& [json, expected] : int64Cases)
+        EXPECT_EQ(coding::tryDecode<qint64>(JSONValue::decode(json)), expected) << json;
+    EXPECT_EQ(coding::tryDecode<qint32>(JSONValue::decode("-2147483648")), std::numeric_limits<qint32>::min());
+    EXPECT_EQ(coding::tryDecode<qint32>(JSONValue::decode("2147483648")), std::nullopt);
+}
+
+} // namespace palvine

@@ -1,0 +1,30 @@
+#include "PalvineModels/Account/PersistedState.h"
+
+namespace palvine {
+
+namespace {
+
+JSONValue zoneCounts(const std::optional<QMap<QString, qint64>>& counts)
+{
+    JSONValue::Object object;
+    if (counts) {
+        for (auto it = counts->cbegin(); it != counts->cend(); ++it)
+            object.insert(it.key(), JSONValue(double(it.value())));
+    }
+    return JSONValue(object);
+}
+
+} // namespace
+
+JSONValue PersistedState::nativeTouchState() const
+{
+    JSONValue::Object object;
+    object.insert(QStringLiteral("touches_day"), JSONValue(touchesDay));
+    object.insert(QStringLiteral("touches_today"), JSONValue(double(touchesToday)));
+    object.insert(QStringLiteral("touch_zones_today"), zoneCounts(touchZonesToday));
+    object.insert(QStringLiteral("touch_zones_total"), zoneCounts(touchZonesTotal));
+    object.insert(QStringLiteral("last_seen_at"), lastSeenAt ? JSONValue(*lastSeenAt) : JSONValue());
+    return JSONValue(object);
+}
+
+} // namespace palvine

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "PalvineModels/Account/PersistedState.h"
+#include "PalvineModels/Coding/JSONCoding.h"
+
+#include <QString>
+
+namespace palvine {
+
+// The service's answer to a write of a companion's state.
+struct StateResponse {
+    PersistedState state;
+    JSONValue settings;
+    QString sceneId;
+    qint64 stateRevision = 0;
+
+    static const auto& codingFields()
+    {
+        using coding::field;
+        static const auto fields = std::make_tuple(field("state", &StateResponse::state),
+                                                   field("settings", &StateResponse::settings),
+                                                   field("sceneId", &StateResponse::sceneId),
+                                                   field("stateRevision", &StateResponse::stateRevision));
+        return fields;
+    }
+};
+
+} // namespace palvine

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "PalvineModels/Coding/JSONCoding.h"
+
+#include <QString>
+
+namespace palvine {
+
+// How much of the agent's help the current period allows, as the service counts it.
+struct AgentHelpAllowance {
+    QString period; // "month", or anything else for a daily allowance
+    qint64 used = 0;
+    qint64 limit = 0;
+    qint64 remaining = 0;
+    QString resetsAt;
+
+    bool operator==(const AgentHelpAllowance&) const = default;
+    static const auto& codingFields()
+    {
+        using coding::field;
+        static const auto fields = std::make_tuple(
+            field("period", &AgentHelpAllowance::period), field("used", &AgentHelpAllowance::used),
+            field("limit", &AgentHelpAllowance::limit), field("remaining", &AgentHelpAllowance::remaining),
+            field("resetsAt", &AgentHelpAllowance::resetsAt));
+        return fields;
+    }
+};
+
+} // namespace palvine

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "PalvineModels/Coding/JSONCoding.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace palvine {
+
+// The featured texts of a catalogue template.
+struct CatalogProfile {
+    std::optional<QString> tagline;
+    std::optional<QString> introduction;
+
+    static const auto& codingFields()
+    {
+        using coding::field;
+        static const auto fields = std::make_tuple(field("tagline", &CatalogProfile::tagline),
+                                                   field("introduction", &CatalogProfile::introduction));
+        return fields;
+    }
+};
+
+// One catalogue entry from which the user adopts a companion; identified by `id`. Its kit decides its
+// family: exactly "human" or "memorial" for people, "dog", "cat" or "animal" for pets, neither otherwise.
+struct CatalogTemplate {
+    QString id;
+    QString slug;
+    QString displayName;
+    std::optional<QString> breed;
+    std::optional<QString> bio;
+    QString species;
+    std::optional<QString> kit;
+    QString personalityPreset;
+    std::optional<JSONValue> personalityProfile;
+    std::optional<QString> personaName;
+    std::optional<QString> gender;
+    std::optional<QStringList> interests;
+    std::optional<QString> voiceAssetId;
+    std::optional<QString> coverUrl;
+    std::optional<QString> sampleClipUrl;
+    std::optional<CatalogProfile> featuredProfile;
+    std::optional<QString> opensAt; // present while the template is not open yet
+    std::optional<bool> recommended;
+
+    bool isPerson() const;
+    bool isPet() const;
+    // "adopt.tabs.person", "adopt.tabs.pet" or "native.companion".
+    QString familyLabelKey() const;
+
+    static bool isPersonKit(const QString& kit);
+    static bool isPetKit(const QString& kit);
+
+    static const auto& codingFields()
+    {
+        using coding::field;
+        using T = CatalogTemplate;
+        static const auto fields = std::make_tuple(
+            field("id", &T::id), field("slug", &T::slug), field("displayName", &T::displayName),
+            field("breed", &T::breed), field("bio", &T::bio), field("species", &T::species), field("kit", &T::kit),
+            field("personalityPreset", &T::personalityPreset), field("personalityProfile", &T::personalityProfile),
+            field("personaName", &T::personaName), field("gender", &T::gender), field("interests", &T::interests),
+            field("voiceAssetId", &T::voiceAssetId), field("coverUrl", &T::coverUrl),
+            field("sampleClipUrl", &T::sampleClipUrl), field("featuredProfile", &T::featuredProfile),
+            field("opensAt", &T::opensAt), field("recommended", &T::recommended));
+        return fields;
+    }
+};
+
+} // namespace palvine

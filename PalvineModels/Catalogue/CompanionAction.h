@@ -1,0 +1,30 @@
+#pragma once
+
+#include "PalvineModels/Coding/JSONCoding.h"
+
+#include <QString>
+
+namespace palvine {
+
+// One action an opened companion offers, as the companion engine lists it; identified by `id`.
+// `requires` and `effect` are the engine's own vocabulary, passed through unchanged.
+struct CompanionAction {
+    QString id;
+    QString requires_;
+    QString label;
+    QString icon;
+    JSONValue effect;
+
+    static const auto& codingFields()
+    {
+        using coding::field;
+        static const auto fields = std::make_tuple(field("id", &CompanionAction::id),
+                                                   field("requires", &CompanionAction::requires_),
+                                                   field("label", &CompanionAction::label),
+                                                   field("icon", &CompanionAction::icon),
+                                                   field("effect", &CompanionAction::effect));
+        return fields;
+    }
+};
+
+} // namespace palvine

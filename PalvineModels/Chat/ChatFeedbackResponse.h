@@ -1,0 +1,21 @@
+#pragma once
+
+#include "PalvineModels/Chat/ChatFeedbackMark.h"
+#include "PalvineModels/Coding/JSONCoding.h"
+
+#include <optional>
+
+namespace palvine {
+
+// The rating the service now holds for a message; none when there is no rating.
+struct ChatFeedbackResponse {
+    std::optional<ChatFeedbackMark> feedback;
+
+    static const auto& codingFields()
+    {
+        static const auto fields = std::make_tuple(coding::field("feedback", &ChatFeedbackResponse::feedback));
+        return fields;
+    }
+};
+
+} // namespace palvine

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "PalvineModels/Chat/ChatCallReceipt.h"
+#include "PalvineModels/Chat/ChatFeedbackMark.h"
+#include "PalvineModels/Chat/ChatLinkCard.h"
+#include "PalvineModels/Chat/ChatWeatherCard.h"
+#include "PalvineModels/Chat/MemorySource.h"
+#include "PalvineModels/Chat/ReplyVersions.h"
+#include "PalvineModels/Coding/JSONCoding.h"
+#include "PalvineModels/JSONValue.h"
+
+#include <QLatin1String>
+#include <QString>
+#include <optional>
+
+namespace palvine {
+
+// One message of a conversation between the user and a companion, identified by `id`.
+struct ChatMessage {
+    std::optional<ReplyVersions> versions;
+    std::optional<MemorySource> memorySource;
+    std::optional<QString> pinnedMemoryId;
+    std::optional<ChatCallReceipt> call;
+    QString id;
+    QString role;
+    QString content;
+    std::optional<QString> action;
+    std::optional<QString> createdAt;
+    std::optional<QString> say2;
+    std::optional<ChatLinkCard> linkCard;
+    std::optional<ChatWeatherCard> weatherCard;
+    std::optional<JSONValue> attachment;
+    std::optional<QString> feel;
+    std::optional<qint64> feelIntensity;
+    std::optional<JSONValue> reaction;
+    std::optional<bool> crisis;
+    std::optional<JSONValue> relationshipProposal;
+    std::optional<QString> source;
+    std::optional<ChatFeedbackMark> feedback;
+
+    // Messages the service has not stored yet carry this prefix and a fresh UUID.
+    static constexpr QLatin1String localIDPrefix{"local-"};
+    // "local-" and a new UUID in its 36-character upper-case form.
+    static QString newLocalID();
+
+    // The text the thread shows: the user's own words as written, the companion's with text keys
+    // resolved, and the second line after an empty line.
+    QString displayContent() const;
+    // Whether the message gets a row in the thread at all.
+    bool isShown() const;
+    bool isRateable() const;
+    bool isReportable() const;
+
+    static const auto& codingFields()
+    {
+        using coding::field;
+        using M = ChatMessage;
+        static const auto fields = std::make_tuple(
+            field("versions", &M::versions), field("memorySource", &M::memorySource),
+            field("pinnedMemoryId", &M::pinnedMemoryId), field("call", &M::call), field("id", &M::id),
+            field("role", &M::role), field("content", &M::content), field("action", &M::action),
+            field("createdAt", &M::createdAt), field("say2", &M::say2), field("linkCard", &M::linkCard),
+            field("weatherCard", &M::weatherCard), field("attachment", &M::attachment), field("feel", &M::feel),
+            field("feelIntensity", &M::feelIntensity), field("reaction", &M::reaction), field("crisis", &M::crisis),
+            field("relationshipProposal", &M::relationshipProposal), field("source", &M::source),
+            field("feedback", &M::feedback));
+        return fields;
+    }
+};
+
+} // namespace palvine

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "PalvineModels/Chat/CompanionMemory.h"
+#include "PalvineModels/Coding/JSONCoding.h"
+
+namespace palvine {
+
+// The memory as the service stores it after a pin or a memory edit.
+struct ChatPinResponse {
+    CompanionMemory memory;
+
+    static const auto& codingFields()
+    {
+        static const auto fields = std::make_tuple(coding::field("memory", &ChatPinResponse::memory));
+        return fields;
+    }
+};
+
+} // namespace palvine

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "PalvineModels/Chat/MemorySource.h"
+#include "PalvineModels/Chat/ReplyVersions.h"
+#include "PalvineModels/Coding/JSONCoding.h"
+
+#include <QString>
+#include <optional>
+
+namespace palvine {
+
+// The reply after a regenerate request: its text now and all of its versions.
+struct ChatRegenerateResponse {
+    QString messageId;
+    QString content;
+    ReplyVersions versions;
+    std::optional<QString> pinnedMemoryId;
+    std::optional<MemorySource> memorySource;
+
+    static const auto& codingFields()
+    {
+        using coding::field;
+        using R = ChatRegenerateResponse;
+        static const auto fields =
+            std::make_tuple(field("messageId", &R::messageId), field("content", &R::content),
+                            field("versions", &R::versions), field("pinnedMemoryId", &R::pinnedMemoryId),
+                            field("memorySource", &R::memorySource));
+        return fields;
+    }
+};
+
+} // namespace palvine

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "PalvineModels/Coding/JSONCoding.h"
+
+#include <QString>
+
+namespace palvine {
+
+// An author the user has blocked; identified by the handle.
+struct PlazaBlockedAuthor {
+    QString authorHandle;
+    QString createdAt;
+
+    const QString& id() const { return authorHandle; }
+
+    bool operator==(const PlazaBlockedAuthor&) const = default;
+
+    static const auto& codingFields()
+    {
+        using coding::field;
+        static const auto fields = std::make_tuple(field("authorHandle", &PlazaBlockedAuthor::authorHandle),
+                                                   field("createdAt", &PlazaBlockedAuthor::createdAt));
+        return fields;
+    }
+};
+
+} // namespace palvine

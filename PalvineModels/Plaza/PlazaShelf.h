@@ -1,0 +1,28 @@
+#pragma once
+
+#include "PalvineModels/Coding/JSONCoding.h"
+#include "PalvineModels/Plaza/PlazaCategory.h"
+#include "PalvineModels/Plaza/PlazaWork.h"
+
+#include <QList>
+
+namespace palvine {
+
+// One page of the plaza's listing for one category and sort order; pages count from 0.
+struct PlazaShelf {
+    QList<PlazaCategory> categories;
+    QList<PlazaWork> items;
+    qint64 page = 0;
+    bool more = false;
+
+    static const auto& codingFields()
+    {
+        using coding::field;
+        static const auto fields = std::make_tuple(field("categories", &PlazaShelf::categories),
+                                                   field("items", &PlazaShelf::items), field("page", &PlazaShelf::page),
+                                                   field("more", &PlazaShelf::more));
+        return fields;
+    }
+};
+
+} // namespace palvine
