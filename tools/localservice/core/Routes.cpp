@@ -8,6 +8,9 @@ QList<FixtureRoute> fixtureRoutes()
 {
     return {
         {"GET", QStringLiteral("/api/native/v1/capabilities"), QStringLiteral("capabilities.json")},
+        {"GET", QStringLiteral("/api/companions"), QStringLiteral("companions.json")},
+        {"GET", QStringLiteral("/api/native/v1/companions/{id}"), QStringLiteral("companion-detail.json")},
+        {"PATCH", QStringLiteral("/api/native/v1/companions/{id}/state"), QStringLiteral("companion-state.json")},
     };
 }
 

@@ -1,0 +1,253 @@
+#include "PalvineTransport/Transport/NetworkSession.h"
+
+#include "PalvineModels/Core/PalvineError.h"
+#include "PalvineTransport/Transport/URLError.h"
+#include "Platform/Async/CancellationError.h"
+
+#include <QNetworkCookie>
+#include <QNetworkCookieJar>
+
+namespace palvine {
+
+namespace {
+
+// A jar that neither keeps nor sends cookies: the service authenticates with the bearer token only.
+class NoCookieJar final : public QNetworkCookieJar {
+public:
+    using QNetworkCookieJar::QNetworkCookieJar;
+    QList<QNetworkCookie> cookiesForUrl(const QUrl&) const override { return {}; }
+    bool setCookiesFromUrl(const QList<QNetworkCookie>&, const QUrl&) override { return false; }
+};
+
+constexpr int maximumRedirects = 16;
+
+bool sameOrigin(const QUrl& a, const QUrl& b)
+{
+    return a.scheme() == b.scheme() && a.host() == b.host() && a.port(-1) == b.port(-1);
+}
+
+// Errors Qt reports for an answer that did arrive with an HTTP status outside 2xx.
+bool isStatusError(QNetworkReply::NetworkError error)
+{
+    const int code = int(error);
+    return (code >= 201 && code <= 299) || error == QNetworkReply::ProtocolInvalidOperationError
+        || (code >= 401 && code <= 499);
+}
+
+} // namespace
+
+std::optional<QByteArray> HttpReply::header(const QByteArray& name) const
+{
+    for (const auto& [key, value] : headers) {
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    }
+    return std::nullopt;
+}
+
+ReplyPointer& ReplyPointer::operator=(ReplyPointer&& other) noexcept
+{
+    if (this != &other) {
+        reset();
+        m_reply = std::exchange(other.m_reply, nullptr);
+    }
+    return *this;
+}
+
+void ReplyPointer::reset()
+{
+    QNetworkReply* reply = std::exchange(m_reply, nullptr);
+    if (!reply)
+        return;
+    if (!reply->isFinished())
+        reply->abort();
+    reply->deleteLater();
+}
+
+bool ReplyChange::await_ready() const
+{
+    return !m_reply || m_reply->isFinished() || m_token.isCancelled() || m_reply->bytesAvailable() > 0;
+}
+
+void ReplyChange::await_suspend(std::coroutine_handle<> waiting)
+{
+    m_waiting = waiting;
+    QNetworkReply* reply = m_reply.data();
+    const auto wake = [this] { this->wake(); };
+    m_connections.append(QObject::connect(reply, &QNetworkReply::readyRead, reply, wake));
+    m_connections.append(QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, wake));
+    m_connections.append(QObject::connect(reply, &QNetworkReply::finished, reply, wake));
+    m_connections.append(QObject::connect(reply, &QObject::destroyed, wake));
+    m_cancelled = m_token.onCancel(wake);
+}
+
+void ReplyChange::wake()
+{
+    if (!m_waiting)
+        return;
+    disconnect();
+    std::exchange(m_waiting, {}).resume();
+}
+
+void ReplyChange::disconnect()
+{
+    for (const auto& connection : std::as_const(m_connections))
+        QObject::disconnect(connection);
+    m_connections.clear();
+    m_cancelled.reset();
+}
+
+NetworkSession::NetworkSession(QList<QSslCertificate> trustedCertificates, QObject* parent)
+    : QObject(parent), m_manager(new QNetworkAccessManager(this)), m_ssl(QSslConfiguration::defaultConfiguration())
+{
+    m_manager->setCookieJar(new NoCookieJar(m_manager));
+    m_manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+    if (!trustedCertificates.isEmpty())
+        m_ssl.setCaCertificates(m_ssl.caCertificates() + trustedCertificates);
+}
+
+QNetworkReply* NetworkSession::start(QNetworkRequest request, const QByteArray& method, const QByteArray& body)
+{
+    request.setSslConfiguration(m_ssl);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    if (method == "GET" && body.isEmpty())
+        return m_manager->get(request);
+    return m_manager->sendCustomRequest(request, method, body);
+}
+
+HttpReply NetworkSession::head(QNetworkReply* reply)
+{
+    HttpReply head;
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    head.status = status.isValid() ? status.toInt() : 0;
+    head.headers = reply->rawHeaderPairs();
+    return head;
+}
+
+std::optional<int> NetworkSession::transportFailure(QNetworkReply* reply, bool abortedByUs)
+{
+    const QNetworkReply::NetworkError error = reply->error();
+    if (error == QNetworkReply::NoError)
+        return std::nullopt;
+    if (isStatusError(error) && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid())
+        return std::nullopt;
+    return URLError::fromReply(error, abortedByUs).code();
+}
+
+std::optional<std::pair<QNetworkRequest, QByteArray>> NetworkSession::redirect(QNetworkReply* reply,
+                                                                               const QUrl& first,
+                                                                               const QByteArray& method)
+{
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status != 301 && status != 302 && status != 303 && status != 307 && status != 308)
+        return std::nullopt;
+    const QByteArray location = reply->rawHeader("Location");
+    if (location.isEmpty())
+        return std::nullopt;
+    const QUrl target = reply->url().resolved(QUrl::fromEncoded(location));
+    if (!target.isValid() || !sameOrigin(first, target))
+        return std::nullopt; // refused: the redirect answer itself goes to the caller
+    QNetworkRequest next = reply->request();
+    next.setUrl(target);
+    QByteArray nextMethod = method;
+    if ((status == 303 && method != "HEAD") || ((status == 301 || status == 302) && method == "POST"))
+        nextMethod = "GET";
+    return std::pair{next, nextMethod};
+}
+
+QCoro::Task<HttpReply> NetworkSession::data(QNetworkRequest request, QByteArray method, QByteArray body,
+                                            qint64 maxBytes, CancellationToken token)
+{
+    token.checkCancelled();
+    const QUrl first = request.url();
+    for (int hop = 0;; ++hop) {
+        ReplyPointer reply(start(request, method, body));
+        QByteArray received;
+        bool headChecked = false;
+        const auto take = [&] {
+            if (!reply->isOpen())
+                return;
+            if (!headChecked && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()) {
+                headChecked = true;
+                bool known = false;
+                const qint64 announced = reply->rawHeader("Content-Length").toLongLong(&known);
+                if (known && announced > maxBytes)
+                    throw PalvineError::oversizedStream();
+            }
+            if (received.size() + reply->bytesAvailable() > maxBytes)
+                throw PalvineError::oversizedStream();
+            received += reply->readAll();
+        };
+        while (reply && !reply->isFinished()) {
+            co_await ReplyChange(reply.get(), token);
+            token.checkCancelled(); // dropping the reply aborts it
+            if (!reply)
+                throw URLError(URLError::cancelled);
+            take();
+        }
+        if (!reply)
+            throw URLError(URLError::cancelled);
+        take();
+        if (const auto failure = transportFailure(reply.get(), false))
+            throw URLError(URLError::Code(*failure));
+        if (auto next = redirect(reply.get(), first, method)) {
+            if (hop + 1 >= maximumRedirects)
+                throw URLError(URLError::httpTooManyRedirects);
+            if (next->second != method)
+                body.clear();
+            request = next->first;
+            method = next->second;
+            continue;
+        }
+        HttpReply answer = head(reply.get());
+        answer.body = std::move(received);
+        co_return answer;
+    }
+}
+
+QCoro::Task<NetworkSession::Opened> NetworkSession::open(QNetworkRequest request, QByteArray method, QByteArray body,
+                                                         CancellationToken token)
+{
+    token.checkCancelled();
+    const QUrl first = request.url();
+    for (int hop = 0;; ++hop) {
+        ReplyPointer reply(start(request, method, body));
+        while (reply && !reply->isFinished()
+               && !reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()) {
+            co_await ReplyChange(reply.get(), token);
+            token.checkCancelled();
+        }
+        if (!reply)
+            throw URLError(URLError::cancelled);
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        const bool redirectStatus = status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+        // A manual redirect ends its reply: wait for the end to see whether this session follows it.
+        while (redirectStatus && reply && !reply->isFinished()) {
+            co_await ReplyChange(reply.get(), token);
+            token.checkCancelled();
+            if (reply)
+                reply->readAll();
+        }
+        if (!reply)
+            throw URLError(URLError::cancelled);
+        if (reply->isFinished()) {
+            if (const auto failure = transportFailure(reply.get(), false))
+                throw URLError(URLError::Code(*failure));
+            if (auto next = redirect(reply.get(), first, method)) {
+                if (hop + 1 >= maximumRedirects)
+                    throw URLError(URLError::httpTooManyRedirects);
+                if (next->second != method)
+                    body.clear();
+                request = next->first;
+                method = next->second;
+                continue;
+            }
+        }
+        HttpReply answer = head(reply.get());
+        co_return Opened{std::move(reply), std::move(answer)};
+    }
+}
+
+} // namespace palvine
