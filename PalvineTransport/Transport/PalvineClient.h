@@ -130,6 +130,18 @@ public:
     QCoro::Task<CompanionDetail> companionDetail(QString id, CancellationToken token = {});
     QCoro::Task<void> markWelcomeSeen(QString companionID, CancellationToken token = {});
 
+    // Media and file transfers.
+    // <endpoints:files>
+
+    // Companion life, meeting, tasks and events.
+    // <endpoints:companion>
+
+    // Account, consent, creation and reports.
+    // <endpoints:account>
+
+    // Chat, greetings, bedtime, wishes, weather, notes and plaza.
+    // <endpoints:features>
+
     // The snapshot key rule: the companion list, or one companion.
     static bool isCompanionSnapshotPath(const QString& path);
     // Throws PalvineError::invalidResponse unless `identifier` fills exactly one path segment.

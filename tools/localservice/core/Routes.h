@@ -22,4 +22,17 @@ QList<FixtureRoute> fixtureRoutes();
 // Routes whose answers are computed from the request rather than read from a file.
 void installComputedRoutes(LocalService& service, const QString& fixtureFolder);
 
+// The routes of each area, one file each (RoutesSession.cpp, RoutesMedia.cpp, ...), joined above.
+struct RouteGroup {
+    QList<FixtureRoute> fixtures;
+    // Installs the area's computed routes; may be empty.
+    void (*installComputed)(LocalService& service, const QString& fixtureFolder) = nullptr;
+};
+RouteGroup sessionRoutes();
+RouteGroup mediaRoutes();
+RouteGroup filesRoutes();
+RouteGroup companionRoutes();
+RouteGroup accountRoutes();
+RouteGroup featuresRoutes();
+
 } // namespace palvine::localservice
