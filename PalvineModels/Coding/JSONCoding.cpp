@@ -11,14 +11,21 @@ QJsonValue WireObject::value(const FieldKey& key) const
         if (direct != m_object.constEnd())
             return direct.value();
     }
-    if (!m_convertedKeys) {
-        m_convertedKeys.emplace();
-        for (auto it = m_object.begin(); it != m_object.end(); ++it)
-            m_convertedKeys->emplace_back(it.key().contains(u'_') ? fromSnakeCase(it.key()) : it.key(), it.value());
+    if (key.nameReadsAsItself) {
+        const auto same = m_object.constFind(key.name);
+        if (same != m_object.constEnd())
+            return same.value();
     }
-    for (const auto& [converted, value] : *m_convertedKeys) {
-        if (converted == key.name)
-            return value;
+    if (!m_underscoreKeys) {
+        m_underscoreKeys.emplace();
+        for (auto it = m_object.begin(); it != m_object.end(); ++it) {
+            if (it.key().contains(u'_'))
+                m_underscoreKeys->append(it.key());
+        }
+    }
+    for (const QString& wireKey : *m_underscoreKeys) {
+        if (wireKey != key.key && fromSnakeCaseEquals(wireKey, key.name))
+            return m_object.value(wireKey);
     }
     return QJsonValue(QJsonValue::Undefined);
 }

@@ -152,6 +152,7 @@ struct FieldKey {
     QString name;         // the field's own name
     bool converted;       // snake case applies to this key
     bool directMatches;   // `key` converts back to `name` (acronyms do not)
+    bool nameReadsAsItself; // a wire key spelled like `name` converts to `name`
 };
 
 template <typename T>
@@ -165,7 +166,8 @@ const std::vector<FieldKey>& recordKeys(KeyStrategy strategy)
                     const QString name = QString::fromUtf8(f.name);
                     const bool converted = s == KeyStrategy::snakeCase && !f.flags.has(verbatimKey);
                     const QString key = converted ? toSnakeCase(name) : name;
-                    return FieldKey{key, name, converted, !converted || fromSnakeCase(key) == name};
+                    return FieldKey{key, name, converted, !converted || fromSnakeCase(key) == name,
+                                    fromSnakeCase(name) == name};
                 }()),
                  ...);
             },
@@ -179,7 +181,7 @@ const std::vector<FieldKey>& recordKeys(KeyStrategy strategy)
 
 // An object being decoded. On the wire a field's value sits under its snake-case key, or else under
 // any key whose conversion back gives the field's name (a key without underscores reads as itself);
-// the converted keys are worked out once per object, on the first field that needs them.
+// the object's keys with underscores are listed once per object, on the first field that needs them.
 class WireObject {
 public:
     explicit WireObject(QJsonObject object) : m_object(std::move(object)) {}
@@ -187,7 +189,7 @@ public:
 
 private:
     QJsonObject m_object;
-    mutable std::optional<std::vector<std::pair<QString, QJsonValue>>> m_convertedKeys;
+    mutable std::optional<QStringList> m_underscoreKeys;
 };
 
 template <typename T, typename F>

@@ -69,4 +69,61 @@ QString fromSnakeCase(const QString& key)
     return key.left(first) + joined + key.mid(last + 1);
 }
 
+bool fromSnakeCaseEquals(QStringView key, QStringView name)
+{
+    // The converted key begins with the key's first character or its lower case: most keys differ there.
+    if (!key.isEmpty() && !name.isEmpty() && key[0].unicode() < 0x80 && name[0] != key[0] &&
+        name[0] != key[0].toLower())
+        return false;
+    // Walks the conversion character by character and stops at the first difference. Case mapping
+    // one character at a time matches the whole-string mapping for ASCII only: other keys convert whole.
+    for (const QChar c : key) {
+        if (c.unicode() >= 0x80)
+            return fromSnakeCase(key.toString()) == name;
+    }
+    qsizetype first = 0;
+    while (first < key.size() && key[first] == u'_')
+        ++first;
+    if (first == key.size())
+        return key == name;
+    qsizetype last = key.size() - 1;
+    while (last > first && key[last] == u'_')
+        --last;
+    const QStringView body = key.sliced(first, last - first + 1);
+    if (!body.contains(u'_'))
+        return key == name;
+
+    qsizetype at = 0;
+    const auto matchNext = [&](QChar c) {
+        if (at >= name.size() || name[at] != c)
+            return false;
+        ++at;
+        return true;
+    };
+    for (qsizetype i = 0; i < first; ++i) {
+        if (!matchNext(u'_'))
+            return false;
+    }
+    qsizetype component = 0;
+    bool atComponentStart = true;
+    for (const QChar c : body) {
+        if (c == u'_') {
+            if (!atComponentStart)
+                ++component;
+            atComponentStart = true;
+            continue;
+        }
+        // The first component is lower-cased; the others are capitalised.
+        const QChar converted = atComponentStart && component > 0 ? c.toUpper() : c.toLower();
+        atComponentStart = false;
+        if (!matchNext(converted))
+            return false;
+    }
+    for (qsizetype i = last + 1; i < key.size(); ++i) {
+        if (!matchNext(u'_'))
+            return false;
+    }
+    return at == name.size();
+}
+
 } // namespace palvine::coding

@@ -10,5 +10,7 @@ namespace palvine::coding {
 // digits stay in their word ("seamL1" <-> "seam_l1"), and leading and trailing underscores are kept.
 QString toSnakeCase(const QString& key);
 QString fromSnakeCase(const QString& key);
+// `fromSnakeCase(key) == name`, answered without building the converted key when it can be.
+bool fromSnakeCaseEquals(QStringView key, QStringView name);
 
 } // namespace palvine::coding

@@ -54,3 +54,21 @@ TEST(SnakeCaseKeys, ConvertsWireKeysToNames)
 }
 
 } // namespace palvine::coding
+
+namespace palvine::coding {
+
+TEST(SnakeCaseKeys, MatchesWithoutConvertingExactlyAsConverting)
+{
+    const char* keys[] = {"", "_", "id", "contract_version", "Contract_Version", "contract__version", "_a_b_",
+                          "__two_words__", "camelCase", "my_url_property", "seam_l1", "a_2nd", "ALL_CAPS", "x_ÿ_z"};
+    const char* names[] = {"", "_", "id", "contractVersion", "contractversion", "_aB_", "__twoWords__",
+                           "camelCase", "myUrlProperty", "myURLProperty", "seamL1", "a2nd", "allCaps", "xÿZ", "xŸZ"};
+    for (const char* key : keys) {
+        for (const char* name : names) {
+            const QString k = QString::fromUtf8(key), n = QString::fromUtf8(name);
+            EXPECT_EQ(fromSnakeCaseEquals(k, n), fromSnakeCase(k) == n) << key << " / " << name;
+        }
+    }
+}
+
+} // namespace palvine::coding
