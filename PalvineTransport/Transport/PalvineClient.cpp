@@ -1,6 +1,7 @@
 #include "PalvineTransport/Transport/PalvineClient.h"
 
 #include "PalvineModels/Chat/ChatReply.h"
+#include "PalvineModels/ChatSend/NativeChatDeadline.h"
 #include "PalvineModels/Core/PalvineError.h"
 #include "PalvineModels/Text/NativeCopy.h"
 #include "PalvineTransport/Transport/NDJSONParser.h"
@@ -19,7 +20,7 @@ namespace palvine {
 
 namespace {
 
-PALVINE_LOG_CATEGORY(logChatSend, "com.palvine.app", "ChatSend")
+PALVINE_LOG_CATEGORY(logChatWire, "com.palvine.app", "ChatSend")
 PALVINE_LOG_CATEGORY(logTransport, "com.palvine.app", "Transport")
 
 constexpr int defaultTimeoutMs = 60'000;
@@ -57,6 +58,34 @@ bool isAgentPath(const QString& path)
 {
     return path.startsWith(QLatin1String("api/native/v1/agent/")) || path == QLatin1String("api/native/v1/desktop/events")
         || (path.startsWith(QLatin1String("api/native/v1/companions/")) && path.contains(QLatin1String("/turns")));
+}
+
+// Building a chat turn's request reads the keychain, which can hang; it runs under this deadline.
+constexpr std::chrono::seconds requestBuildDeadline{10};
+
+QCoro::Task<ServiceRequest> buildChatRequest(QPointer<PalvineClient> self, QString petID, QString path,
+                                             QByteArray body)
+{
+    PalvineClient::pathSegment(petID);
+    if (!self)
+        throw CancellationError();
+    co_return co_await self->authorizedRequest(path, QStringLiteral("POST"), body, {});
+}
+
+QCoro::Task<ServiceRequest> buildChatRequestInTime(QPointer<PalvineClient> self, QString petID, QString path,
+                                                   QByteArray body, CancellationToken token)
+{
+    std::function<QCoro::Task<ServiceRequest>(CancellationToken)> build = [self, petID, path,
+                                                                           body](CancellationToken) {
+        return buildChatRequest(self, petID, path, body);
+    };
+    QCoro::Task<ServiceRequest> building = NativeChatDeadline::run<ServiceRequest>(
+        QStringLiteral("request_auth"), requestBuildDeadline, std::move(build), token);
+    try {
+        co_return co_await std::move(building);
+    } catch (const NativeChatDeadline::TimeoutError&) {
+        throw URLError(URLError::timedOut); // callers see one kind of time-out
+    }
 }
 
 bool isRetriedTransportFailure(URLError::Code code)
@@ -109,6 +138,7 @@ PalvineClient::PalvineClient(APIConfiguration configuration, std::shared_ptr<Aut
       m_snapshots(std::move(options.snapshots)),
       m_session(new NetworkSession(options.trustedCertificates + certificatesFromEnvironment(), this))
 {
+    setUpLocalStores(options);
 }
 
 PalvineClient::~PalvineClient() = default;
@@ -383,7 +413,7 @@ ChatEventStream PalvineClient::streamChat(QString petID, QString text, bool spea
                          : QStringLiteral("api/companions/") + petID + QStringLiteral("/chat");
         }
     } catch (...) {
-        qCWarning(logChatSend) << "wire_failed stage=encode";
+        qCWarning(logChatWire) << "wire_failed stage=encode";
         stream.feed().fail(std::current_exception());
         return stream;
     }
@@ -399,8 +429,7 @@ QCoro::Task<void> PalvineClient::runChatStream(QPointer<PalvineClient> self, Cha
     try {
         if (!self)
             throw CancellationError();
-        pathSegment(petID);
-        ServiceRequest built = co_await self->authorizedRequest(path, QStringLiteral("POST"), body, {});
+        ServiceRequest built = co_await buildChatRequestInTime(self, petID, path, body, token);
         if (!self)
             throw CancellationError();
         if (supportsNotes)
@@ -411,9 +440,9 @@ QCoro::Task<void> PalvineClient::runChatStream(QPointer<PalvineClient> self, Cha
         built.request.setTransferTimeout(chatTimeoutMs);
         token.checkCancelled();
 
-        qCInfo(logChatSend) << "stage=http_request";
+        qCInfo(logChatWire) << "stage=http_request";
         NetworkSession::Opened opened = co_await self->m_session->open(built.request, built.method, body, token);
-        qCInfo(logChatSend) << "stage=http_response";
+        qCInfo(logChatWire) << "stage=http_response";
         const HttpReply& head = opened.head;
         QNetworkReply* reply = opened.reply.get();
         if (head.status == 0)
@@ -448,11 +477,10 @@ QCoro::Task<void> PalvineClient::runChatStream(QPointer<PalvineClient> self, Cha
                 token.checkCancelled();
                 if (reply->bytesAvailable() > 0) {
                     const QByteArray chunk = reply->readAll();
-                    for (const char byte : chunk) {
-                        for (ChatEvent& event : parser.feed(byte))
-                            feed.yield(std::move(event));
+                    parser.push(chunk, [&](ChatEvent&& event) {
                         token.checkCancelled();
-                    }
+                        feed.yield(std::move(event));
+                    });
                     continue;
                 }
                 if (reply->isFinished())
@@ -463,7 +491,7 @@ QCoro::Task<void> PalvineClient::runChatStream(QPointer<PalvineClient> self, Cha
             }
             if (const auto failure = NetworkSession::transportFailure(reply, false))
                 throw URLError(URLError::Code(*failure));
-            for (ChatEvent& event : parser.flush())
+            for (ChatEvent& event : parser.finish())
                 feed.yield(std::move(event));
             feed.finish();
             co_return;
@@ -501,7 +529,7 @@ QCoro::Task<void> PalvineClient::runChatStream(QPointer<PalvineClient> self, Cha
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
         if (!isCancellation(error))
-            qCWarning(logChatSend) << "wire_failed";
+            qCWarning(logChatWire) << "wire_failed";
         feed.fail(error);
     }
 }

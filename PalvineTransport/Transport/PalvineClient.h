@@ -9,8 +9,11 @@
 #include "PalvineModels/Core/APIConfiguration.h"
 #include "PalvineModels/Core/NativeCapabilities.h"
 #include "PalvineModels/JSONValue.h"
+#include "PalvineModels/Meeting/NativeMeetingDay.h"
 #include "PalvineTransport/Transport/AuthSession.h"
 #include "PalvineTransport/Transport/ChatEventStream.h"
+#include "PalvineTransport/Transport/CompanionEndpointRecords.h"
+#include "PalvineTransport/Transport/FeatureEndpointRecords.h"
 #include "PalvineTransport/Transport/NetworkSession.h"
 #include "Platform/Async/CancellationToken.h"
 #include "Platform/Async/Clock.h"
@@ -29,6 +32,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <type_traits>
@@ -45,6 +49,12 @@ struct ServiceRequest {
     QByteArray authorization() const { return request.rawHeader("Authorization"); }
 };
 
+class NativeEventOutbox;
+class MediaCache;
+class NativeAccountMedia;
+class NativeGameFilmLoader;
+class NativeMediaResolver;
+
 // The answer of an endpoint that returns nothing: any 2xx status, with no body (204) or any JSON body.
 struct NoContent {};
 
@@ -55,6 +65,14 @@ public:
     virtual ~ReplySnapshots();
     // Writes nothing unless the store is active for `account`; never fails toward the caller.
     virtual QCoro::Task<void> save(QByteArray data, QString key, QString account) = 0;
+    // Hands the stored bytes of `key` to `decode`, which throws when it cannot use them; such a snapshot
+    // is deleted. False when nothing usable is stored for `account` or the store is not active for it.
+    virtual QCoro::Task<bool> load(QString key, QString account, std::function<void(const QByteArray&)> decode) = 0;
+    // Makes `account` the active account and deletes every other account's snapshots.
+    virtual QCoro::Task<void> activateAccount(QString account) = 0;
+    virtual QCoro::Task<void> removeSnapshot(QString key, QString account) = 0;
+    // Without an account, or with the active one: no account is active and every snapshot is deleted.
+    virtual QCoro::Task<void> clearAccount(std::optional<QString> account) = 0;
 };
 
 // The one client of the online service. Lives on the main thread as long as the application; every
@@ -69,6 +87,8 @@ public:
         // Monotonic waits and wall-clock stamps; Clock::shared() when absent.
         std::shared_ptr<Clock> clock;
         std::shared_ptr<ReplySnapshots> snapshots;
+        // The folder of the local account's media stores; the user's cache folder when absent.
+        std::optional<QString> localStateRoot;
     };
 
     // Answers are read into memory whole; one larger than this fails with PalvineError::oversizedStream.
@@ -132,15 +152,251 @@ public:
 
     // Media and file transfers.
     // <endpoints:files>
+    // Downloads `request` (prepared by the caller, with or without the token) and answers its bytes:
+    // status 200, a media type beginning with `mediaTypePrefix`, at most `maxBytes`. Ends as cancelled
+    // when the local state or the stored token changed meanwhile.
+    QCoro::Task<QByteArray> mediaData(ServiceRequest request, qint64 maxBytes, QString mediaTypePrefix,
+                                      std::optional<QUrl> cacheKey = {}, CancellationToken token = {});
+    // The bytes behind a media address of the service; the token goes only to the own origin's media routes.
+    QCoro::Task<QByteArray> protectedMedia(QString reference, CancellationToken token = {});
+    // Posts one file with text fields as multipart form data and answers the service's JSON.
+    QCoro::Task<JSONValue> upload(QString path, QByteArray data, QString fileName, QString mimeType,
+                                  QMap<QString, QString> fields, CancellationToken token = {});
+    QCoro::Task<QByteArray> accountAvatar(CancellationToken token = {});
+    // The account's data export as JSON bytes, not decoded.
+    QCoro::Task<QByteArray> accountExport(CancellationToken token = {});
+    QCoro::Task<struct NativeAttachmentSource> attachmentSource(QString petID, QString kind, QString id,
+                                                                CancellationToken token = {});
+    QCoro::Task<QByteArray> attachmentMedia(QString petID, QString kind, QString id, CancellationToken token = {});
+    // `path` begins with "/" and must be on the list of bundled ambience paths.
+    QCoro::Task<QByteArray> bundledAmbience(QString path, CancellationToken token = {});
+    QCoro::Task<QByteArray> lifePhotoSource(QString companionID, QString key, CancellationToken token = {});
+    QCoro::Task<QByteArray> lifeMedia(QString companionID, QString name, CancellationToken token = {});
+    QCoro::Task<QByteArray> lineMedia(QString companionID, QString key, qint64 index, QString category,
+                                      CancellationToken token = {});
+    // The audio at a service path the caller formed and checked.
+    QCoro::Task<QByteArray> audioData(QString path, CancellationToken token = {});
+    // The authorized request for a skill-media address of the companion; sends nothing.
+    QCoro::Task<ServiceRequest> skillMediaRequest(QString companionID, QString media);
+    QCoro::Task<QByteArray> skillMediaData(QString companionID, QString media, CancellationToken token = {});
+    QCoro::Task<JSONValue> uploadWardrobeReference(QString companionID, QByteArray picture,
+                                                   CancellationToken token = {});
+    QCoro::Task<JSONValue> uploadLifePhoto(QString companionID, QByteArray picture, CancellationToken token = {});
+    QCoro::Task<JSONValue> uploadLifeImage(QString companionID, QByteArray picture, CancellationToken token = {});
+    QCoro::Task<JSONValue> uploadAvatar(QByteArray picture, CancellationToken token = {});
+    QCoro::Task<JSONValue> ownerPhotos(CancellationToken token = {});
+    QCoro::Task<JSONValue> uploadOwnerPhoto(QByteArray png, CancellationToken token = {});
+    QCoro::Task<JSONValue> retryOwnerPhoto(QString photoID, CancellationToken token = {});
+    QCoro::Task<void> deleteOwnerPhoto(QString photoID, CancellationToken token = {});
+    QCoro::Task<JSONValue> creations(QString companionID, CancellationToken token = {});
+    QCoro::Task<JSONValue> createCreation(QString companionID, JSONValue body, CancellationToken token = {});
+    QCoro::Task<JSONValue> creation(QString companionID, QString creationID, CancellationToken token = {});
+    QCoro::Task<JSONValue> keepCreation(QString companionID, QString creationID, CancellationToken token = {});
+    QCoro::Task<void> deleteCreation(QString companionID, QString creationID, CancellationToken token = {});
+    QCoro::Task<JSONValue> uploadCreationReference(QString companionID, QByteArray image,
+                                                   CancellationToken token = {});
+    QCoro::Task<void> deleteCreationReference(QString companionID, QString referenceID, CancellationToken token = {});
+    // The short-film endpoints under api/companions/{id}/shorts; `subpath` is empty or one or two segments.
+    QCoro::Task<JSONValue> shortsRequest(QString companionID, QString subpath, QString method,
+                                         std::optional<JSONValue> body = {}, QMap<QString, QString> query = {},
+                                         CancellationToken token = {});
 
     // Companion life, meeting, tasks and events.
     // <endpoints:companion>
+    // The companion's life area: open JSON under api/native/v1/companions/{id}/life/{path}. Dropped as
+    // cancelled when the sign-in changed during the call; 204 answers null.
+    QCoro::Task<JSONValue> lifeRequest(QString companionID, QString path, QString method,
+                                       std::optional<JSONValue> body = {}, QMap<QString, QString> query = {},
+                                       CancellationToken token = {});
+    QCoro::Task<QList<ChatMessage>> chatHistory(QString companionID, CancellationToken token = {});
+    QCoro::Task<QList<CompanionMemory>> memories(QString companionID, CancellationToken token = {});
+    // Succeeds on 204 only.
+    QCoro::Task<void> deleteMemory(QString companionID, QString memoryID, CancellationToken token = {});
+    QCoro::Task<CompanionPreparation> preparation(QString companionID, CancellationToken token = {});
+    // The first push when `initial`, else the retry.
+    QCoro::Task<void> triggerPreparation(QString companionID, bool initial, CancellationToken token = {});
+    // Every template, followed by the person templates (read at the same time).
+    QCoro::Task<QList<CatalogTemplate>> catalogTemplates(CancellationToken token = {});
+    QCoro::Task<CompanionSummary> adopt(CatalogTemplate catalogTemplate, QString name, std::optional<JSONValue> profile,
+                                        QString customPersonality, std::optional<QString> personality = {},
+                                        CancellationToken token = {});
+    QCoro::Task<CompanionSummary> createCompanion(QString templateID, QString name, QString personality,
+                                                  std::optional<JSONValue> profile, QString customPersonality,
+                                                  CancellationToken token = {});
+    // Deletes on the service (404 counts as deleted), then, when the same account is still signed in,
+    // starts a new local epoch and forgets the companion's snapshots and wishes.
+    QCoro::Task<void> deleteCompanion(QString id, CancellationToken token = {});
+    // The day's meeting state; the raw answer is kept as the account's snapshot under meetingSnapshotKey.
+    QCoro::Task<NativeMeetingDay> meetingDay(QString companionID, QString scene, QSet<QString> loaded,
+                                             CancellationToken token = {});
+    // Reports "discover" or "open"; answers whether it was the first of its kind.
+    QCoro::Task<std::optional<bool>> postMeetingAction(QString companionID, QString operation,
+                                                       std::optional<QString> kind, std::optional<QString> scene,
+                                                       std::optional<QString> surpriseID,
+                                                       CancellationToken token = {});
+    QCoro::Task<NativeRoomVisit> recordVisit(QString companionID, QUuid requestID, CancellationToken token = {});
+    // The audio bytes of a spoken line (at most 8 MiB of "audio/").
+    QCoro::Task<QByteArray> welcomeVoice(QString companionID, QString text, std::optional<QString> receipt = {},
+                                         CancellationToken token = {});
+    QCoro::Task<std::optional<QString>> firstGreetingLine(QString companionID, CancellationToken token = {});
+    QCoro::Task<void> deliverTasks(QString companionID, CancellationToken token = {});
+    // Posts "palvine.reminder.changed" with the companion as "object" once the service accepted it.
+    QCoro::Task<NativeReminder> createReminderTask(QString companionID, QString id, QString text, QDateTime due,
+                                                   QString locale, CancellationToken token = {});
+    QCoro::Task<void> deleteTask(QString companionID, QString taskID, CancellationToken token = {});
+    QCoro::Task<NativeEventSummary> fetchEvents(QString companionID, bool history, CancellationToken token = {});
+    QCoro::Task<NativeEventDetail> fetchEvent(QString companionID, QString eventID, bool history,
+                                              CancellationToken token = {});
+    QCoro::Task<void> markEventRead(QString companionID, QString eventID, CancellationToken token = {});
 
     // Account, consent, creation and reports.
     // <endpoints:account>
+    // The records named with "struct" here are declared in PalvineModels (Catalogue/NativeCarePreferences.h,
+    // ChatSend/NativeChatLatency.h); callers include them.
+    // The creation service: open JSON under its prefix (the sub-path is appended as given), uploads, and
+    // its media ("image" or "voice") as raw bytes.
+    QCoro::Task<JSONValue> creationService(QString subPath, QString method, std::optional<JSONValue> body = {},
+                                           QMap<QString, QString> query = {}, CancellationToken token = {});
+    QCoro::Task<JSONValue> creationServiceUpload(QString subPath, QByteArray file, QString fileName, QString mimeType,
+                                                 QMap<QString, QString> fields = {}, CancellationToken token = {});
+    QCoro::Task<QByteArray> creationMedia(QString kind, JSONValue body, CancellationToken token = {});
+    // The bytes at an address of the service's own origin, with the bearer token as the only header.
+    QCoro::Task<QByteArray> authorizedData(QUrl url, CancellationToken token = {});
+    // Deletions: a share succeeds on 204 alone, a resource on any 2xx status. A reply that arrives
+    // after a sign-out or a change of account ends as cancelled.
+    QCoro::Task<void> revokeShare(QString id, CancellationToken token = {});
+    QCoro::Task<void> deleteResource(QString path, CancellationToken token = {});
+    // Records the AI-data consent and answers the refreshed user, who must be able to enter.
+    QCoro::Task<AuthUser> recordAIDataConsent(CancellationToken token = {});
+    QCoro::Task<void> confirmAge(CancellationToken token = {});
+    // Without a current password it sets a first one.
+    QCoro::Task<void> changePassword(QString newPassword, std::optional<QString> currentPassword = {},
+                                     CancellationToken token = {});
+    QCoro::Task<void> unregisterDevice(QString pushToken, CancellationToken token = {});
+    // Reads the care preferences, or changes the given values; answers them as the service holds them.
+    QCoro::Task<struct NativeCarePreferences> carePreferences(std::optional<bool> emailConsent = {},
+                                                              std::optional<QString> level = {},
+                                                              CancellationToken token = {});
+    // Best effort: never fails, and drops a report of an earlier sign-in.
+    QCoro::Task<void> recordChatLatency(struct NativeChatLatency latency, std::optional<QUuid> generation = {});
+    // Each object of the workout reply reaches the handler, in order, before the next line is read.
+    using WorkoutHandler = std::function<QCoro::Task<void>(JSONValue)>;
+    QCoro::Task<void> streamWorkoutReply(QString companionID, JSONValue body, WorkoutHandler handler,
+                                         CancellationToken token = {});
 
     // Chat, greetings, bedtime, wishes, weather, notes and plaza.
     // <endpoints:features>
+    // Throws PalvineError::invalidResponse unless `identifier` is 1 to 128 ASCII letters, digits, "_", ":" or "-".
+    static QString checkedID(const QString& identifier);
+    // `version` picks one of the reply's versions (0 to 2) instead of writing a new one.
+    QCoro::Task<ChatRegenerateResponse> regenerateReply(QString companionID, QString messageID,
+                                                        std::optional<qint64> version = {},
+                                                        CancellationToken token = {});
+    QCoro::Task<CompanionMemory> pinMemory(QString companionID, QString messageID, CancellationToken token = {});
+    // Keeps a pinned memory when confirming, else revises its content for the subject and revision of its evidence.
+    QCoro::Task<CompanionMemory> reviseMemory(QString companionID, CompanionMemory memory, QString content,
+                                              bool confirm, CancellationToken token = {});
+    QCoro::Task<void> setReplyLength(QString companionID, ChatReplyLength length, CancellationToken token = {});
+    // `dismiss` and `pick` need the topic; the other actions never send one.
+    QCoro::Task<ChatTopicsResponse> chatTopics(QString companionID, ChatTopicAction action,
+                                               std::optional<QString> topicID = {}, CancellationToken token = {});
+    // The companion's opening line about a moment ({"kind": "moment", "id": ...}), as the service wrote it.
+    QCoro::Task<QString> momentOpener(QString companionID, JSONValue moment, CancellationToken token = {});
+    QCoro::Task<ChatCallStart> startCall(QString companionID, std::optional<QString> mode = {},
+                                         CancellationToken token = {});
+    QCoro::Task<ChatCallEnd> endCall(QString companionID, QString callID, CancellationToken token = {});
+    // An empty note is left out; a long one is cut to 500 characters.
+    QCoro::Task<void> reportMessage(QString companionID, QString messageID, QString reason, QString note,
+                                    CancellationToken token = {});
+    // Without a mark the rating is cleared. Answers the rating the service now holds.
+    QCoro::Task<std::optional<ChatFeedbackMark>> sendFeedback(QString companionID, QString messageID,
+                                                              std::optional<ChatFeedbackMark> mark,
+                                                              CancellationToken token = {});
+
+    // The greeting on offer, and its post: a line made here without a receipt is answered locally.
+    QCoro::Task<NativeGreeting> fetchGreeting(QString companionID, CancellationToken token = {});
+    QCoro::Task<NativeGreeting> postGreeting(QString companionID, NativeGreeting greeting,
+                                             CancellationToken token = {});
+
+    // "api/native/v1/companions/{id}/bedtime/"; throws PalvineError::invalidResponse for an unusable identifier.
+    static QString bedtimePath(const QString& companionID);
+    QCoro::Task<NativeBedtimeStory> createBedtimeStory(QString companionID, NativeBedtimeRequest request,
+                                                       CancellationToken token = {});
+    // `storyID` is "bedtime:" and 64 lowercase hexadecimal digits.
+    QCoro::Task<QByteArray> bedtimeAudio(QString companionID, QString storyID, CancellationToken token = {});
+
+    // Reports what the user just did; when it fulfils the day's open wish the service hears it once, and
+    // "Palvine.wish.received" is posted with the fresh today page. Ends as cancelled after a sign-out.
+    QCoro::Task<void> wishSignal(QString petID, QString signal, std::optional<QString> game = {},
+                                 std::optional<QString> scene = {}, CancellationToken token = {});
+    // Forgets the remembered wishes whose keys begin with `keyPrefix` ("user/companion/"), or, with none,
+    // those of every account.
+    void forgetWishes(std::optional<QString> keyPrefix = {});
+
+    // The weather card with its forecast; none when the service has no card. `offsetMinutes` is east of UTC.
+    QCoro::Task<std::optional<ChatWeatherCard>> fetchWeather(QString companionID, int offsetMinutes, QString language,
+                                                             QLocale locale = QLocale(),
+                                                             CancellationToken token = {});
+
+    // Notebook notes and tasks; changes post "palvine.reminder.changed".
+    QCoro::Task<QList<NativeNotebookNote>> lifeNotes(QString companionID, std::optional<QString> kind = {},
+                                                     std::optional<QString> status = {},
+                                                     CancellationToken token = {});
+    QCoro::Task<NativeNotebookNote> createLifeNote(QString companionID, QString text, QString locale,
+                                                   qint64 tzOffsetMinutes, CancellationToken token = {});
+    QCoro::Task<NativeNotebookNote> updateLifeNote(QString companionID, QString noteID, JSONValue changes,
+                                                   CancellationToken token = {});
+    QCoro::Task<void> deleteLifeNote(QString companionID, QString noteID, CancellationToken token = {});
+    QCoro::Task<QList<NativeReminder>> companionTasks(QString companionID, CancellationToken token = {});
+    // A removal refused with 409 succeeds when the task already ended on the service.
+    QCoro::Task<void> removeTask(QString companionID, QString taskID, CancellationToken token = {});
+
+    // The plaza. A closed plaza browses as no shelf.
+    QCoro::Task<std::optional<PlazaShelf>> plazaShelf(QString category, QString sort, qint64 page,
+                                                      CancellationToken token = {});
+    QCoro::Task<PlazaWork> plazaWork(QString id, CancellationToken token = {});
+    QCoro::Task<PlazaLike> setPlazaLike(QString workID, bool liked, CancellationToken token = {});
+    QCoro::Task<void> reportPlazaWork(QString id, QString reason, QString note, CancellationToken token = {});
+    QCoro::Task<QList<PlazaBlockedAuthor>> plazaBlockedAuthors(CancellationToken token = {});
+    // `authorHandle` must be a textual UUID.
+    QCoro::Task<void> setPlazaBlock(QString authorHandle, bool blocked, CancellationToken token = {});
+    QCoro::Task<PlazaShare> plazaShare(QString petID, CancellationToken token = {});
+    QCoro::Task<PlazaShare> publishPlazaShare(QString petID, bool likenessConsent, CancellationToken token = {});
+    QCoro::Task<PlazaShare> withdrawPlazaShare(QString petID, CancellationToken token = {});
+
+private:
+    // The wish of the day: per key, the last wish read, the runs in progress and their waiters, the
+    // event identifier awaiting acceptance and the receipt.
+    struct WishState;
+    std::shared_ptr<WishState> wishState();
+    QCoro::Task<void> runWish(QString petID, QString signal, std::optional<QString> game, std::optional<QString> scene,
+                              QString key, qint64 tzOffset, QString token, QString userID, CancellationToken cancel);
+    QCoro::Task<void> receiveWish(QString petID, QString key, qint64 tzOffset, QString token, QString userID,
+                                  CancellationToken cancel);
+    QCoro::Task<JSONValue> todayPage(QString petID, qint64 tzOffset, CancellationToken cancel);
+    QCoro::Task<void> checkWishIdentity(QString token, QString userID);
+    std::shared_ptr<WishState> m_wishes;
+
+public:
+
+    // Local snapshots: the last good answers of the local account, for use without the network. Nothing
+    // unless the signed-in user is the local account and a usable snapshot is stored.
+    QCoro::Task<std::optional<NativeCapabilities>> cachedCapabilities();
+    QCoro::Task<std::optional<CompanionCollection>> cachedCompanions();
+    QCoro::Task<std::optional<CompanionDetail>> cachedCompanionDetail(QString companionID);
+    QCoro::Task<std::optional<NativeMeetingDay>> cachedMeetingDay(QString companionID, QString scene);
+    // "meeting/<companion>/<scene>/<language>/<today in UTC, yyyy-MM-dd>": one companion, scene, language and day.
+    QString meetingSnapshotKey(const QString& companionID, const QString& scene) const;
+
+    // Activity events (finished games, focus sessions, timers, breathing, workouts) go through the
+    // outbox on disk (the shared one when none is given) and stay there until the service accepted them.
+    // Posting queues the event, uploads the companion's queue and reports the wish signal it fulfils.
+    QCoro::Task<void> postActivityEvent(JSONValue event, QString companionID, NativeEventOutbox* outbox = nullptr,
+                                        CancellationToken token = {});
+    // Uploads the companion's queued events one at a time in name order, deleting each once accepted;
+    // ends as cancelled when the token or the signed-in user changes meanwhile.
+    QCoro::Task<void> flushActivityEvents(QString companionID, NativeEventOutbox* outbox = nullptr,
+                                          CancellationToken token = {});
 
     // The snapshot key rule: the companion list, or one companion.
     static bool isCompanionSnapshotPath(const QString& path);
@@ -149,6 +405,18 @@ public:
 
     // The certificates named by PALVINE_TRUSTED_CERTIFICATE; none when unset or unreadable.
     static QList<QSslCertificate> certificatesFromEnvironment();
+
+    // The local account: the signed-in user whose data this computer keeps (snapshots, saved audio and
+    // posters, account media). Activation for another user and clearing start a new local epoch.
+    static constexpr const char* todayCacheFolder = "palvine-today";
+    static constexpr const char* listCacheFolder = "palvine-lists";
+    // Does nothing unless `account` is the signed-in user's and not already local; never fails.
+    QCoro::Task<void> activateLocalAccount(QString account);
+    QCoro::Task<void> clearLocalAccount();
+    // Turns the service's media addresses into local files; handed to every feature.
+    const NativeMediaResolver& media() const { return *m_media; }
+    const std::shared_ptr<MediaCache>& savedMedia() const { return m_savedMedia; }
+    const std::shared_ptr<MediaCache>& savedPosters() const { return m_savedPosters; }
 
 private:
     struct Transferred {
@@ -185,6 +453,15 @@ private:
         std::shared_ptr<SharedResult<NativeCapabilities>> pending;
         QUuid generation = QUuid::createUuid();
     } m_capabilityMemo;
+
+    void setUpLocalStores(const Options& options);
+    void invalidateCapabilities();
+    std::optional<QString> m_localStateRoot;
+    std::shared_ptr<NativeAccountMedia> m_accountMedia;
+    std::shared_ptr<NativeGameFilmLoader> m_gameFilms;
+    std::shared_ptr<NativeMediaResolver> m_media;
+    std::shared_ptr<MediaCache> m_savedMedia;
+    std::shared_ptr<MediaCache> m_savedPosters;
 };
 
 template <typename T>

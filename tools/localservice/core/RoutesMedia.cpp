@@ -1,10 +1,70 @@
+#include "tools/localservice/core/LocalService.h"
 #include "tools/localservice/core/Routes.h"
+
+#include <QCryptographicHash>
+#include <QFile>
 
 namespace palvine::localservice {
 
+namespace {
+
+QByteArray fixtureBytes(const QString& folder, const QString& name)
+{
+    QFile file(folder + QStringLiteral("/media/") + name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A strong entity tag of the body, so a repeated request can be answered with 304.
+QByteArray entityTag(const QByteArray& body)
+{
+    return '"' + QCryptographicHash::hash(body, QCryptographicHash::Sha256).toHex().left(16) + '"';
+}
+
+// The account's media answer: the body with its tag and freshness, or 304 when the client holds that tag.
+Handler cachedMedia(QByteArray body, QByteArray contentType, QByteArray cacheControl)
+{
+    return [body = std::move(body), contentType = std::move(contentType),
+            cacheControl = std::move(cacheControl)](const RecordedRequest& request) {
+        const QByteArray tag = entityTag(body);
+        if (!request.header("Authorization"))
+            return Answer::json(401, R"({"error":"unauthenticated"})");
+        if (request.header("If-None-Match") == tag) {
+            Answer answer;
+            answer.status = 304;
+            return answer.withHeader("ETag", tag).withHeader("Cache-Control", cacheControl);
+        }
+        return Answer::bytes(200, body, contentType).withHeader("ETag", tag).withHeader("Cache-Control", cacheControl);
+    };
+}
+
+void install(LocalService& service, const QString& fixtureFolder)
+{
+    const QByteArray portrait = fixtureBytes(fixtureFolder, QStringLiteral("portrait.png"));
+    const QByteArray clip = fixtureBytes(fixtureFolder, QStringLiteral("clip.mp4"));
+
+    // The account's own media behind the service's media paths.
+    service.route("GET", QStringLiteral("/api/native/media/{key}"),
+                  cachedMedia(portrait, "image/png", "private, max-age=600"));
+    service.route("GET", QStringLiteral("/api/pet-assets/{name}"), cachedMedia(clip, "video/mp4", "private, max-age=60"));
+    service.route("GET", QStringLiteral("/api/explore/{id}/cover"), cachedMedia(portrait, "image/png", "max-age=300"));
+    service.route("GET", QStringLiteral("/api/explore/{id}/clip"), cachedMedia(clip, "video/mp4", "no-store"));
+
+    // Public content served without credentials, as a content host would.
+    service.route("GET", QStringLiteral("/cdn/{name}"), [portrait, clip](const RecordedRequest& request) {
+        const QString name = request.pathParameters.value(QStringLiteral("name"));
+        if (name.endsWith(QLatin1String(".mp4")))
+            return Answer::bytes(200, clip, "video/mp4").withHeader("Cache-Control", "public, max-age=86400");
+        if (name.endsWith(QLatin1String(".png")))
+            return Answer::bytes(200, portrait, "image/png").withHeader("Cache-Control", "public, max-age=86400");
+        return Answer::json(404, R"({"error":"not_found"})");
+    });
+}
+
+} // namespace
+
 RouteGroup mediaRoutes()
 {
-    return {};
+    return {{}, &install};
 }
 
 } // namespace palvine::localservice

@@ -1,0 +1,253 @@
+#include "PalvineTransport/Media/MediaCache.h"
+
+#include "PalvineModels/Clips/MediaContainer.h"
+#include "PalvineModels/Core/PalvineError.h"
+#include "PalvineModels/Life/NativeMediaIdentity.h"
+#include "PalvineModels/Storage/NativePrivateFiles.h"
+#include "PalvineTransport/Stores/HashedName.h"
+#include "Platform/Async/CancellationError.h"
+#include "Platform/PlatformError.h"
+#include "Platform/StandardPaths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace palvine {
+
+namespace {
+
+constexpr qint64 movieProbeBytes = 64;
+constexpr qint64 diskStampIntervalMs = 60'000;
+
+bool isMovie(const QByteArray& bytes)
+{
+    return MediaContainer::movieSuffix(bytes.left(movieProbeBytes)) == QStringLiteral("mp4");
+}
+
+bool isRegularFile(const QFileInfo& info)
+{
+    return info.isFile() && !info.isSymLink();
+}
+
+void makeFolder(const QString& path)
+{
+    if (!QDir().mkpath(path))
+        throw PlatformError(QStringLiteral("media cache folder cannot be made: %1").arg(path));
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+} // namespace
+
+MediaCache::MediaCache(const QString& name, qint64 maxBytes, const std::optional<QString>& directory)
+    : m_maxBytes(maxBytes), m_generation(QUuid::createUuid())
+{
+    if (maxBytes < 1)
+        throw PalvineError::invalidResponse();
+    const QString base = directory ? *directory : StandardPaths::caches();
+    m_directory = QDir::cleanPath(QDir(base).absoluteFilePath(QStringLiteral("Palvine/") + hashedName(name)));
+    makeFolder(m_directory);
+
+    QDir folder(m_directory);
+    if (!folder.exists())
+        throw PlatformError(QStringLiteral("media cache folder cannot be listed: %1").arg(m_directory));
+    const QFileInfoList items =
+        folder.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+    for (const QFileInfo& item : items) {
+        if (!isRegularFile(item))
+            continue;
+        const qint64 bytes = std::max<qint64>(0, item.size());
+        QDateTime accessed = item.lastModified();
+        if (!accessed.isValid())
+            accessed = QDateTime::fromMSecsSinceEpoch(0);
+        m_entries.insert(QDir::cleanPath(item.absoluteFilePath()), Entry{bytes, accessed});
+        m_totalBytes += bytes;
+    }
+}
+
+QString MediaCache::plainFile(const QUrl& address) const
+{
+    return m_directory + u'/' + NativeMediaIdentity::key(address);
+}
+
+QString MediaCache::movieFile(const QUrl& address) const
+{
+    return plainFile(address) + QStringLiteral(".mp4");
+}
+
+void MediaCache::forget(const QString& file)
+{
+    const auto it = m_entries.constFind(file);
+    if (it == m_entries.cend())
+        return;
+    m_totalBytes -= it->bytes;
+    m_entries.erase(it);
+}
+
+bool MediaCache::isLeased(const QString& file) const
+{
+    for (const QString& leased : m_leases) {
+        if (leased == file)
+            return true;
+    }
+    return false;
+}
+
+std::optional<QString> MediaCache::cachedFile(const QUrl& address)
+{
+    // The hit path runs for every media view: plain system calls, one status read per candidate.
+    const QString plain = plainFile(address);
+    const QString movie = movieFile(address);
+    struct stat status {};
+    const QByteArray movieName = QFile::encodeName(movie);
+    const bool movieExists = ::lstat(movieName.constData(), &status) == 0 && S_ISREG(status.st_mode);
+    const QString candidate = movieExists ? movie : plain;
+    const QByteArray name = movieExists ? movieName : QFile::encodeName(plain);
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const qint64 ms = now.toMSecsSinceEpoch();
+    const struct timespec stamp[2] = {{0, UTIME_OMIT}, {time_t(ms / 1000), long(ms % 1000) * 1'000'000}};
+
+    // The fast hit: a file this cache wrote or already checked, still of the size it had then.
+    const auto known = m_entries.find(candidate);
+    if (known != m_entries.end() && (movieExists || known->knownPlain)
+        && (movieExists || (::lstat(name.constData(), &status) == 0 && S_ISREG(status.st_mode)))
+        && qint64(status.st_size) == known->bytes) {
+        known->accessed = now;
+        // The on-disk stamp only orders files across runs: renewing it once a minute is enough, and
+        // spares every hit a metadata write.
+        if (qint64(status.st_mtim.tv_sec) * 1000 + status.st_mtim.tv_nsec / 1'000'000 < ms - diskStampIntervalMs)
+            ::utimensat(AT_FDCWD, name.constData(), stamp, AT_SYMLINK_NOFOLLOW);
+        return candidate;
+    }
+
+    // O_NOFOLLOW: a link planted in the cache folder is never served.
+    int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd >= 0 && (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))) {
+        ::close(fd);
+        fd = -1;
+        errno = ENOENT;
+    }
+    if (fd < 0 && (errno == ENOENT || errno == ENOTDIR)) {
+        forget(plain);
+        forget(movie);
+        return std::nullopt;
+    }
+
+    // A file that cannot be opened, or whose size changed behind the cache's back, is a miss: a
+    // truncated body must never reach a player. It is removed so the next store replaces it.
+    const auto entry = m_entries.find(candidate);
+    const bool sizeChanged = fd >= 0 && entry != m_entries.end() && entry->bytes != qint64(status.st_size);
+    if (fd < 0 || sizeChanged) {
+        if (fd >= 0)
+            ::close(fd);
+        if (!isLeased(candidate)) {
+            ::unlink(name.constData());
+            forget(candidate);
+        }
+        return std::nullopt;
+    }
+    if (!movieExists) {
+        // An extensionless movie is stale: a later store writes the ".mp4" file, which wins.
+        char probe[movieProbeBytes];
+        const ssize_t count = ::pread(fd, probe, sizeof probe, 0);
+        if (count > 0 && isMovie(QByteArray::fromRawData(probe, qsizetype(count)))) {
+            ::close(fd);
+            return std::nullopt;
+        }
+    }
+    if (entry != m_entries.end()) {
+        entry->accessed = now;
+        entry->knownPlain = !movieExists;
+    }
+    ::futimens(fd, stamp);
+    ::close(fd);
+    return candidate;
+}
+
+std::optional<MediaCacheLease> MediaCache::lease(const QUrl& address)
+{
+    const std::optional<QString> file = cachedFile(address);
+    if (!file)
+        return std::nullopt;
+    const QUuid id = QUuid::createUuid();
+    m_leases.insert(id, *file);
+    return MediaCacheLease{id, *file};
+}
+
+void MediaCache::endLease(const QUuid& id)
+{
+    m_leases.remove(id);
+}
+
+QString MediaCache::store(const QByteArray& bytes, const QUrl& address, std::optional<QUuid> generation)
+{
+    if (generation && *generation != m_generation)
+        throw CancellationError();
+    const qint64 n = bytes.size();
+    if (n > maximumStoreBytes || n > m_maxBytes)
+        throw PalvineError::oversizedStream();
+
+    const QString plain = plainFile(address);
+    const QString movie = movieFile(address);
+    const QString target = isMovie(bytes) ? movie : plain;
+
+    for (const QString& leased : std::as_const(m_leases)) {
+        if (leased != plain && leased != movie)
+            continue;
+        QFile file(leased);
+        if (file.open(QIODevice::ReadOnly) && file.readAll() == bytes)
+            return leased;
+        throw PalvineError::invalidResponse();
+    }
+
+    const auto targetEntry = m_entries.constFind(target);
+    const qint64 previous = targetEntry == m_entries.cend() ? 0 : targetEntry->bytes;
+    qint64 projected = m_totalBytes - previous + n;
+
+    if (projected > m_maxBytes) {
+        std::vector<std::pair<QString, Entry>> byAge;
+        byAge.reserve(size_t(m_entries.size()));
+        for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it)
+            byAge.emplace_back(it.key(), it.value());
+        std::sort(byAge.begin(), byAge.end(),
+                  [](const auto& a, const auto& b) { return a.second.accessed < b.second.accessed; });
+        for (const auto& [file, entry] : byAge) {
+            if (projected <= m_maxBytes)
+                break;
+            if (file == target || isLeased(file))
+                continue;
+            if (QFileInfo::exists(file) && !QFile::remove(file))
+                throw PlatformError(QStringLiteral("media cache file cannot be removed: %1").arg(file));
+            forget(file);
+            projected -= entry.bytes;
+        }
+    }
+    if (projected > m_maxBytes)
+        throw PalvineError::oversizedStream();
+
+    NativePrivateFiles::write(bytes, target);
+    m_totalBytes += n - previous;
+    m_entries.insert(target, Entry{n, QDateTime::currentDateTimeUtc(), target == plain});
+    return target;
+}
+
+void MediaCache::clear()
+{
+    m_generation = QUuid::createUuid();
+    m_leases.clear();
+    m_entries.clear();
+    m_totalBytes = 0;
+    QDir folder(m_directory);
+    if (folder.exists() && !folder.removeRecursively())
+        throw PlatformError(QStringLiteral("media cache folder cannot be removed: %1").arg(m_directory));
+    makeFolder(m_directory);
+}
+
+} // namespace palvine

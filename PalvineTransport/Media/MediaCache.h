@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+#include <QUrl>
+#include <QUuid>
+
+#include <optional>
+
+namespace palvine {
+
+// A reader's hold on a cached file: while it is open the cache neither evicts nor replaces the file.
+struct MediaCacheLease {
+    QUuid id;
+    QString file; // absolute path of the cached file
+};
+
+// A folder of downloaded media files named after the address each came from, kept under a byte limit
+// by evicting the least recently used files. The folder is the index: the accounts are rebuilt from
+// its listing at creation, and the modification time carries the last access across runs. Operations
+// never suspend; the cache lives on the thread that uses it.
+class MediaCache {
+public:
+    static constexpr qint64 maximumStoreBytes = 64 * 1024 * 1024;
+
+    // Makes the folder "<base>/Palvine/<hashed name>" (base: the user's cache folder when absent) and
+    // reads what it holds. Throws PalvineError::invalidResponse for a limit below 1, PlatformError when
+    // the folder cannot be made or listed.
+    MediaCache(const QString& name, qint64 maxBytes, const std::optional<QString>& directory = std::nullopt);
+
+    MediaCache(const MediaCache&) = delete;
+    MediaCache& operator=(const MediaCache&) = delete;
+
+    const QString& directory() const { return m_directory; }
+    qint64 maxBytes() const { return m_maxBytes; }
+    qint64 totalBytes() const { return m_totalBytes; }
+    qsizetype entryCount() const { return m_entries.size(); }
+
+    QUuid currentGeneration() const { return m_generation; }
+
+    // The cached file of an address, or absent; a hit counts as an access.
+    std::optional<QString> cachedFile(const QUrl& address);
+    std::optional<MediaCacheLease> lease(const QUrl& address);
+    void endLease(const QUuid& id);
+
+    // Stores the bytes for the address and answers the file. Throws CancellationError when `generation`
+    // is given and the cache was cleared since, PalvineError::oversizedStream when the bytes cannot fit,
+    // PalvineError::invalidResponse when a leased file would have to change, PlatformError on disk failures.
+    QString store(const QByteArray& bytes, const QUrl& address, std::optional<QUuid> generation = std::nullopt);
+
+    // Empties the folder and starts a new generation; open leases are dropped.
+    void clear();
+
+    // The file names of an address inside the cache.
+    QString plainFile(const QUrl& address) const;
+    QString movieFile(const QUrl& address) const;
+
+private:
+    struct Entry {
+        qint64 bytes = 0;
+        QDateTime accessed;
+        bool knownPlain = false; // written or already read here, and not a movie: no need to look again
+    };
+
+    void forget(const QString& file);
+    bool isLeased(const QString& file) const;
+
+    QString m_directory;
+    qint64 m_maxBytes;
+    QUuid m_generation;
+    QHash<QUuid, QString> m_leases;
+    QHash<QString, Entry> m_entries;
+    qint64 m_totalBytes = 0;
+};
+
+} // namespace palvine

@@ -1,0 +1,82 @@
+// Requests that judge their replies by rules of their own rather than through the typed send:
+// same-origin raw bytes, share revocation and resource deletion.
+#include "PalvineModels/Core/PalvineError.h"
+#include "PalvineTransport/Transport/PalvineClient.h"
+#include "PalvineTransport/Transport/RequestChecks.h"
+#include "Platform/Async/CancellationError.h"
+
+namespace palvine {
+
+namespace {
+
+constexpr qint64 authorizedDataLimit = 64 * 1024 * 1024;
+
+// Sends a DELETE built by the client and judges its reply: 204 alone, or any 2xx status.
+QCoro::Task<void> deleteWithRule(QPointer<PalvineClient> self, std::shared_ptr<AuthSession> auth, QString path,
+                                 bool noContentOnly, CancellationToken token)
+{
+    if (!self)
+        throw CancellationError();
+    const ServiceRequest built = co_await self->authorizedRequest(path, QStringLiteral("DELETE"), {}, {});
+    if (!self)
+        throw CancellationError();
+    const HttpReply reply = co_await self->session().data(built.request, built.method, {},
+                                                          PalvineClient::maximumAnswerBytes, token);
+    token.checkCancelled();
+    if (!self)
+        throw CancellationError();
+    // A reply that arrives after a sign-out or an account change is not reported to the new session.
+    const std::optional<QString> stored = co_await auth->store().load();
+    if (!self || !stored || QByteArrayLiteral("Bearer ") + stored->toUtf8() != built.authorization())
+        throw CancellationError();
+    if (reply.status == 0)
+        throw PalvineError::invalidResponse();
+    const bool success = noContentOnly ? reply.status == 204 : (reply.status >= 200 && reply.status <= 299);
+    if (!success)
+        throw PalvineError::server(reply.status, QString::fromUtf8(reply.body)); // invalid bytes become U+FFFD
+}
+
+} // namespace
+
+QCoro::Task<QByteArray> PalvineClient::authorizedData(QUrl url, CancellationToken token)
+{
+    const QPointer<PalvineClient> self(this);
+    const QUrl base = m_configuration.baseURL();
+    // The token goes to the service's own origin only; an explicit port never matches an implicit one.
+    if (url.scheme() != base.scheme() || url.host() != base.host() || url.port() != base.port())
+        throw PalvineError::invalidResponse();
+    const auto auth = m_auth;
+    const std::optional<QString> stored = co_await auth->store().load();
+    if (!self)
+        throw CancellationError();
+    if (!stored)
+        throw PalvineError::unauthenticated();
+    QNetworkRequest request(url);
+    request.setTransferTimeout(60'000);
+    request.setRawHeader("Authorization", QByteArrayLiteral("Bearer ") + stored->toUtf8());
+    HttpReply reply;
+    try {
+        reply = co_await m_session->data(request, "GET", {}, authorizedDataLimit, token);
+    } catch (const PalvineError& error) {
+        if (error.kind() == PalvineError::Kind::oversizedStream)
+            throw PalvineError::invalidResponse();
+        throw;
+    }
+    if (reply.status != 200)
+        throw PalvineError::invalidResponse();
+    co_return std::move(reply.body);
+}
+
+QCoro::Task<void> PalvineClient::revokeShare(QString id, CancellationToken token)
+{
+    if (!RequestChecks::isIdentifier(id, false, 128))
+        throw PalvineError::invalidResponse();
+    co_await deleteWithRule(QPointer<PalvineClient>(this), m_auth, QStringLiteral("api/shares/") + id, true, std::move(token));
+}
+
+QCoro::Task<void> PalvineClient::deleteResource(QString path, CancellationToken token)
+{
+    co_await deleteWithRule(QPointer<PalvineClient>(this), m_auth, std::move(path), false, std::move(token));
+}
+
+} // namespace palvine

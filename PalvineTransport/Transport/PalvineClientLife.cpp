@@ -1,0 +1,51 @@
+// The companion's life area: one open-JSON operation for every route below .../life/.
+#include "PalvineModels/Core/PalvineError.h"
+#include "PalvineTransport/Transport/CompanionRequestRules.h"
+#include "PalvineTransport/Transport/PalvineClient.h"
+#include "Platform/Async/CancellationError.h"
+
+namespace palvine {
+
+using namespace companionrequests;
+
+QCoro::Task<JSONValue> PalvineClient::lifeRequest(QString companionID, QString path, QString method,
+                                                  std::optional<JSONValue> body, QMap<QString, QString> query,
+                                                  CancellationToken token)
+{
+    if (!isServiceIdentifier(companionID))
+        throw PalvineError::invalidResponse();
+    for (const QString& piece : path.split(u'/', Qt::SkipEmptyParts)) {
+        if (!isServiceIdentifier(piece))
+            throw PalvineError::invalidResponse();
+    }
+    const QString fullPath = QStringLiteral("api/native/v1/companions/") + companionID + QStringLiteral("/life/") + path;
+    std::optional<QByteArray> encoded;
+    if (body)
+        encoded = body->data(); // keys travel exactly as the caller wrote them
+
+    const QPointer<PalvineClient> self(this);
+    const auto auth = m_auth;
+    ServiceRequest built = co_await authorizedRequest(fullPath, method, std::move(encoded), std::move(query));
+    if (!self)
+        throw CancellationError();
+    const HttpReply reply = co_await m_session->data(built.request, built.method, built.body.value_or(QByteArray()),
+                                                     maximumAnswerBytes, token);
+    token.checkCancelled();
+    if (!self)
+        throw CancellationError();
+    // A reply that arrives after a sign-out or a change of account is dropped, whatever its status.
+    const std::optional<QString> stored = co_await auth->store().load();
+    token.checkCancelled();
+    if (!stored || built.authorization().isEmpty() || bearer(*stored) != built.authorization())
+        throw CancellationError();
+
+    if (reply.status == 0)
+        throw PalvineError::invalidResponse();
+    if (reply.status < 200 || reply.status > 299)
+        throw PalvineError::server(reply.status, lenientText(reply.body));
+    if (reply.status == 204)
+        co_return JSONValue();
+    co_return JSONValue::decode(reply.body);
+}
+
+} // namespace palvine

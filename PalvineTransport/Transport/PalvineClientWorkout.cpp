@@ -1,0 +1,116 @@
+// The companion's coaching reply during a camera workout, read as one JSON object per line.
+#include "PalvineModels/Core/PalvineError.h"
+#include "PalvineTransport/Transport/PalvineClient.h"
+#include "PalvineTransport/Transport/RequestChecks.h"
+#include "PalvineTransport/Transport/URLError.h"
+#include "Platform/Async/CancellationError.h"
+
+namespace palvine {
+
+namespace {
+
+constexpr qsizetype workoutLineLimit = 262'144;
+constexpr qint64 workoutStreamLimit = 2'000'000;
+
+bool isTrue(const JSONValue& value)
+{
+    return value.kind() == JSONValue::Kind::boolean && value.boolean();
+}
+
+// A cancelled task, a sign-out or another account ends the reply at the next line.
+QCoro::Task<void> requireSameSignIn(std::shared_ptr<AuthSession> auth, QByteArray authorization,
+                                    CancellationToken token)
+{
+    token.checkCancelled();
+    const std::optional<QString> stored = co_await auth->store().load();
+    if (!stored || QByteArrayLiteral("Bearer ") + stored->toUtf8() != authorization)
+        throw CancellationError();
+}
+
+} // namespace
+
+QCoro::Task<void> PalvineClient::streamWorkoutReply(QString companionID, JSONValue body, WorkoutHandler handler,
+                                                    CancellationToken token)
+{
+    const QPointer<PalvineClient> self(this);
+    if (!RequestChecks::isIdentifier(companionID, true))
+        throw PalvineError::invalidResponse();
+    const QString path = QStringLiteral("api/native/v1/companions/") + companionID + QStringLiteral("/life/workout/reply");
+    const QByteArray encoded = body.data();
+    const ServiceRequest built = co_await authorizedRequest(path, QStringLiteral("POST"), encoded, {});
+    if (!self)
+        throw CancellationError();
+    const auto auth = m_auth;
+    const QByteArray authorization = built.authorization();
+    NetworkSession::Opened opened = co_await m_session->open(built.request, built.method, encoded, token);
+    if (opened.head.status != 200)
+        throw PalvineError::invalidResponse(); // the body is not read
+
+    QByteArray line;
+    qint64 counted = 0; // bytes of the stream so far, line feeds included
+    bool ended = false;
+    QByteArray pending; // read from the reply, not yet taken into a line
+    qsizetype offset = 0;
+    for (;;) {
+        token.checkCancelled();
+        QNetworkReply* reply = opened.reply.get();
+        if (!reply || !self)
+            throw CancellationError();
+        if (offset >= pending.size()) {
+            if (reply->bytesAvailable() > 0) {
+                pending = reply->readAll();
+                offset = 0;
+                continue;
+            }
+            if (reply->isFinished())
+                break;
+            co_await ReplyChange(reply, token);
+            continue;
+        }
+        // Every byte, the line feed included, is refused once the stream holds 2,000,000 bytes or the
+        // line 262,144; a part of k bytes therefore passes when its last byte still does.
+        const qsizetype newline = pending.indexOf('\n', offset);
+        const qsizetype partLength = (newline < 0 ? pending.size() : newline) - offset;
+        const qint64 checkedBytes = partLength + (newline < 0 ? 0 : 1);
+        if (checkedBytes > 0
+            && (counted + checkedBytes - 1 >= workoutStreamLimit || line.size() + checkedBytes - 1 >= workoutLineLimit))
+            throw PalvineError::oversizedStream();
+        line += QByteArrayView(pending).sliced(offset, partLength);
+        counted += partLength;
+        offset += partLength;
+        if (newline < 0)
+            continue;
+        ++offset; // the line feed
+        co_await requireSameSignIn(auth, authorization, token);
+        ++counted;
+        if (line.isEmpty())
+            continue;
+        const JSONValue object = JSONValue::decode(line);
+        if (!ended)
+            ended = isTrue(object["end"]) || isTrue(object["capped"]);
+        // The handler has the object before the next line is read.
+        co_await handler(object);
+        line.clear();
+    }
+    if (QNetworkReply* reply = opened.reply.get()) {
+        if (const auto failure = NetworkSession::transportFailure(reply, false))
+            throw URLError(URLError::Code(*failure));
+    }
+
+    if (line.isEmpty()) {
+        if (!ended)
+            throw PalvineError::invalidResponse();
+        co_return;
+    }
+    // Trailing bytes without a line feed: acceptable only as one plain JSON document of a capped reply.
+    const std::optional<QByteArray> contentType = opened.head.header("Content-Type");
+    if (!contentType || !contentType->startsWith("application/json"))
+        throw PalvineError::invalidResponse();
+    co_await requireSameSignIn(auth, authorization, token);
+    const JSONValue document = JSONValue::decode(line);
+    if (!isTrue(document["capped"]))
+        throw PalvineError::invalidResponse();
+    co_await handler(document);
+}
+
+} // namespace palvine

@@ -1,0 +1,150 @@
+#include "tools/localservice/core/SessionAccounts.h"
+
+#include "tools/localservice/core/LocalService.h"
+
+#include <QCryptographicHash>
+#include <QJsonDocument>
+#include <QPointer>
+#include <QRandomGenerator>
+
+#include <cstdio>
+
+namespace palvine::localservice {
+
+namespace {
+
+constexpr int maximumCodeAttempts = 5;
+
+QJsonObject bodyOf(const RecordedRequest& request)
+{
+    return QJsonDocument::fromJson(request.body).object();
+}
+
+Answer failure(int status, const char* code, const char* message)
+{
+    return Answer::json(status, QJsonValue(QJsonObject{{"code", QString::fromLatin1(code)},
+                                                       {"message", QString::fromLatin1(message)}}));
+}
+
+std::optional<QString> bearerToken(const RecordedRequest& request)
+{
+    const std::optional<QByteArray> header = request.header("Authorization");
+    if (!header || !header->startsWith("Bearer "))
+        return std::nullopt;
+    return QString::fromUtf8(header->mid(7));
+}
+
+QString randomText(int bytes)
+{
+    QByteArray data(bytes, Qt::Uninitialized);
+    QRandomGenerator::system()->generate(data.begin(), data.end());
+    return QString::fromLatin1(data.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
+}
+
+} // namespace
+
+SessionAccounts::SessionAccounts(QJsonObject fixtureAccount, LocalService& service)
+    : QObject(&service), m_fixtureAccount(std::move(fixtureAccount))
+{
+    setObjectName(QStringLiteral("sessionAccounts"));
+    const QString email = m_fixtureAccount.value("email").toString();
+    if (!email.isEmpty())
+        m_accounts.insert(email, m_fixtureAccount);
+}
+
+std::optional<QString> SessionAccounts::pendingCode(const QString& email) const
+{
+    const auto found = m_codes.constFind(email);
+    return found == m_codes.cend() ? std::nullopt : std::optional<QString>(*found);
+}
+
+std::optional<QJsonObject> SessionAccounts::userForToken(const QString& token) const
+{
+    const auto session = m_sessions.constFind(token);
+    if (session == m_sessions.cend())
+        return std::nullopt;
+    return m_accounts.value(*session);
+}
+
+QJsonObject SessionAccounts::accountFor(const QString& email)
+{
+    const auto found = m_accounts.constFind(email);
+    if (found != m_accounts.cend())
+        return *found;
+    const QByteArray digest = QCryptographicHash::hash(email.toUtf8(), QCryptographicHash::Sha256).toHex();
+    QJsonObject account{{"id", QStringLiteral("user_") + QString::fromLatin1(digest.left(12))},
+                        {"email", email},
+                        {"name", email.section(u'@', 0, 0)},
+                        {"image", QJsonValue::Null},
+                        {"email_verified", true},
+                        {"created_at", "2026-11-02T10:00:00Z"},
+                        {"updated_at", "2026-11-02T10:00:00Z"}};
+    m_accounts.insert(email, account);
+    return account;
+}
+
+void SessionAccounts::install(LocalService& service)
+{
+    const QPointer<SessionAccounts> self(this);
+
+    service.route("POST", QStringLiteral("/api/auth/email-otp/send-verification-otp"),
+                  [self](const RecordedRequest& request) {
+                      const QJsonObject body = bodyOf(request);
+                      const QString email = body.value("email").toString();
+                      if (!self || !email.contains(u'@') || body.value("type").toString() != QLatin1String("sign-in"))
+                          return failure(400, "INVALID_REQUEST", "An e-mail address and the type sign-in are needed.");
+                      const QString code =
+                          QStringLiteral("%1").arg(QRandomGenerator::system()->bounded(1'000'000), 6, 10, QChar(u'0'));
+                      self->m_codes.insert(email, code);
+                      self->m_failedAttempts.remove(email);
+                      // The local stand-in of the e-mail: whoever runs the service reads the code here.
+                      std::fprintf(stderr, "palvine-localservice: sign-in code for %s: %s\n", qPrintable(email),
+                                   qPrintable(code));
+                      std::fflush(stderr);
+                      return Answer::json(200, R"({"success":true})");
+                  });
+
+    service.route("POST", QStringLiteral("/api/auth/sign-in/email-otp"), [self](const RecordedRequest& request) {
+        const QJsonObject body = bodyOf(request);
+        const QString email = body.value("email").toString();
+        const QString otp = body.value("otp").toString();
+        if (!self || !self->m_codes.contains(email))
+            return failure(400, "OTP_EXPIRED", "The code has expired. Ask for a new one.");
+        if (self->m_codes.value(email) != otp) {
+            if (++self->m_failedAttempts[email] >= maximumCodeAttempts) {
+                self->m_codes.remove(email);
+                return failure(403, "TOO_MANY_ATTEMPTS", "Too many attempts. Ask for a new code.");
+            }
+            return failure(400, "INVALID_OTP", "The code is not right.");
+        }
+        self->m_codes.remove(email);
+        self->m_failedAttempts.remove(email);
+        const QJsonObject user = self->accountFor(email);
+        const QString token = randomText(24) + u'.' + randomText(16);
+        self->m_sessions.insert(token, email);
+        return Answer::json(200, QJsonValue(QJsonObject{{"token", token}, {"user", user}}))
+            .withHeader("set-auth-token", token.toUtf8());
+    });
+
+    service.route("GET", QStringLiteral("/api/auth/get-session"), [self](const RecordedRequest& request) {
+        const std::optional<QString> token = bearerToken(request);
+        if (!self || !token)
+            return failure(401, "UNAUTHORIZED", "Sign in first.");
+        const std::optional<QJsonObject> user = self->userForToken(*token);
+        if (!user)
+            return Answer::json(200, "null");
+        const QJsonObject session{{"id", QStringLiteral("session_") + token->left(8)},
+                                  {"user_id", user->value("id")},
+                                  {"expires_at", "2099-01-01T00:00:00Z"}};
+        return Answer::json(200, QJsonValue(QJsonObject{{"session", session}, {"user", *user}}));
+    });
+
+    service.route("POST", QStringLiteral("/api/auth/sign-out"), [self](const RecordedRequest& request) {
+        const std::optional<QString> token = bearerToken(request);
+        if (self && token)
+            self->m_sessions.remove(*token);
+        return Answer::json(200, R"({"success":true})");
+    });
+}
+
+} // namespace palvine::localservice

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QHash>
+#include <QJsonObject>
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+namespace palvine::localservice {
+
+class LocalService;
+
+// The local service's accounts and sessions: sign-in by e-mail code (the code is printed on stderr),
+// the session check and sign-out. It lives as a child of the service; tests find it with
+// `service.findChild<SessionAccounts*>()`.
+class SessionAccounts : public QObject {
+    Q_OBJECT
+public:
+    // `fixtureAccount` is the user of the fixture's e-mail address; other addresses get an account of
+    // their own at their first sign-in.
+    SessionAccounts(QJsonObject fixtureAccount, LocalService& service);
+
+    // Registers the "/api/auth/..." routes on the service.
+    void install(LocalService& service);
+
+    // The code last sent to the address and not yet used.
+    std::optional<QString> pendingCode(const QString& email) const;
+    // The user that a session token opens.
+    std::optional<QJsonObject> userForToken(const QString& token) const;
+
+private:
+    QJsonObject accountFor(const QString& email);
+
+    QJsonObject m_fixtureAccount;
+    QHash<QString, QJsonObject> m_accounts; // by e-mail address
+    QHash<QString, QString> m_codes;        // e-mail address -> code
+    QHash<QString, int> m_failedAttempts;   // e-mail address -> wrong codes since the code was sent
+    QHash<QString, QString> m_sessions;     // token -> e-mail address
+};
+
+} // namespace palvine::localservice
