@@ -10,7 +10,6 @@
 
 #include <QLocale>
 #include <QSet>
-#include <QTimer>
 
 #include <coroutine>
 
@@ -41,18 +40,10 @@ QString dayStartText(const QDateTime& now)
 struct PalvineClient::WishState {
     QMap<QString, JSONValue> snapshots;
     QSet<QString> pending;
+    // Each waiter's frame holds this state, so a waiter is always resumed by the run that holds its key.
     QMap<QString, QList<std::coroutine_handle<>>> waiters;
     QMap<QString, QString> eventIDs;
     QMap<QString, bool> receipts;
-
-    ~WishState()
-    {
-        // Waiters left when the client goes start over later and find it gone.
-        for (const auto& list : std::as_const(waiters)) {
-            for (const std::coroutine_handle<> waiting : list)
-                QTimer::singleShot(0, [waiting] { waiting.resume(); });
-        }
-    }
 
     // Suspends the caller until the run that holds `key` ends.
     struct Wait {
