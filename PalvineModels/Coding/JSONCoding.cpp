@@ -2,32 +2,49 @@
 
 namespace palvine::coding::detail {
 
+WireObject::WireObject(const QJsonObject& object)
+{
+    m_members.reserve(size_t(object.size()));
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        QString key = it.key();
+        const bool hasUnderscore = key.contains(u'_');
+        m_members.push_back(Member{std::move(key), it.value(), hasUnderscore});
+    }
+}
+
+const QJsonValue* WireObject::find(const QString& key) const
+{
+    for (const Member& member : m_members) {
+        if (member.key == key)
+            return &member.value;
+    }
+    return nullptr;
+}
+
 QJsonValue WireObject::value(const FieldKey& key) const
 {
-    if (!key.converted)
-        return m_object.value(key.key);
+    if (!key.converted) {
+        const QJsonValue* value = find(key.key);
+        return value ? *value : QJsonValue(QJsonValue::Undefined);
+    }
     if (key.directMatches) {
-        const auto direct = m_object.constFind(key.key);
-        if (direct != m_object.constEnd())
-            return direct.value();
+        if (const QJsonValue* direct = find(key.key))
+            return *direct;
     }
-    if (key.nameReadsAsItself) {
-        const auto same = m_object.constFind(key.name);
-        if (same != m_object.constEnd())
-            return same.value();
-    }
-    if (!m_underscoreKeys) {
-        m_underscoreKeys.emplace();
-        for (auto it = m_object.begin(); it != m_object.end(); ++it) {
-            if (it.key().contains(u'_'))
-                m_underscoreKeys->append(it.key());
+    // Then, in one pass, the name as it stands before a converted key.
+    const QJsonValue* spelledAsName = nullptr;
+    const QJsonValue* converted = nullptr;
+    for (const Member& member : m_members) {
+        if (key.nameReadsAsItself && member.key == key.name) {
+            spelledAsName = &member.value;
+            break;
         }
+        if (!converted && member.hasUnderscore && member.key != key.key && fromSnakeCaseEquals(member.key, key.name))
+            converted = &member.value;
     }
-    for (const QString& wireKey : *m_underscoreKeys) {
-        if (wireKey != key.key && fromSnakeCaseEquals(wireKey, key.name))
-            return m_object.value(wireKey);
-    }
-    return QJsonValue(QJsonValue::Undefined);
+    if (spelledAsName)
+        return *spelledAsName;
+    return converted ? *converted : QJsonValue(QJsonValue::Undefined);
 }
 
 } // namespace palvine::coding::detail

@@ -179,17 +179,23 @@ const std::vector<FieldKey>& recordKeys(KeyStrategy strategy)
     return strategy == KeyStrategy::snakeCase ? snake : plain;
 }
 
-// An object being decoded. On the wire a field's value sits under its snake-case key, or else under
-// any key whose conversion back gives the field's name (a key without underscores reads as itself);
-// the object's keys with underscores are listed once per object, on the first field that needs them.
+// An object being decoded, its members listed once so that each field is a plain text comparison
+// away. On the wire a field's value sits under its snake-case key, or else under any key whose
+// conversion back gives the field's name (a key without underscores reads as itself).
 class WireObject {
 public:
-    explicit WireObject(QJsonObject object) : m_object(std::move(object)) {}
+    explicit WireObject(const QJsonObject& object);
     QJsonValue value(const FieldKey& key) const;
 
 private:
-    QJsonObject m_object;
-    mutable std::optional<QStringList> m_underscoreKeys;
+    struct Member {
+        QString key;
+        QJsonValue value;
+        bool hasUnderscore;
+    };
+    const QJsonValue* find(const QString& key) const;
+
+    std::vector<Member> m_members;
 };
 
 template <typename T, typename F>
