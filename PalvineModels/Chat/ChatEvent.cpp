@@ -2,6 +2,8 @@
 
 #include "PalvineModels/Core/PalvineError.h"
 
+#include <array>
+
 namespace palvine {
 
 namespace {
@@ -25,30 +27,57 @@ struct StreamObject {
     }
 };
 
-bool isBase64Character(QChar c)
-{
-    const char16_t u = c.unicode();
-    return (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '+' || u == '/';
-}
+constexpr std::array<qint8, 128> base64Values = [] {
+    std::array<qint8, 128> values{};
+    values.fill(-1);
+    for (int i = 0; i < 26; ++i) {
+        values['A' + i] = qint8(i);
+        values['a' + i] = qint8(26 + i);
+    }
+    for (int i = 0; i < 10; ++i)
+        values['0' + i] = qint8(52 + i);
+    values['+'] = 62;
+    values['/'] = 63;
+    return values;
+}();
 
-// Standard alphabet, padded to whole quads; white space or any other character is refused.
+// Standard alphabet, padded to whole groups of four; white space or any other character is refused.
+// Decoded in one pass: audio lines carry most of a spoken reply's bytes.
 std::optional<QByteArray> strictBase64(const QString& text)
 {
-    if (text.size() % 4 != 0)
+    const qsizetype length = text.size();
+    if (length % 4 != 0)
         return std::nullopt;
+    const char16_t* const units = reinterpret_cast<const char16_t*>(text.constData());
     qsizetype padding = 0;
-    if (text.endsWith(QLatin1String("==")))
-        padding = 2;
-    else if (text.endsWith(u'='))
-        padding = 1;
-    for (qsizetype i = 0; i < text.size() - padding; ++i) {
-        if (!isBase64Character(text.at(i)))
+    if (length > 0 && units[length - 1] == u'=')
+        padding = length > 1 && units[length - 2] == u'=' ? 2 : 1;
+
+    QByteArray bytes(length / 4 * 3 - padding, Qt::Uninitialized);
+    char* out = bytes.data();
+    const auto value = [](char16_t unit) { return unit < 128 ? base64Values[unit] : qint8(-1); };
+    const qsizetype whole = padding ? length - 4 : length;
+    for (qsizetype i = 0; i < whole; i += 4) {
+        const int a = value(units[i]), b = value(units[i + 1]), c = value(units[i + 2]), d = value(units[i + 3]);
+        if ((a | b | c | d) < 0)
             return std::nullopt;
+        const quint32 group = (quint32(a) << 18) | (quint32(b) << 12) | (quint32(c) << 6) | quint32(d);
+        *out++ = char(group >> 16);
+        *out++ = char(group >> 8);
+        *out++ = char(group);
     }
-    const auto result = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    if (!result)
-        return std::nullopt;
-    return result.decoded;
+    if (padding) {
+        const qsizetype i = length - 4;
+        const int a = value(units[i]), b = value(units[i + 1]);
+        const int c = padding == 1 ? value(units[i + 2]) : 0;
+        if ((a | b | c) < 0)
+            return std::nullopt;
+        const quint32 group = (quint32(a) << 18) | (quint32(b) << 12) | (quint32(c) << 6);
+        *out++ = char(group >> 16);
+        if (padding == 1)
+            *out++ = char(group >> 8);
+    }
+    return bytes;
 }
 
 template <typename T>
@@ -80,10 +109,10 @@ QList<ChatEvent> ChatEvent::fromStreamObject(const JSONValue& object)
     if (type == QLatin1String("say_delta"))
         return {delta(line.text.value_or(QString()))};
     if (type == QLatin1String("audio")) {
-        const auto samples = line.pcm ? strictBase64(*line.pcm) : std::nullopt;
+        std::optional<QByteArray> samples = line.pcm ? strictBase64(*line.pcm) : std::nullopt;
         if (!samples)
             throw PalvineError::invalidPCM();
-        return {audio(*samples)};
+        return {audio(std::move(*samples))};
     }
     if (type == QLatin1String("audio_abort"))
         return {audioAbort()};

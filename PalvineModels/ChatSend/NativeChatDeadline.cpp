@@ -4,7 +4,7 @@
 
 namespace palvine {
 
-PALVINE_LOG_CATEGORY(logChatSend, "app", "ChatSend")
+PALVINE_LOG_CATEGORY(logChatSend, "com.palvine.app", "ChatSend")
 
 long NativeChatDeadline::errorCode(std::exception_ptr error)
 {

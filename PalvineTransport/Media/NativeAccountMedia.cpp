@@ -1,6 +1,7 @@
 #include "PalvineTransport/Media/NativeAccountMedia.h"
 
 #include "PalvineModels/Core/PalvineError.h"
+#include "PalvineTransport/Stores/BoundedDownload.h"
 #include "PalvineModels/Life/NativeMediaIdentity.h"
 #include "PalvineModels/Life/NativeMediaTransfers.h"
 #include "PalvineModels/Storage/NativePrivateFiles.h"
@@ -34,7 +35,7 @@ QString lowerCacheControl(const HttpReply& response)
 }
 
 // Outside the coroutines: g++ 12 cannot build an initializer list inside a coroutine frame.
-QList<int> acceptedStatuses()
+QSet<int> acceptedStatuses()
 {
     return {200, 304};
 }
@@ -107,16 +108,6 @@ QString NativeAccountMedia::accountFolder(const QString& account) const
 QString NativeAccountMedia::sidecar(const QString& account, const QUrl& address) const
 {
     return accountFolder(account) + u'/' + NativeMediaIdentity::key(address) + QStringLiteral(".json");
-}
-
-bool NativeAccountMedia::acceptsAccountMediaResponse(const HttpReply& response)
-{
-    if (response.status == 304)
-        return true;
-    const std::optional<QString> type = MediaSession::mimeType(response);
-    return type
-        && (type->startsWith(QLatin1String("image/")) || type->startsWith(QLatin1String("video/"))
-            || type->startsWith(QLatin1String("audio/")));
 }
 
 double NativeAccountMedia::freshnessLifetime(const QString& cacheControl)
@@ -325,8 +316,9 @@ QCoro::Task<std::optional<QByteArray>> NativeAccountMedia::download(QPointer<Nat
         if (cached && metadata && metadata->etag)
             request.setRawHeader("If-None-Match", metadata->etag->toUtf8());
         const auto session = self->m_session;
-        MediaSession::Download fetched = co_await session->fetchBounded(
-            request, downloadLimit, acceptedStatuses(), acceptsAccountMediaResponse, token);
+        QCoro::Task<BoundedDownload> downloading = downloadBounded(session.get(), request, downloadLimit,
+                                                                   acceptedStatuses(), acceptsAccountMediaResponse, token);
+        BoundedDownload fetched = co_await std::move(downloading);
         if (!self)
             throw CancellationError();
         if (co_await self->checkedToken(account, epoch, token) != sent)
@@ -349,14 +341,14 @@ QCoro::Task<std::optional<QByteArray>> NativeAccountMedia::download(QPointer<Nat
             throw CancellationError();
         if (!self)
             throw CancellationError();
-        const qint64 count = fetched.body.size();
+        const qint64 count = fetched.data.size();
         if (lowerCacheControl(fetched.response).contains(QLatin1String("no-store"))) {
             QFile::remove(sidecarPath);
             NativeMediaTransfers::shared().record(count);
             done();
-            co_return std::optional<QByteArray>(std::move(fetched.body));
+            co_return std::optional<QByteArray>(std::move(fetched.data));
         }
-        cache->store(fetched.body, address, generation);
+        cache->store(fetched.data, address, generation);
         NativeMediaTransfers::shared().record(count);
         co_await self->checkedToken(account, epoch, token);
         if (!self)

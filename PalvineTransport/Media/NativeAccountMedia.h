@@ -65,7 +65,6 @@ public:
     QString sidecar(const QString& account, const QUrl& address) const;
     qsizetype transientCount() const { return m_transientFiles.size(); }
 
-    static bool acceptsAccountMediaResponse(const HttpReply& response);
     // Seconds the body stays fresh under this Cache-Control value.
     static double freshnessLifetime(const QString& cacheControl);
 

@@ -1,6 +1,7 @@
 #include "PalvineTransport/Media/NativePublicMedia.h"
 
 #include "PalvineModels/Core/PalvineError.h"
+#include "PalvineTransport/Stores/BoundedDownload.h"
 #include "PalvineModels/Life/NativeMediaTransfers.h"
 #include "Platform/Async/CancellationError.h"
 #include "Platform/Log.h"
@@ -16,7 +17,7 @@ PALVINE_LOG_CATEGORY(logPublicMedia, "com.palvine.app", "Startup")
 constexpr int downloadTimeoutMs = 60'000;
 
 // Kept out of the coroutines: g++ 12 cannot build an initializer list inside a coroutine frame.
-QList<int> acceptedStatuses()
+QSet<int> acceptedStatuses()
 {
     return {200};
 }
@@ -52,12 +53,6 @@ NativePublicMedia& NativePublicMedia::shared()
     if (!instance)
         instance = new NativePublicMedia({}, {}, QCoreApplication::instance());
     return *instance;
-}
-
-bool NativePublicMedia::acceptsPublicMediaResponse(const HttpReply& response)
-{
-    const std::optional<QString> type = MediaSession::mimeType(response);
-    return type && (type->startsWith(QLatin1String("image/")) || type->startsWith(QLatin1String("video/")));
 }
 
 void NativePublicMedia::keepLease(const QUrl& address, const MediaCacheLease& lease)
@@ -122,17 +117,18 @@ QCoro::Task<QString> NativePublicMedia::download(QPointer<NativePublicMedia> sel
         QNetworkRequest request(address);
         request.setTransferTimeout(downloadTimeoutMs);
         const auto session = self->m_session;
-        MediaSession::Download fetched = co_await session->fetchBounded(request, downloadLimit, acceptedStatuses(),
-                                                                        acceptsPublicMediaResponse, token);
+        QCoro::Task<BoundedDownload> downloading = downloadBounded(session.get(), request, downloadLimit,
+                                                                   acceptedStatuses(), acceptsPublicMediaResponse, token);
+        BoundedDownload fetched = co_await std::move(downloading);
         if (!self || !self->m_cache)
             throw CancellationError();
         const auto cache = self->m_cache;
-        cache->store(fetched.body, address);
+        cache->store(fetched.data, address);
         const std::optional<MediaCacheLease> lease = cache->lease(address);
         if (!lease)
             throw PalvineError::invalidResponse();
         self->keepLease(address, *lease);
-        const qint64 count = fetched.body.size();
+        const qint64 count = fetched.data.size();
         NativeMediaTransfers::shared().record(count);
         logDownload(count);
         done();

@@ -43,8 +43,6 @@ public:
     bool hasLease(const QUrl& address) const { return m_leases.contains(address); }
     bool isPending(const QUrl& address) const { return m_pending.contains(address); }
 
-    static bool acceptsPublicMediaResponse(const HttpReply& response);
-
 private:
     struct Pending {
         quint64 id = 0;

@@ -1,7 +1,7 @@
 #include "PalvineTransport/Stores/BoundedDownload.h"
 
 #include "PalvineModels/Core/PalvineError.h"
-#include "PalvineTransport/Transport/URLError.h"
+#include "PalvineTransport/Transport/MediaDownload.h"
 #include "Platform/Async/CancellationError.h"
 #include "Platform/PlatformError.h"
 #include "Platform/StandardPaths.h"
@@ -32,25 +32,14 @@ void appendTo(QTemporaryFile& file, const QByteArray& chunk)
 
 } // namespace
 
-std::optional<QString> mediaType(const HttpReply& response)
-{
-    const std::optional<QByteArray> header = response.header("Content-Type");
-    if (!header)
-        return std::nullopt;
-    const QString type = QString::fromLatin1(header->split(';').first()).trimmed().toLower();
-    if (type.isEmpty())
-        return std::nullopt;
-    return type;
-}
-
 bool acceptsAccountMediaResponse(const HttpReply& response)
 {
-    return response.status == 304 || startsWithAny(mediaType(response), {"image/", "video/", "audio/"});
+    return response.status == 304 || startsWithAny(MediaDownload::mediaType(response), {"image/", "video/", "audio/"});
 }
 
 bool acceptsPublicMediaResponse(const HttpReply& response)
 {
-    return startsWithAny(mediaType(response), {"image/", "video/"});
+    return startsWithAny(MediaDownload::mediaType(response), {"image/", "video/"});
 }
 
 QCoro::Task<BoundedDownload> downloadBounded(QPointer<NetworkSession> session, QNetworkRequest request,
@@ -65,35 +54,17 @@ QCoro::Task<BoundedDownload> downloadBounded(QPointer<NetworkSession> session, Q
         throw PlatformError(QString::fromLatin1("cannot create a download file: %1").arg(file.errorString()));
 
     NetworkSession::Opened opened = co_await session->open(request, "GET", {}, token);
-    QNetworkReply* reply = opened.reply.get();
-    const HttpReply& head = opened.head;
+    const HttpReply head = opened.head;
     if (head.status == 0)
         throw PalvineError::invalidResponse();
-    bool announcedKnown = false;
-    const qint64 announced = head.header("Content-Length").value_or(QByteArray()).trimmed().toLongLong(&announcedKnown);
-    if (announcedKnown && announced > maxBytes)
+    if (MediaDownload::announcedLength(head) > maxBytes)
         throw PalvineError::oversizedStream();
 
-    // The body goes to disk; reading stops as soon as it passes the limit.
-    qint64 written = 0;
-    for (;;) {
-        token.checkCancelled();
-        if (!opened.reply)
-            throw URLError(URLError::cancelled);
-        if (reply->bytesAvailable() > 0) {
-            const QByteArray chunk = reply->read(qMin<qint64>(reply->bytesAvailable(), 1 << 20));
-            written += chunk.size();
-            if (written > maxBytes)
-                throw PalvineError::oversizedStream();
-            appendTo(file, chunk);
-            continue;
-        }
-        if (reply->isFinished())
-            break;
-        co_await ReplyChange(reply, token);
-    }
-    if (const auto failure = NetworkSession::transportFailure(reply, false))
-        throw URLError(URLError::Code(*failure));
+    // The body goes to disk; reading stops before it passes the limit.
+    MediaDownload::Sink store = [&file](const QByteArray& chunk) { appendTo(file, chunk); };
+    QCoro::Task<bool> reading = MediaDownload::readWithin(std::move(opened), maxBytes, std::move(store), token);
+    if (!co_await std::move(reading))
+        throw PalvineError::oversizedStream();
     if (!file.flush())
         throw PlatformError(QString::fromLatin1("cannot write the download: %1").arg(file.errorString()));
 
@@ -119,9 +90,8 @@ QCoro::Task<BoundedDownload> downloadBounded(QPointer<NetworkSession> session, Q
 QCoro::Task<BoundedDownload> downloadBounded(QPointer<NetworkSession> session, QNetworkRequest request,
                                              qint64 maxBytes, QString mediaTypePrefix, CancellationToken token)
 {
-    ResponseTest accept = [mediaTypePrefix](const HttpReply& response) {
-        const std::optional<QString> type = mediaType(response);
-        return type && type->startsWith(mediaTypePrefix.toLower());
+    ResponseTest accept = [prefix = mediaTypePrefix.toLower()](const HttpReply& response) {
+        return MediaDownload::hasMediaTypePrefix(response, prefix);
     };
     return downloadBounded(std::move(session), std::move(request), maxBytes, QSet<int>{200}, std::move(accept),
                            std::move(token));

@@ -36,11 +36,7 @@ QCoro::Task<BoundedDownload> downloadBounded(QPointer<NetworkSession> session, Q
 QCoro::Task<BoundedDownload> downloadBounded(QPointer<NetworkSession> session, QNetworkRequest request,
                                              qint64 maxBytes, QString mediaTypePrefix, CancellationToken token = {});
 
-// The answer's media type: the "Content-Type" value without parameters, in lower case; absent when
-// the answer names none.
-std::optional<QString> mediaType(const HttpReply& response);
-
-// Status 304, or an image, video or audio type.
+// Status 304, or an image, video or audio type (MediaDownload::mediaType).
 bool acceptsAccountMediaResponse(const HttpReply& response);
 // An image or video type.
 bool acceptsPublicMediaResponse(const HttpReply& response);

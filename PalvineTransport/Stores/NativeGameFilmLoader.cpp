@@ -2,7 +2,7 @@
 
 #include "PalvineModels/Catalogue/CatalogMediaURL.h"
 #include "PalvineModels/Core/PalvineError.h"
-#include "PalvineTransport/Stores/BoundedDownload.h"
+#include "PalvineTransport/Transport/MediaDownload.h"
 #include "PalvineTransport/Transport/URLError.h"
 #include "Platform/Async/CancellationError.h"
 #include "Platform/PlatformError.h"
@@ -89,31 +89,17 @@ QCoro::Task<QString> NativeGameFilmLoader::file(QUrl address, QUrl origin, Cance
         throw PalvineError::invalidResponse();
     if (head.status != 200)
         throw PalvineError::server(head.status, QString());
-    if (mediaType(head) != QString::fromLatin1("video/mp4"))
+    if (MediaDownload::mediaType(head) != QString::fromLatin1("video/mp4"))
         throw PalvineError::invalidResponse();
-    bool announcedKnown = false;
-    const qint64 announced = head.header("Content-Length").value_or(QByteArray()).trimmed().toLongLong(&announcedKnown);
-    if (announcedKnown && announced > maximumBytes)
+    if (MediaDownload::announcedLength(head) > maximumBytes)
         throw PalvineError::invalidResponse();
 
-    QByteArray body;
-    for (;;) {
-        token.checkCancelled();
-        if (!opened.reply || !self)
-            throw CancellationError();
-        if (reply->bytesAvailable() > 0) {
-            if (body.size() + reply->bytesAvailable() > maximumBytes)
-                throw PalvineError::invalidResponse();
-            body += reply->readAll();
-            continue;
-        }
-        if (reply->isFinished())
-            break;
-        co_await ReplyChange(reply, token);
-    }
-    if (const auto failure = NetworkSession::transportFailure(reply, false))
-        throw URLError(URLError::Code(*failure));
-    if (body.isEmpty())
+    QCoro::Task<MediaDownload::Collected> reading = MediaDownload::collect(std::move(opened), maximumBytes, token);
+    const MediaDownload::Collected collected = co_await std::move(reading);
+    if (!self)
+        throw CancellationError();
+    const QByteArray& body = collected.body;
+    if (collected.exceeded || body.isEmpty())
         throw PalvineError::invalidResponse();
     token.checkCancelled();
 

@@ -43,6 +43,15 @@ QString lenientText(const QByteArray& bytes)
     return QString::fromUtf8(bytes); // invalid sequences become replacement characters
 }
 
+// An answer the sign-in flow can use: HTTP, with status 200; else the service's own words.
+void requireSuccess(const HttpReply& reply)
+{
+    if (reply.status == 0)
+        throw PalvineError::invalidResponse();
+    if (reply.status != 200)
+        throw PalvineError::server(reply.status, lenientText(reply.body));
+}
+
 bool isTurnstileFailure(const QByteArray& body)
 {
     try {
@@ -174,12 +183,9 @@ QCoro::Task<void> AuthSession::postForm(QString path, QMap<QString, QString> bod
     const HttpReply reply = co_await m_session->data(request, "POST", data, maximumAnswerBytes);
     if (!self)
         throw CancellationError();
-    if (reply.status == 0)
-        throw PalvineError::invalidResponse();
     if (reply.status == 403 && isTurnstileFailure(reply.body))
         throw PalvineError::challengeRequired(address(QStringLiteral("api/native/v1/auth/challenge")));
-    if (reply.status != 200)
-        throw PalvineError::server(reply.status, lenientText(reply.body));
+    requireSuccess(reply);
 }
 
 QCoro::Task<void> AuthSession::resetPassword(QString email, QString otp, QString password)
@@ -194,10 +200,7 @@ QCoro::Task<void> AuthSession::resetPassword(QString email, QString otp, QString
     const HttpReply reply = co_await m_session->data(request, "POST", data, maximumAnswerBytes);
     if (!self)
         throw CancellationError();
-    if (reply.status == 0)
-        throw PalvineError::invalidResponse();
-    if (reply.status != 200)
-        throw PalvineError::server(reply.status, lenientText(reply.body));
+    requireSuccess(reply);
 }
 
 // Sign-in.
@@ -257,10 +260,7 @@ QCoro::Task<AuthUser> AuthSession::completeSignIn(QString path, JSONValue::Objec
     if (!self)
         throw CancellationError();
     checkGeneration(generation, token);
-    if (reply.status == 0)
-        throw PalvineError::invalidResponse();
-    if (reply.status != 200)
-        throw PalvineError::server(reply.status, lenientText(reply.body));
+    requireSuccess(reply);
     const std::optional<QByteArray> sessionToken = reply.header("set-auth-token");
     if (!sessionToken || !sessionToken->contains('.'))
         throw PalvineError::unauthenticated();

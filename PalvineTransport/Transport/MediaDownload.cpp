@@ -33,22 +33,21 @@ qint64 MediaDownload::announcedLength(const HttpReply& head)
     return valid && value >= 0 ? value : -1;
 }
 
-QCoro::Task<MediaDownload::Collected> MediaDownload::collect(NetworkSession::Opened opened, qint64 cap,
-                                                             CancellationToken token)
+QCoro::Task<bool> MediaDownload::readWithin(NetworkSession::Opened opened, qint64 cap, Sink sink,
+                                            CancellationToken token)
 {
-    Collected collected;
     QNetworkReply* reply = opened.reply.get();
+    qint64 received = 0;
     for (;;) {
         token.checkCancelled();
         if (!opened.reply)
             throw URLError(URLError::cancelled);
-        if (reply->bytesAvailable() > 0) {
-            if (collected.body.size() + reply->bytesAvailable() > cap) {
-                collected.body.clear();
-                collected.exceeded = true;
-                co_return collected; // dropping the reply aborts the rest
-            }
-            collected.body += reply->readAll();
+        if (const qint64 available = reply->bytesAvailable(); available > 0) {
+            if (received + available > cap)
+                co_return false; // dropping the reply aborts the rest
+            const QByteArray chunk = reply->readAll();
+            received += chunk.size();
+            sink(chunk);
             continue;
         }
         if (reply->isFinished())
@@ -57,6 +56,19 @@ QCoro::Task<MediaDownload::Collected> MediaDownload::collect(NetworkSession::Ope
     }
     if (const auto failure = NetworkSession::transportFailure(reply, false))
         throw URLError(URLError::Code(*failure));
+    co_return true;
+}
+
+QCoro::Task<MediaDownload::Collected> MediaDownload::collect(NetworkSession::Opened opened, qint64 cap,
+                                                             CancellationToken token)
+{
+    Collected collected;
+    Sink append = [&collected](const QByteArray& chunk) { collected.body += chunk; };
+    QCoro::Task<bool> reading = readWithin(std::move(opened), cap, std::move(append), std::move(token));
+    if (!co_await std::move(reading)) {
+        collected.body.clear();
+        collected.exceeded = true;
+    }
     co_return collected;
 }
 

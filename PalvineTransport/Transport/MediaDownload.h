@@ -8,12 +8,13 @@
 
 #include <QCoro/QCoroTask>
 
+#include <functional>
 #include <optional>
 
 namespace palvine {
 
-// Reading media answers of the service into memory without ever holding more than a fixed number of
-// bytes, and the checks their heads go through.
+// Reading media answers without ever holding more than a fixed number of bytes (into memory here, to a
+// temporary file in downloadBounded), and the checks their heads go through.
 class MediaDownload {
 public:
     MediaDownload() = delete;
@@ -25,6 +26,12 @@ public:
     static bool hasMediaTypePrefix(const HttpReply& head, const QString& prefix);
     // The announced body length; -1 when the answer announces none.
     static qint64 announcedLength(const HttpReply& head);
+
+    // Reads the rest of an opened answer, handing its bytes to `sink` in order, until the end or until the
+    // body would pass `cap`: then it stops reading, before the bytes past the cap, and answers false. A
+    // transport failure throws URLError, cancellation CancellationError. Every bounded read is this one.
+    using Sink = std::function<void(const QByteArray&)>;
+    static QCoro::Task<bool> readWithin(NetworkSession::Opened opened, qint64 cap, Sink sink, CancellationToken token);
 
     // Reads the rest of an opened answer. Fails with PalvineError::oversizedStream as soon as the body
     // would pass `cap` (a body of exactly `cap` bytes is accepted); a transport failure throws URLError,

@@ -21,11 +21,6 @@ public:
 
 constexpr int maximumRedirects = 16;
 
-bool sameOrigin(const QUrl& a, const QUrl& b)
-{
-    return a.scheme() == b.scheme() && a.host() == b.host() && a.port(-1) == b.port(-1);
-}
-
 // Errors Qt reports for an answer that did arrive with an HTTP status outside 2xx.
 bool isStatusError(QNetworkReply::NetworkError error)
 {
@@ -35,6 +30,14 @@ bool isStatusError(QNetworkReply::NetworkError error)
 }
 
 } // namespace
+
+bool SameOriginRedirectDelegate::follows(const std::optional<QUrl>& first, const std::optional<QUrl>& proposed)
+{
+    if (!first || !proposed || first->isEmpty() || proposed->isEmpty())
+        return false;
+    return first->scheme() == proposed->scheme() && first->host() == proposed->host()
+        && first->port(-1) == proposed->port(-1);
+}
 
 std::optional<QByteArray> HttpReply::header(const QByteArray& name) const
 {
@@ -97,8 +100,11 @@ void ReplyChange::disconnect()
     m_cancelled.reset();
 }
 
-NetworkSession::NetworkSession(QList<QSslCertificate> trustedCertificates, QObject* parent)
-    : QObject(parent), m_manager(new QNetworkAccessManager(this)), m_ssl(QSslConfiguration::defaultConfiguration())
+NetworkSession::NetworkSession(QList<QSslCertificate> trustedCertificates, Redirects redirects, QObject* parent)
+    : QObject(parent),
+      m_manager(new QNetworkAccessManager(this)),
+      m_ssl(QSslConfiguration::defaultConfiguration()),
+      m_redirects(redirects)
 {
     m_manager->setCookieJar(new NoCookieJar(m_manager));
     m_manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
@@ -136,25 +142,31 @@ std::optional<int> NetworkSession::transportFailure(QNetworkReply* reply, bool a
     return URLError::fromReply(error, abortedByUs).code();
 }
 
-std::optional<std::pair<QNetworkRequest, QByteArray>> NetworkSession::redirect(QNetworkReply* reply,
-                                                                               const QUrl& first,
-                                                                               const QByteArray& method)
+bool NetworkSession::followRedirect(QNetworkReply* reply, const QUrl& first, int hop, QNetworkRequest& request,
+                                    QByteArray& method, QByteArray& body) const
 {
+    if (m_redirects == Redirects::never)
+        return false;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status != 301 && status != 302 && status != 303 && status != 307 && status != 308)
-        return std::nullopt;
+        return false;
     const QByteArray location = reply->rawHeader("Location");
     if (location.isEmpty())
-        return std::nullopt;
+        return false;
     const QUrl target = reply->url().resolved(QUrl::fromEncoded(location));
-    if (!target.isValid() || !sameOrigin(first, target))
-        return std::nullopt; // refused: the redirect answer itself goes to the caller
-    QNetworkRequest next = reply->request();
-    next.setUrl(target);
+    if (!target.isValid() || !SameOriginRedirectDelegate::follows(first, target))
+        return false; // refused: the redirect answer itself goes to the caller
+    if (hop + 1 >= maximumRedirects)
+        throw URLError(URLError::httpTooManyRedirects);
     QByteArray nextMethod = method;
     if ((status == 303 && method != "HEAD") || ((status == 301 || status == 302) && method == "POST"))
         nextMethod = "GET";
-    return std::pair{next, nextMethod};
+    if (nextMethod != method)
+        body.clear();
+    request = reply->request();
+    request.setUrl(target);
+    method = nextMethod;
+    return true;
 }
 
 QCoro::Task<HttpReply> NetworkSession::data(QNetworkRequest request, QByteArray method, QByteArray body,
@@ -192,15 +204,8 @@ QCoro::Task<HttpReply> NetworkSession::data(QNetworkRequest request, QByteArray 
         take();
         if (const auto failure = transportFailure(reply.get(), false))
             throw URLError(URLError::Code(*failure));
-        if (auto next = redirect(reply.get(), first, method)) {
-            if (hop + 1 >= maximumRedirects)
-                throw URLError(URLError::httpTooManyRedirects);
-            if (next->second != method)
-                body.clear();
-            request = next->first;
-            method = next->second;
+        if (followRedirect(reply.get(), first, hop, request, method, body))
             continue;
-        }
         HttpReply answer = head(reply.get());
         answer.body = std::move(received);
         co_return answer;
@@ -235,15 +240,8 @@ QCoro::Task<NetworkSession::Opened> NetworkSession::open(QNetworkRequest request
         if (reply->isFinished()) {
             if (const auto failure = transportFailure(reply.get(), false))
                 throw URLError(URLError::Code(*failure));
-            if (auto next = redirect(reply.get(), first, method)) {
-                if (hop + 1 >= maximumRedirects)
-                    throw URLError(URLError::httpTooManyRedirects);
-                if (next->second != method)
-                    body.clear();
-                request = next->first;
-                method = next->second;
+            if (followRedirect(reply.get(), first, hop, request, method, body))
                 continue;
-            }
         }
         HttpReply answer = head(reply.get());
         co_return Opened{std::move(reply), std::move(answer)};

@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QSslCertificate>
 #include <QSslConfiguration>
+#include <QUrl>
 
 #include <QCoro/QCoroTask>
 
@@ -79,14 +80,30 @@ private:
     CancellationCallback m_cancelled;
 };
 
-// The client's connection to the network: one QNetworkAccessManager that keeps no cookies, follows a
-// redirect only within the origin of the first request, trusts the system's certificates plus the
+// Decides whether a session follows a redirect: only when the new address keeps the scheme, host and
+// port of the task's first request (an explicit port never equals an absent one).
+class SameOriginRedirectDelegate {
+public:
+    static bool follows(const std::optional<QUrl>& first, const std::optional<QUrl>& proposed);
+};
+
+// A connection to the network: one QNetworkAccessManager that keeps no cookies, follows a redirect
+// only within the origin of the first request (or never), trusts the system's certificates plus the
 // ones it is given, and tells time-outs, lost connections and refused connections apart from our own
 // cancellation (CancellationError).
 class NetworkSession : public QObject {
     Q_OBJECT
 public:
-    explicit NetworkSession(QList<QSslCertificate> trustedCertificates, QObject* parent = nullptr);
+    enum class Redirects {
+        sameOrigin, // follow within the first request's origin
+        never, // the redirect answer itself is the final answer
+    };
+
+    explicit NetworkSession(QList<QSslCertificate> trustedCertificates, QObject* parent = nullptr)
+        : NetworkSession(std::move(trustedCertificates), Redirects::sameOrigin, parent)
+    {
+    }
+    NetworkSession(QList<QSslCertificate> trustedCertificates, Redirects redirects, QObject* parent = nullptr);
 
     const QSslConfiguration& sslConfiguration() const { return m_ssl; }
 
@@ -109,11 +126,13 @@ public:
 
 private:
     QNetworkReply* start(QNetworkRequest request, const QByteArray& method, const QByteArray& body);
-    // The request for the next hop when `reply` is a redirect this session follows; absent otherwise.
-    static std::optional<std::pair<QNetworkRequest, QByteArray>> redirect(QNetworkReply* reply, const QUrl& first,
-                                                                          const QByteArray& method);
+    // When `reply` is a redirect this session follows, turns the request, method and body into the next
+    // hop's and answers true; throws URLError::httpTooManyRedirects past the limit.
+    bool followRedirect(QNetworkReply* reply, const QUrl& first, int hop, QNetworkRequest& request, QByteArray& method,
+                        QByteArray& body) const;
     QNetworkAccessManager* m_manager;
     QSslConfiguration m_ssl;
+    Redirects m_redirects;
 };
 
 } // namespace palvine

@@ -4,6 +4,7 @@
 #include "PalvineModels/ChatSend/NativeChatDeadline.h"
 #include "PalvineModels/Core/PalvineError.h"
 #include "PalvineModels/Text/NativeCopy.h"
+#include "PalvineTransport/Stores/VoiceWireTrace.h"
 #include "PalvineTransport/Transport/NDJSONParser.h"
 #include "PalvineTransport/Transport/URLError.h"
 #include "Platform/Async/CancellationError.h"
@@ -107,6 +108,14 @@ struct Replay {
 QByteArray bearer(const QString& token)
 {
     return QByteArrayLiteral("Bearer ") + token.toUtf8();
+}
+
+// The memo's fetch: the client may be gone by the time the memo starts it.
+QCoro::Task<NativeCapabilities> fetchCapabilitiesOf(QPointer<PalvineClient> self, CancellationToken token)
+{
+    if (!self)
+        throw CancellationError();
+    co_return co_await self->fetchCapabilities(token);
 }
 
 } // namespace
@@ -338,50 +347,18 @@ QCoro::Task<NativeCapabilities> PalvineClient::loadCapabilities(CancellationToke
     co_return co_await fetchCapabilities(token);
 }
 
-QCoro::Task<NativeCapabilities> PalvineClient::loadMemo(QPointer<PalvineClient> self, QUuid generation, QDateTime now,
-                                                        CancellationToken token)
-{
-    if (!self)
-        throw CancellationError();
-    try {
-        NativeCapabilities value = co_await self->fetchCapabilities(token);
-        if (!self || self->m_capabilityMemo.generation != generation)
-            throw CancellationError();
-        self->m_capabilityMemo.cached = std::pair{value, now};
-        self->m_capabilityMemo.pending.reset();
-        co_return value;
-    } catch (...) {
-        if (self && self->m_capabilityMemo.generation == generation)
-            self->m_capabilityMemo.pending.reset();
-        throw;
-    }
-}
-
 QCoro::Task<NativeCapabilities> PalvineClient::capabilities(CancellationToken token)
 {
-    const QDateTime now = m_clock->wallNow();
-    auto& memo = m_capabilityMemo;
-    // A stamp later than now counts as fresh.
-    if (memo.cached && memo.cached->second.msecsTo(now) < qint64(capabilityLifetimeSeconds * 1000))
-        co_return NativeCapabilities(memo.cached->first); // a copy: co_return moves from lvalues
-    const QUuid generation = memo.generation;
-    if (!memo.pending) {
-        memo.pending = std::make_shared<SharedResult<NativeCapabilities>>(
-            [self = QPointer<PalvineClient>(this), generation, now](CancellationToken work) {
-                return loadMemo(self, generation, now, work);
-            });
-    }
-    const auto pending = memo.pending;
-    const QPointer<PalvineClient> self(this);
-    NativeCapabilities value = co_await pending->get(token);
-    if (!self || self->m_capabilityMemo.generation != generation)
-        throw CancellationError();
-    co_return value;
+    NativeSessionMemo<NativeCapabilities>::Fetch fetch = [self = QPointer<PalvineClient>(this)](CancellationToken work) {
+        return fetchCapabilitiesOf(self, std::move(work));
+    };
+    QCoro::Task<NativeCapabilities> reading = m_capabilityMemo.value(m_clock->wallNow(), std::move(fetch), token);
+    co_return co_await std::move(reading);
 }
 
 QCoro::Task<NativeCapabilities> PalvineClient::refreshCapabilities(CancellationToken token)
 {
-    m_capabilityMemo.cached.reset();
+    m_capabilityMemo.clear();
     co_return co_await capabilities(token);
 }
 
@@ -392,6 +369,7 @@ ChatEventStream PalvineClient::streamChat(QString petID, QString text, bool spea
                                           std::optional<NativeAgentTurnRequest> turn)
 {
     ChatEventStream stream;
+    const double started = VoiceWireTrace::systemUptime();
     QByteArray body;
     QString path;
     try {
@@ -418,12 +396,13 @@ ChatEventStream PalvineClient::streamChat(QString petID, QString text, bool spea
         return stream;
     }
     runChatStream(QPointer<PalvineClient>(this), stream.feed(), std::move(petID), std::move(body), turn.has_value(),
-                  turn && turn->supportsNotes(), std::move(path));
+                  turn && turn->supportsNotes(), std::move(path), started);
     return stream;
 }
 
 QCoro::Task<void> PalvineClient::runChatStream(QPointer<PalvineClient> self, ChatEventStream::Feed feed, QString petID,
-                                               QByteArray body, bool agentTurn, bool supportsNotes, QString path)
+                                               QByteArray body, bool agentTurn, bool supportsNotes, QString path,
+                                               double started)
 {
     const CancellationToken token = feed.token();
     try {
@@ -471,14 +450,17 @@ QCoro::Task<void> PalvineClient::runChatStream(QPointer<PalvineClient> self, Cha
 
         const std::optional<QByteArray> contentType = head.header("Content-Type");
         const bool progressive = contentType && contentType->contains("ndjson");
+        logVoiceWireHeaders(progressive, started);
         if (progressive) {
             NDJSONParser parser;
+            VoiceWireTrace trace{started};
             for (;;) {
                 token.checkCancelled();
                 if (reply->bytesAvailable() > 0) {
                     const QByteArray chunk = reply->readAll();
                     parser.push(chunk, [&](ChatEvent&& event) {
                         token.checkCancelled();
+                        trace.record(event);
                         feed.yield(std::move(event));
                     });
                     continue;
@@ -491,8 +473,10 @@ QCoro::Task<void> PalvineClient::runChatStream(QPointer<PalvineClient> self, Cha
             }
             if (const auto failure = NetworkSession::transportFailure(reply, false))
                 throw URLError(URLError::Code(*failure));
-            for (ChatEvent& event : parser.finish())
+            for (ChatEvent& event : parser.finish()) {
+                trace.record(event);
                 feed.yield(std::move(event));
+            }
             feed.finish();
             co_return;
         }

@@ -10,6 +10,8 @@
 #include "PalvineModels/Core/NativeCapabilities.h"
 #include "PalvineModels/JSONValue.h"
 #include "PalvineModels/Meeting/NativeMeetingDay.h"
+#include "PalvineTransport/Media/NativeResolvedMedia.h"
+#include "PalvineTransport/Stores/NativeSessionMemo.h"
 #include "PalvineTransport/Transport/AuthSession.h"
 #include "PalvineTransport/Transport/ChatEventStream.h"
 #include "PalvineTransport/Transport/CompanionEndpointRecords.h"
@@ -86,8 +88,9 @@ public:
         QList<QSslCertificate> trustedCertificates;
         // Monotonic waits and wall-clock stamps; Clock::shared() when absent.
         std::shared_ptr<Clock> clock;
+        // The local account's reply snapshots; a NativeSnapshotStore under `localStateRoot` when absent.
         std::shared_ptr<ReplySnapshots> snapshots;
-        // The folder of the local account's media stores; the user's cache folder when absent.
+        // The folder of the local account's stores; each store's default folder when absent.
         std::optional<QString> localStateRoot;
     };
 
@@ -153,8 +156,10 @@ public:
     // Media and file transfers.
     // <endpoints:files>
     // Downloads `request` (prepared by the caller, with or without the token) and answers its bytes:
-    // status 200, a media type beginning with `mediaTypePrefix`, at most `maxBytes`. Ends as cancelled
-    // when the local state or the stored token changed meanwhile.
+    // status 200, a media type beginning with `mediaTypePrefix`, at most `maxBytes`. While the signed-in
+    // user is the local account the bytes are kept in, and served again from, its saved media under
+    // `cacheKey` (the request's address when absent). Ends as cancelled when the local state or the
+    // stored token changed meanwhile.
     QCoro::Task<QByteArray> mediaData(ServiceRequest request, qint64 maxBytes, QString mediaTypePrefix,
                                       std::optional<QUrl> cacheKey = {}, CancellationToken token = {});
     // The bytes behind a media address of the service; the token goes only to the own origin's media routes.
@@ -179,6 +184,13 @@ public:
     // The authorized request for a skill-media address of the companion; sends nothing.
     QCoro::Task<ServiceRequest> skillMediaRequest(QString companionID, QString media);
     QCoro::Task<QByteArray> skillMediaData(QString companionID, QString media, CancellationToken token = {});
+    // A leased local file of a skill picture (`image`) or clip, from the saved-media cache, downloaded into
+    // it first when missing; an account-media address goes to the resolver. Makes the signed-in user the
+    // local account when needed.
+    QCoro::Task<NativeResolvedMedia> skillMediaFile(QString companionID, QString media, bool image,
+                                                    CancellationToken token = {});
+    // The local account's saved-poster cache, after making the signed-in user the local account.
+    QCoro::Task<std::shared_ptr<MediaCache>> savedPosterCache(CancellationToken token = {});
     QCoro::Task<JSONValue> uploadWardrobeReference(QString companionID, QByteArray picture,
                                                    CancellationToken token = {});
     QCoro::Task<JSONValue> uploadLifePhoto(QString companionID, QByteArray picture, CancellationToken token = {});
@@ -434,9 +446,8 @@ private:
     static T decodeReply(const QByteArray& body);
 
     static QCoro::Task<void> runChatStream(QPointer<PalvineClient> self, ChatEventStream::Feed feed, QString petID,
-                                           QByteArray body, bool agentTurn, bool supportsNotes, QString path);
-    static QCoro::Task<NativeCapabilities> loadMemo(QPointer<PalvineClient> self, QUuid generation, QDateTime now,
-                                                    CancellationToken token);
+                                           QByteArray body, bool agentTurn, bool supportsNotes, QString path,
+                                           double started);
 
     APIConfiguration m_configuration;
     std::shared_ptr<AuthSession> m_auth;
@@ -447,12 +458,7 @@ private:
     QUuid m_localEpoch = QUuid::createUuid();
     bool m_agentFeaturesEnabled = false;
 
-    // The capability memo.
-    struct CapabilityMemo {
-        std::optional<std::pair<NativeCapabilities, QDateTime>> cached;
-        std::shared_ptr<SharedResult<NativeCapabilities>> pending;
-        QUuid generation = QUuid::createUuid();
-    } m_capabilityMemo;
+    NativeSessionMemo<NativeCapabilities> m_capabilityMemo{capabilityLifetimeSeconds};
 
     void setUpLocalStores(const Options& options);
     void invalidateCapabilities();

@@ -76,7 +76,7 @@ QCoro::Task<void> PalvineClient::triggerPreparation(QString companionID, bool in
 {
     const QString path = QStringLiteral("api/companions/") + pathSegment(companionID)
         + (initial ? QStringLiteral("/progress") : QStringLiteral("/progress/retry"));
-    co_await send<JSONValue>(path, QStringLiteral("POST"), QByteArrayLiteral("{}"), {}, {}, std::move(token));
+    co_await send<NoContent>(path, QStringLiteral("POST"), QByteArrayLiteral("{}"), {}, {}, std::move(token));
 }
 
 QCoro::Task<QList<CatalogTemplate>> PalvineClient::catalogTemplates(CancellationToken token)

@@ -100,7 +100,7 @@ QCoro::Task<void> PalvineClient::setReplyLength(QString companionID, ChatReplyLe
 {
     const QString companion = checkedID(companionID);
     const QByteArray body = coding::encodeToBytes(ChatReplyLengthRequest::make(length), coding::wire);
-    co_await send<JSONValue>(companionPath(companion, "/state"), QStringLiteral("PATCH"), body, {}, {},
+    co_await send<NoContent>(companionPath(companion, "/state"), QStringLiteral("PATCH"), body, {}, {},
                              std::move(token));
 }
 
@@ -171,7 +171,7 @@ QCoro::Task<void> PalvineClient::reportMessage(QString companionID, QString mess
     const QString companion = checkedID(companionID);
     const QString message = checkedID(messageID);
     const QByteArray body = JSONValue(map).data();
-    co_await send<JSONValue>(QStringLiteral("api/native/v1/companions/") + companion + QStringLiteral("/messages/")
+    co_await send<NoContent>(QStringLiteral("api/native/v1/companions/") + companion + QStringLiteral("/messages/")
                                  + message + QStringLiteral("/report"),
                              QStringLiteral("POST"), body, {}, {}, std::move(token));
 }

@@ -38,7 +38,7 @@ QCoro::Task<NativeEventDetail> PalvineClient::fetchEvent(QString companionID, QS
 QCoro::Task<void> PalvineClient::markEventRead(QString companionID, QString eventID, CancellationToken token)
 {
     const QString path = eventsPath(companionID) + u'/' + pathSegment(eventID) + QStringLiteral("/read");
-    co_await send<JSONValue>(path, QStringLiteral("POST"), QByteArrayLiteral("{}"), {}, {}, std::move(token));
+    co_await send<NoContent>(path, QStringLiteral("POST"), QByteArrayLiteral("{}"), {}, {}, std::move(token));
 }
 
 } // namespace palvine

@@ -5,6 +5,7 @@
 #include "PalvineTransport/Media/NativeAccountMedia.h"
 #include "PalvineTransport/Media/NativeMediaResolver.h"
 #include "PalvineTransport/Stores/NativeGameFilmLoader.h"
+#include "PalvineTransport/Stores/NativeSnapshotStore.h"
 #include "Platform/Log.h"
 #include "Platform/StandardPaths.h"
 
@@ -69,13 +70,13 @@ void PalvineClient::setUpLocalStores(const Options& options)
         m_localStateRoot);
     m_gameFilms = std::make_shared<NativeGameFilmLoader>(QPointer<NetworkSession>(), options.trustedCertificates);
     m_media = std::make_shared<NativeMediaResolver>(origin, m_accountMedia, m_gameFilms);
+    if (!m_snapshots)
+        m_snapshots = std::make_shared<NativeSnapshotStore>(origin.toString(QUrl::FullyEncoded), m_localStateRoot, 1);
 }
 
 void PalvineClient::invalidateCapabilities()
 {
-    m_capabilityMemo.generation = QUuid::createUuid();
-    m_capabilityMemo.cached.reset();
-    m_capabilityMemo.pending.reset();
+    m_capabilityMemo.invalidate();
 }
 
 QCoro::Task<void> PalvineClient::activateLocalAccount(QString account)
@@ -129,8 +130,7 @@ QCoro::Task<void> PalvineClient::activateLocalAccount(QString account)
     });
     if (!self || self->m_localEpoch != epoch || !stored)
         co_return;
-    if (!self->m_capabilityMemo.cached)
-        self->m_capabilityMemo.cached = std::pair{*stored, self->m_clock->wallNow()};
+    self->m_capabilityMemo.seed(*stored, self->m_clock->wallNow());
 }
 
 QCoro::Task<void> PalvineClient::clearLocalAccount()

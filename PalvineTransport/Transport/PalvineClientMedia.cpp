@@ -11,6 +11,7 @@
 #include "PalvineTransport/Transport/URLError.h"
 #include "Platform/Async/CancellationError.h"
 #include "Platform/Log.h"
+#include "PalvineTransport/Media/MediaCache.h"
 #include "PalvineTransport/Media/NativeMediaResolver.h"
 
 #include <QFile>
@@ -287,8 +288,38 @@ QCoro::Task<QByteArray> PalvineClient::mediaData(ServiceRequest request, qint64 
         throw PalvineError::invalidResponse();
     const QPointer<PalvineClient> self(this);
     const auto auth = m_auth;
+    const std::optional<QString> account = m_localAccount;
     const QUuid epoch = m_localEpoch;
     const QByteArray authorization = request.authorization();
+
+    // The saved-media cache serves and keeps media only while the signed-in user is the local account.
+    const std::optional<QString> user = signedInID(*auth);
+    const std::shared_ptr<MediaCache> cache = (user == account) ? m_savedMedia : nullptr;
+    QUuid generation;
+    if (cache) {
+        generation = cache->currentGeneration();
+        if (const std::optional<MediaCacheLease> lease = cache->lease(key)) {
+            QByteArray cached;
+            QFile file(lease->file);
+            if (file.open(QIODevice::ReadOnly))
+                cached = file.readAll();
+            file.close();
+            cache->endLease(lease->id);
+            token.checkCancelled();
+            if (!self || self->m_localEpoch != epoch)
+                throw CancellationError();
+            if (!authorization.isEmpty()) {
+                co_await requireSameToken(auth, authorization);
+                if (!self)
+                    throw CancellationError();
+            }
+            if (!cached.isEmpty() && cached.size() <= maxBytes) {
+                qCInfo(logStartup).noquote()
+                    << QStringLiteral("media_hit downloaded_bytes=0 bytes=%1").arg(cached.size());
+                co_return cached;
+            }
+        }
+    }
 
     NetworkSession::Opened opened =
         co_await m_session->open(request.request, request.method, request.body.value_or(QByteArray()), token);
@@ -309,6 +340,13 @@ QCoro::Task<QByteArray> PalvineClient::mediaData(ServiceRequest request, qint64 
         if (!self)
             throw CancellationError();
     }
+    if (cache && user && signedInID(*auth) == account) {
+        try {
+            cache->store(body, key, generation);
+        } catch (...) {
+            // Not kept: the next fetch downloads again.
+        }
+    }
     NativeMediaTransfers::shared().record(body.size());
     qCInfo(logStartup).noquote() << QStringLiteral("media_download downloaded_bytes=%1").arg(body.size());
     co_return body;
@@ -325,8 +363,7 @@ QCoro::Task<QByteArray> PalvineClient::protectedMedia(QString reference, Cancell
         throw PalvineError::invalidResponse();
     const QString path = address.path(QUrl::FullyDecoded);
     const std::optional<QString>& query = resolved.written.query;
-    // The client keeps no account media store of its own yet: account routes fail as signed out.
-    const NativeMediaResolver resolver(base, nullptr, nullptr);
+    const NativeMediaResolver resolver = *m_media;
 
     if (!resolved.sameOrigin) {
         if (NativeMediaResolver::route(address, base) != NativeMediaResolver::Route::publicCDN)
@@ -533,6 +570,76 @@ QCoro::Task<QByteArray> PalvineClient::skillMediaData(QString companionID, QStri
     ServiceRequest request = co_await skillMediaRequest(std::move(companionID), std::move(media));
     co_return co_await mediaData(std::move(request), largeCap, QStringLiteral("video/mp4"), std::nullopt,
                                  std::move(token));
+}
+
+QCoro::Task<NativeResolvedMedia> PalvineClient::skillMediaFile(QString companionID, QString media, bool image,
+                                                               CancellationToken token)
+{
+    const QUrl base = m_configuration.baseURL();
+    const QUrl address = resolveReference(media, base).address;
+    if (NativeMediaResolver::route(address, base) == NativeMediaResolver::Route::account) {
+        const NativeMediaResolver resolver = *m_media;
+        co_return co_await resolver.resolve(address, token);
+    }
+
+    const QPointer<PalvineClient> self(this);
+    const auto auth = m_auth;
+    const ServiceRequest request = co_await skillMediaRequest(companionID, media);
+    const std::optional<QString> user = signedInID(*auth);
+    if (!user)
+        throw PalvineError::unauthenticated();
+    if (!self)
+        throw CancellationError();
+    if (self->m_localAccount != user)
+        co_await self->activateLocalAccount(*user);
+    if (!self)
+        throw CancellationError();
+
+    const QUuid epoch = self->m_localEpoch;
+    const std::shared_ptr<MediaCache> cache = self->m_savedMedia;
+    const QUrl key = request.request.url();
+    if (self->m_localAccount != user || !cache || key.isEmpty())
+        throw CancellationError();
+
+    std::optional<MediaCacheLease> lease = cache->lease(key);
+    if (!lease) {
+        const QString prefix = QString::fromLatin1(image ? "image/" : "video/mp4");
+        co_await self->mediaData(request, largeCap, prefix, std::nullopt, token);
+        lease = cache->lease(key);
+        if (!lease)
+            throw PalvineError::invalidResponse();
+    }
+    const bool current = self && self->m_localEpoch == epoch && signedInID(*auth) == user && !token.isCancelled();
+    if (!current) {
+        cache->endLease(lease->id);
+        throw CancellationError();
+    }
+    const QUuid id = lease->id;
+    const std::weak_ptr<MediaCache> weakCache = cache;
+    co_return NativeResolvedMedia{lease->file, NativeResolvedMedia::finishing([weakCache, id] {
+                                      if (const auto held = weakCache.lock())
+                                          held->endLease(id);
+                                  })};
+}
+
+QCoro::Task<std::shared_ptr<MediaCache>> PalvineClient::savedPosterCache(CancellationToken token)
+{
+    const QPointer<PalvineClient> self(this);
+    const auto auth = m_auth;
+    const std::optional<QString> user = signedInID(*auth);
+    if (!user)
+        throw PalvineError::unauthenticated();
+    const std::optional<QString> stored = co_await auth->store().load();
+    if (!stored)
+        throw PalvineError::unauthenticated();
+    if (!self)
+        throw CancellationError();
+    if (self->m_localAccount != user)
+        co_await self->activateLocalAccount(*user);
+    if (!self || self->m_localAccount != user || signedInID(*auth) != user || token.isCancelled()
+        || !self->m_savedPosters)
+        throw CancellationError();
+    co_return std::shared_ptr<MediaCache>(self->m_savedPosters);
 }
 
 } // namespace palvine

@@ -18,6 +18,16 @@ QString checkedWorkID(const QString& id)
     return id;
 }
 
+// Every answer about a companion's share carries it under "share".
+struct ShareReply {
+    PlazaShare share;
+    static const auto& codingFields()
+    {
+        static const auto fields = std::make_tuple(coding::field("share", &ShareReply::share));
+        return fields;
+    }
+};
+
 // Hexadecimal digits grouped 8-4-4-4-12, in either case; no braces, no other forms.
 bool isTextualUUID(const QString& text)
 {
@@ -94,7 +104,7 @@ QCoro::Task<void> PalvineClient::reportPlazaWork(QString id, QString reason, QSt
     JSONValue::Object body{{QStringLiteral("reason"), JSONValue(reason)}};
     if (!note.isEmpty())
         body.insert(QStringLiteral("note"), JSONValue(RequestChecks::prefix(note, reportNoteLimit)));
-    co_await send<JSONValue>(path, QStringLiteral("POST"), JSONValue(body).data(), {}, {}, std::move(token));
+    co_await send<NoContent>(path, QStringLiteral("POST"), JSONValue(body).data(), {}, {}, std::move(token));
 }
 
 QCoro::Task<QList<PlazaBlockedAuthor>> PalvineClient::plazaBlockedAuthors(CancellationToken token)
@@ -134,51 +144,27 @@ QCoro::Task<void> PalvineClient::setPlazaBlock(QString authorHandle, bool blocke
 
 QCoro::Task<PlazaShare> PalvineClient::plazaShare(QString petID, CancellationToken token)
 {
-    struct E {
-        PlazaShare share;
-        static const auto& codingFields()
-        {
-            static const auto fields = std::make_tuple(coding::field("share", &E::share));
-            return fields;
-        }
-    };
     const QMap<QString, QString> query{{QStringLiteral("pet_id"), petID}};
-    E reply = co_await send<E>(QStringLiteral("api/explore/share"), QStringLiteral("GET"), {}, query, {},
-                               std::move(token));
+    ShareReply reply = co_await send<ShareReply>(QStringLiteral("api/explore/share"), QStringLiteral("GET"), {}, query,
+                                                 {}, std::move(token));
     co_return std::move(reply.share);
 }
 
 QCoro::Task<PlazaShare> PalvineClient::publishPlazaShare(QString petID, bool likenessConsent, CancellationToken token)
 {
-    struct E {
-        PlazaShare share;
-        static const auto& codingFields()
-        {
-            static const auto fields = std::make_tuple(coding::field("share", &E::share));
-            return fields;
-        }
-    };
     JSONValue::Object body{{QStringLiteral("pet_id"), JSONValue(petID)}};
     if (likenessConsent)
         body.insert(QStringLiteral("likeness_consent"), JSONValue(true));
-    E reply = co_await send<E>(QStringLiteral("api/explore/share"), QStringLiteral("POST"), JSONValue(body).data(), {},
-                               {}, std::move(token));
+    ShareReply reply = co_await send<ShareReply>(QStringLiteral("api/explore/share"), QStringLiteral("POST"),
+                                                 JSONValue(body).data(), {}, {}, std::move(token));
     co_return std::move(reply.share);
 }
 
 QCoro::Task<PlazaShare> PalvineClient::withdrawPlazaShare(QString petID, CancellationToken token)
 {
-    struct E {
-        PlazaShare share;
-        static const auto& codingFields()
-        {
-            static const auto fields = std::make_tuple(coding::field("share", &E::share));
-            return fields;
-        }
-    };
     const QMap<QString, QString> query{{QStringLiteral("pet_id"), petID}};
-    E reply = co_await send<E>(QStringLiteral("api/explore/share"), QStringLiteral("DELETE"), {}, query, {},
-                               std::move(token));
+    ShareReply reply = co_await send<ShareReply>(QStringLiteral("api/explore/share"), QStringLiteral("DELETE"), {},
+                                                 query, {}, std::move(token));
     co_return std::move(reply.share);
 }
 

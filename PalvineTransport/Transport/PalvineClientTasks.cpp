@@ -31,7 +31,7 @@ void postReminderChanged(const QString& companionID)
 
 QCoro::Task<void> PalvineClient::deliverTasks(QString companionID, CancellationToken token)
 {
-    co_await send<JSONValue>(tasksPath(companionID) + QStringLiteral("/deliver"), QStringLiteral("POST"),
+    co_await send<NoContent>(tasksPath(companionID) + QStringLiteral("/deliver"), QStringLiteral("POST"),
                              QByteArrayLiteral("{}"), {}, {}, std::move(token));
 }
 
@@ -56,7 +56,7 @@ QCoro::Task<NativeReminder> PalvineClient::createReminderTask(QString companionI
 QCoro::Task<void> PalvineClient::deleteTask(QString companionID, QString taskID, CancellationToken token)
 {
     const QString path = tasksPath(companionID) + u'/' + pathSegment(taskID);
-    co_await send<JSONValue>(path, QStringLiteral("DELETE"), {}, {}, {}, std::move(token));
+    co_await send<NoContent>(path, QStringLiteral("DELETE"), {}, {}, {}, std::move(token));
     postReminderChanged(companionID);
 }
 

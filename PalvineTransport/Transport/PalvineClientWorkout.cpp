@@ -1,5 +1,6 @@
 // The companion's coaching reply during a camera workout, read as one JSON object per line.
 #include "PalvineModels/Core/PalvineError.h"
+#include "PalvineTransport/Transport/NDJSONLineReader.h"
 #include "PalvineTransport/Transport/PalvineClient.h"
 #include "PalvineTransport/Transport/RequestChecks.h"
 #include "PalvineTransport/Transport/URLError.h"
@@ -11,6 +12,12 @@ namespace {
 
 constexpr qsizetype workoutLineLimit = 262'144;
 constexpr qint64 workoutStreamLimit = 2'000'000;
+
+// Every byte, the line feed included, is refused once the stream holds 2,000,000 bytes or the line 262,144.
+NDJSONLineReader workoutLines()
+{
+    return NDJSONLineReader(workoutLineLimit, true, workoutStreamLimit);
+}
 
 bool isTrue(const JSONValue& value)
 {
@@ -46,20 +53,19 @@ QCoro::Task<void> PalvineClient::streamWorkoutReply(QString companionID, JSONVal
     if (opened.head.status != 200)
         throw PalvineError::invalidResponse(); // the body is not read
 
-    QByteArray line;
-    qint64 counted = 0; // bytes of the stream so far, line feeds included
+    NDJSONLineReader lines = workoutLines();
     bool ended = false;
     QByteArray pending; // read from the reply, not yet taken into a line
-    qsizetype offset = 0;
+    QByteArrayView unread;
     for (;;) {
         token.checkCancelled();
         QNetworkReply* reply = opened.reply.get();
         if (!reply || !self)
             throw CancellationError();
-        if (offset >= pending.size()) {
+        if (unread.isEmpty()) {
             if (reply->bytesAvailable() > 0) {
                 pending = reply->readAll();
-                offset = 0;
+                unread = pending;
                 continue;
             }
             if (reply->isFinished())
@@ -67,36 +73,24 @@ QCoro::Task<void> PalvineClient::streamWorkoutReply(QString companionID, JSONVal
             co_await ReplyChange(reply, token);
             continue;
         }
-        // Every byte, the line feed included, is refused once the stream holds 2,000,000 bytes or the
-        // line 262,144; a part of k bytes therefore passes when its last byte still does.
-        const qsizetype newline = pending.indexOf('\n', offset);
-        const qsizetype partLength = (newline < 0 ? pending.size() : newline) - offset;
-        const qint64 checkedBytes = partLength + (newline < 0 ? 0 : 1);
-        if (checkedBytes > 0
-            && (counted + checkedBytes - 1 >= workoutStreamLimit || line.size() + checkedBytes - 1 >= workoutLineLimit))
-            throw PalvineError::oversizedStream();
-        line += QByteArrayView(pending).sliced(offset, partLength);
-        counted += partLength;
-        offset += partLength;
-        if (newline < 0)
+        if (!lines.read(unread))
             continue;
-        ++offset; // the line feed
         co_await requireSameSignIn(auth, authorization, token);
-        ++counted;
-        if (line.isEmpty())
+        if (lines.line().isEmpty())
             continue;
-        const JSONValue object = JSONValue::decode(line);
+        const JSONValue object = JSONValue::decode(lines.line());
         if (!ended)
             ended = isTrue(object["end"]) || isTrue(object["capped"]);
         // The handler has the object before the next line is read.
         co_await handler(object);
-        line.clear();
+        lines.clearLine();
     }
     if (QNetworkReply* reply = opened.reply.get()) {
         if (const auto failure = NetworkSession::transportFailure(reply, false))
             throw URLError(URLError::Code(*failure));
     }
 
+    const QByteArray line = lines.line();
     if (line.isEmpty()) {
         if (!ended)
             throw PalvineError::invalidResponse();

@@ -147,6 +147,18 @@ TEST_F(LocalServiceTest, ServesTheCapabilitiesFixture)
         EXPECT_TRUE(features.value(QLatin1String(required)).isBool()) << required;
 }
 
+TEST_F(LocalServiceTest, ServesTheGameFilmsWithoutCredentials)
+{
+    for (const char* path : {"/videos/rps/rock_win.mp4", "/videos/workout/squat-1.mp4"}) {
+        const HttpResult result = sendRequest(manager, trustedRequest(QString::fromLatin1(path)));
+        ASSERT_TRUE(result.finished) << path;
+        EXPECT_EQ(result.status, 200) << path;
+        EXPECT_EQ(result.header("Content-Type"), QByteArray("video/mp4")) << path;
+        EXPECT_TRUE(result.body.mid(4, 4) == "ftyp") << path;
+    }
+    EXPECT_EQ(sendRequest(manager, trustedRequest(QStringLiteral("/videos/rps/rock_win.mov"))).status, 404);
+}
+
 TEST_F(LocalServiceTest, UnknownPathGives404WithAJsonBody)
 {
     const HttpResult result = sendRequest(manager, trustedRequest(QStringLiteral("/api/native/v1/nothing-here")));

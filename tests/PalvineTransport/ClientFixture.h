@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PalvineModels/Core/PalvineError.h"
 #include "PalvineTransport/Transport/PalvineClient.h"
 #include "Platform/Async/ManualClock.h"
 #include "tests/support/LocalServiceFixture.h"
@@ -7,6 +8,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QTemporaryDir>
 
 #include <exception>
 #include <functional>
@@ -49,6 +51,13 @@ inline std::string describe(const std::exception_ptr& error)
     } catch (...) {
         return "unknown error";
     }
+}
+
+// The kind of the PalvineError a call failed with; absent for success or any other error.
+inline std::optional<PalvineError::Kind> kindOf(const std::exception_ptr& error)
+{
+    const auto failure = palvineError(error);
+    return failure ? std::optional(failure->kind()) : std::nullopt;
 }
 
 template <typename T>
@@ -102,6 +111,9 @@ protected:
 
     // Stores (or with no value, deletes) the session token through the client's store.
     void setToken(std::optional<QString> token);
+    // Signs user `id` in through the real session check: the service's session answer names the user
+    // of the stored token.
+    void signInAs(const QString& id);
     std::unique_ptr<PalvineClient> makeClient(qint64 clientBuild = 100, QUrl base = {});
 
     QString keychainService;
@@ -109,6 +121,8 @@ protected:
     std::shared_ptr<AuthSession> auth;
     std::shared_ptr<ManualClock> clock;
     std::unique_ptr<PalvineClient> client;
+    // The local state (snapshots, saved media) of the clients made here, apart for every test.
+    QTemporaryDir localState;
 };
 
 } // namespace palvine::test

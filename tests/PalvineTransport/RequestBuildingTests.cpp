@@ -8,16 +8,6 @@ using namespace palvine;
 using namespace palvine::test;
 using localservice::Answer;
 
-namespace {
-
-std::optional<PalvineError::Kind> kindOf(const std::exception_ptr& error)
-{
-    const auto failure = palvineError(error);
-    return failure ? std::optional(failure->kind()) : std::nullopt;
-}
-
-} // namespace
-
 using RequestBuilding = ClientFixture;
 
 TEST_F(RequestBuilding, SendsTheSystemHeadersAndOnlyThose)

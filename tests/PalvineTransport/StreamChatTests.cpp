@@ -1,4 +1,5 @@
 #include "tests/PalvineTransport/ClientFixture.h"
+#include "tests/PalvineTransport/Stores/LogCapture.h"
 
 #include "PalvineModels/Core/PalvineError.h"
 #include "PalvineTransport/Transport/NDJSONParser.h"
@@ -72,6 +73,37 @@ TEST_F(StreamChat, EventLinesBecomeEventsInOrder)
     const QJsonObject body = QJsonDocument::fromJson(request.body).object();
     EXPECT_EQ(body.keys(), (QStringList{"input_mode", "snapshot", "speak", "text"}));
     EXPECT_EQ(body["input_mode"].toString(), "voice");
+}
+
+TEST_F(StreamChat, TimingLogFollowsTheStreamedTurnOnly)
+{
+    const auto timing = [](const QStringList& lines) {
+        QStringList out;
+        for (QString line : lines)
+            out.append(line.replace(QRegularExpression(QStringLiteral("_ms=\\d+")), QStringLiteral("_ms=N")));
+        return out;
+    };
+    {
+        LogCapture log("palvine.com.palvine.native.voice-timing");
+        service().route("POST", "/api/companions/{id}/chat",
+                        Answer::stream({"{\"type\":\"say_delta\",\"text\":\"Hel\"}\n{\"type\":\"say_delta\",\"text\":\"lo\"}\n",
+                                        "{\"type\":\"complete\",\"reply\":" + replyJSON + "}"},
+                                       20ms, "application/x-ndjson"));
+        ASSERT_FALSE(consume(plain()).error);
+        EXPECT_EQ(timing(log.lines()),
+                  (QStringList{"voice_wire headers_ms=N progressive=true",
+                               "voice_wire first_delta_ms=N first_chunk_characters=3",
+                               "voice_wire complete_ms=N deltas=2 characters=5 audio_chunks=0"}));
+    }
+    {
+        // A single document logs its head but no events; a refusal logs nothing.
+        LogCapture log("palvine.com.palvine.native.voice-timing");
+        service().route("POST", "/api/companions/{id}/chat", Answer::json(200, replyJSON));
+        ASSERT_FALSE(consume(plain()).error);
+        service().route("POST", "/api/companions/{id}/chat", Answer::json(503, "{}"));
+        ASSERT_TRUE(consume(plain()).error);
+        EXPECT_EQ(timing(log.lines()), QStringList{"voice_wire headers_ms=N progressive=false"});
+    }
 }
 
 TEST_F(StreamChat, PhotoTurnGoesToLifeChat)

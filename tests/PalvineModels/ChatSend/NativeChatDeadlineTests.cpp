@@ -18,7 +18,7 @@ QtMessageHandler previousHandler = nullptr;
 
 void captureChatSend(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    if (capturedLines && context.category && QByteArray(context.category) == "palvine.app.ChatSend")
+    if (capturedLines && context.category && QByteArray(context.category) == "palvine.com.palvine.app.ChatSend")
         capturedLines->append((type == QtCriticalMsg ? QStringLiteral("error ") : QStringLiteral("info ")) + message);
     else if (previousHandler)
         previousHandler(type, context, message);

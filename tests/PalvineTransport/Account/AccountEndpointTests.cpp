@@ -24,12 +24,6 @@ QStringList bodyKeys(const RecordedRequest& request)
     return keys;
 }
 
-std::optional<PalvineError::Kind> kindOf(const std::exception_ptr& error)
-{
-    const auto failure = palvineError(error);
-    return failure ? std::optional(failure->kind()) : std::nullopt;
-}
-
 const QString hexToken = QString(64, u'a');
 
 } // namespace

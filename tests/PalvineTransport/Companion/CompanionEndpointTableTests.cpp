@@ -21,12 +21,6 @@ QByteArray canonical(const QByteArray& body)
     return document.isNull() ? body : document.toJson(QJsonDocument::Compact);
 }
 
-std::optional<PalvineError::Kind> kindOf(const std::exception_ptr& error)
-{
-    const auto failure = palvineError(error);
-    return failure ? std::optional(failure->kind()) : std::nullopt;
-}
-
 } // namespace
 
 class CompanionEndpointTable : public ClientFixture {
@@ -208,17 +202,22 @@ TEST_F(CompanionEndpointTable, IdentifiersThatDoNotFillOneSegmentAreRefusedBefor
     EXPECT_TRUE(service().requests().isEmpty());
 }
 
-TEST_F(CompanionEndpointTable, RepliesThatMustBeJSONFailWhenEmpty)
+TEST_F(CompanionEndpointTable, RepliesThatAnswerNothingMayBeEmptyButNotBroken)
 {
-    // Deletion, delivery and the read mark drop their reply, but it must still be JSON.
+    // Deletion, delivery and the read mark drop their reply: no content is success, a body must be JSON.
     service().route("DELETE", "/api/companions/{id}/tasks/{taskID}", Answer::bytes(204, {}, {}));
+    service().route("POST", "/api/companions/{id}/tasks/deliver", Answer::bytes(204, {}, {}));
     service().route("POST", "/api/native/v1/companions/{id}/events/{eventID}/read", Answer::bytes(200, {}, {}));
-    service().route("GET", "/api/companions/{id}/chat", Answer::json(200, "{}"));
-    EXPECT_TRUE(run(client->deleteTask("pet_mochi", "task_0042")).error);
-    EXPECT_TRUE(run(client->markEventRead("pet_mochi", "evt_0042")).error);
-    EXPECT_TRUE(run(client->chatHistory("pet_mochi")).errorAs<DecodingError>());
+    EXPECT_FALSE(run(client->deleteTask("pet_mochi", "task_0042")).error);
+    EXPECT_FALSE(run(client->deliverTasks("pet_mochi")).error);
+    EXPECT_FALSE(run(client->markEventRead("pet_mochi", "evt_0042")).error);
     service().route("POST", "/api/native/v1/companions/{id}/events/{eventID}/read", Answer::json(200, "null"));
     EXPECT_FALSE(run(client->markEventRead("pet_mochi", "evt_0042")).error);
+    service().route("DELETE", "/api/companions/{id}/tasks/{taskID}", Answer::bytes(200, "<html>", "text/html"));
+    EXPECT_TRUE(run(client->deleteTask("pet_mochi", "task_0042")).error);
+    // A record answer is still required where the endpoint returns one.
+    service().route("GET", "/api/companions/{id}/chat", Answer::json(200, "{}"));
+    EXPECT_TRUE(run(client->chatHistory("pet_mochi")).errorAs<DecodingError>());
 }
 
 TEST_F(CompanionEndpointTable, MemoryDeletionSucceedsOnNoContentOnly)

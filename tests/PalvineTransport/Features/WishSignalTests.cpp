@@ -23,11 +23,8 @@ protected:
     void SetUp() override
     {
         FeaturesFixture::SetUp();
-        AuthUser user;
-        user.id = QStringLiteral("user_1");
-        user.email = QStringLiteral("ana@example.com");
-        user.name = QStringLiteral("Ana");
-        auth->setUser(user);
+        signInAs(QStringLiteral("user_1"));
+        service().clearRequests();
         clock->setWallNow(QDateTime(QDate(2025, 3, 14), QTime(12, 0), Qt::UTC));
         NotificationCenter::shared().observe(QStringLiteral("Palvine.wish.received"), &context,
                                              [this](const QVariantMap& payload) { received.append(payload); });
@@ -162,7 +159,10 @@ TEST_F(WishSignal, OffsetCountsMinutesWestOfUTC)
 
 TEST_F(WishSignal, NeedsASignedInUser)
 {
-    auth->setUser(std::nullopt);
+    service().route("GET", "/api/auth/get-session", localservice::Answer::json(401, "{}"));
+    run(auth->restore());
+    ASSERT_FALSE(auth->user());
+    service().clearRequests();
     EXPECT_TRUE(isPalvineError(signal("chat_sent"), PalvineError::Kind::unauthenticated));
     EXPECT_TRUE(service().requests().isEmpty());
 }

@@ -19,12 +19,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-std::optional<PalvineError::Kind> kindOf(const std::exception_ptr& error)
-{
-    const auto failure = palvineError(error);
-    return failure ? std::optional(failure->kind()) : std::nullopt;
-}
-
 QByteArray fixture(const QString& name)
 {
     QFile file(QDir(localservice::Fixtures::defaultFolder()).filePath(QStringLiteral("files/") + name));

@@ -13,12 +13,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-std::optional<PalvineError::Kind> kindOf(const std::exception_ptr& error)
-{
-    const auto failure = palvineError(error);
-    return failure ? std::optional(failure->kind()) : std::nullopt;
-}
-
 QByteArray boundaryOf(const RecordedRequest& request)
 {
     const QByteArray type = request.header("Content-Type").value_or(QByteArray());

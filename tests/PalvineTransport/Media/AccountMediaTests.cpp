@@ -42,17 +42,9 @@ protected:
     {
         ClientFixture::SetUp();
         ASSERT_TRUE(base.isValid());
-        auth->setUser(user(QStringLiteral("user-1")));
+        signInAs(QStringLiteral("user-1"));
+        service().clearRequests();
         media = makeStore();
-    }
-
-    static AuthUser user(const QString& id)
-    {
-        AuthUser user;
-        user.id = id;
-        user.email = id + QStringLiteral("@example.com");
-        user.name = id;
-        return user;
     }
 
     std::shared_ptr<NativeAccountMedia> makeStore()
@@ -237,7 +229,7 @@ TEST_F(AccountMediaTest, AnotherSignInDuringTheDownloadCancelsIt)
     media->activate(QStringLiteral("user-1"));
     auto pending = start(media->resolve(mediaURL()));
     ASSERT_TRUE(service().waitForRequests(1));
-    auth->setUser(user(QStringLiteral("user-2")));
+    signInAs(QStringLiteral("user-2"));
     ASSERT_TRUE(spinUntil([&] { return pending->finished; }));
     EXPECT_TRUE(isCancellation(pending->error)) << describe(pending->error);
     EXPECT_EQ(media->cache()->entryCount(), 0);

@@ -24,21 +24,12 @@ protected:
         options.clock = clock;
         options.localStateRoot = root.path();
         client = std::make_unique<PalvineClient>(APIConfiguration(url(QStringLiteral("/")), 100), auth, options);
-        auth->setUser(user(QStringLiteral("user-a")));
+        signInAs(QStringLiteral("user-a"));
     }
     void TearDown() override
     {
         qputenv("XDG_CACHE_HOME", savedCaches);
         ClientFixture::TearDown();
-    }
-
-    static AuthUser user(const QString& id)
-    {
-        AuthUser user;
-        user.id = id;
-        user.email = id + QStringLiteral("@example.com");
-        user.name = id;
-        return user;
     }
 
     QTemporaryDir root;
@@ -69,7 +60,7 @@ TEST_F(LocalAccountTest, ActivationFollowsTheSignedInUserOnly)
     const QUrl address(QStringLiteral("https://cdn.example.com/a.m4a"));
     const auto previous = client->savedMedia();
     const QString stored = previous->store("audio", address);
-    auth->setUser(user(QStringLiteral("user-b")));
+    signInAs(QStringLiteral("user-b"));
     run(client->activateLocalAccount(QStringLiteral("user-b")));
     EXPECT_FALSE(QFileInfo::exists(stored));
     EXPECT_NE(client->savedMedia(), previous);

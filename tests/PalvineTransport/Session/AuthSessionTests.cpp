@@ -20,12 +20,6 @@ namespace {
 const QByteArray userJSON = R"({"id":"user_ada","email":"ada@example.com","name":"Ada","image":null,)"
                             R"("age_confirmed_at":"2024-04-28T09:00:00Z"})";
 
-std::optional<K> kindOf(const std::exception_ptr& error)
-{
-    const auto palvine = palvineError(error);
-    return palvine ? std::optional<K>(palvine->kind()) : std::nullopt;
-}
-
 bool isCancelled(const std::exception_ptr& error)
 {
     try {

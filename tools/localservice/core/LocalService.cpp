@@ -129,6 +129,13 @@ Answer Answer::stream(const QList<QByteArray>& chunks, std::chrono::milliseconds
     return answer;
 }
 
+Answer Answer::noContent()
+{
+    Answer answer;
+    answer.status = 204;
+    return answer;
+}
+
 Answer Answer::closeConnection()
 {
     Answer answer;

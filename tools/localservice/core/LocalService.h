@@ -63,6 +63,8 @@ struct Answer {
                          std::chrono::milliseconds chunkDelay = std::chrono::milliseconds(20),
                          const QByteArray& contentType = "application/x-ndjson");
     static Answer closeConnection();
+    // 204: no body and no content type.
+    static Answer noContent();
 
     Answer& withHeader(const QByteArray& name, const QByteArray& value);
     Answer& after(std::chrono::milliseconds wait);

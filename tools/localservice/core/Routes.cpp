@@ -2,6 +2,10 @@
 
 #include "tools/localservice/core/LocalService.h"
 
+#include <QDir>
+#include <QFile>
+#include <QtEndian>
+
 namespace palvine::localservice {
 
 namespace {
@@ -12,6 +16,40 @@ QList<RouteGroup> groups()
 }
 
 } // namespace
+
+QByteArray fixtureBytes(const QString& folder, const QString& path)
+{
+    QFile file(QDir(folder).filePath(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray waveFile(const QByteArray& pcm, quint32 sampleRate)
+{
+    QByteArray wave;
+    const auto put32 = [&wave](quint32 value) {
+        char bytes[4];
+        qToLittleEndian(value, bytes);
+        wave.append(bytes, 4);
+    };
+    const auto put16 = [&wave](quint16 value) {
+        char bytes[2];
+        qToLittleEndian(value, bytes);
+        wave.append(bytes, 2);
+    };
+    wave.append("RIFF");
+    put32(36 + quint32(pcm.size()));
+    wave.append("WAVEfmt ");
+    put32(16);
+    put16(1); // PCM
+    put16(1); // mono
+    put32(sampleRate);
+    put32(sampleRate * 2);
+    put16(2);
+    put16(16);
+    wave.append("data");
+    put32(quint32(pcm.size()));
+    return wave + pcm;
+}
 
 QList<FixtureRoute> fixtureRoutes()
 {

@@ -16,6 +16,12 @@ struct FixtureRoute {
     int status = 200;
 };
 
+// The bytes of a file below the fixture folder; empty when it cannot be read.
+QByteArray fixtureBytes(const QString& folder, const QString& path);
+
+// 16-bit little-endian mono PCM at `sampleRate` as a WAV file.
+QByteArray waveFile(const QByteArray& pcm, quint32 sampleRate);
+
 // The service's routes: add an endpoint here, with its fixture file in the fixture folder.
 QList<FixtureRoute> fixtureRoutes();
 

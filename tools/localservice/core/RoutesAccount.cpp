@@ -2,8 +2,6 @@
 
 #include "tools/localservice/core/LocalService.h"
 
-#include <QDir>
-#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QtEndian>
@@ -11,12 +9,6 @@
 namespace palvine::localservice {
 
 namespace {
-
-QByteArray readFixture(const QString& folder, const QString& name)
-{
-    QFile file(QDir(folder).filePath(name));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // A short mono 16-bit WAV of a soft tone, as the voice library's previews are.
 QByteArray voiceSample()
@@ -28,41 +20,13 @@ QByteArray voiceSample()
         const qint16 value = qint16(((i / 20) % 2 == 0) ? 1200 : -1200);
         qToLittleEndian(value, pcm.data() + i * 2);
     }
-    QByteArray wav;
-    const auto u32 = [&](quint32 v) {
-        char b[4];
-        qToLittleEndian(v, b);
-        wav.append(b, 4);
-    };
-    const auto u16 = [&](quint16 v) {
-        char b[2];
-        qToLittleEndian(v, b);
-        wav.append(b, 2);
-    };
-    wav.append("RIFF");
-    u32(36 + quint32(pcm.size()));
-    wav.append("WAVEfmt ");
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(rate);
-    u32(rate * 2);
-    u16(2);
-    u16(16);
-    wav.append("data");
-    u32(quint32(pcm.size()));
-    return wav + pcm;
-}
-
-Answer noContent()
-{
-    return Answer::bytes(204, QByteArray(), "application/json");
+    return waveFile(pcm, rate);
 }
 
 void installAccountComputed(LocalService& service, const QString& fixtureFolder)
 {
     // Changes echo back over the stored preferences, with the reply's snake-case names.
-    const QByteArray stored = readFixture(fixtureFolder, QStringLiteral("account/care-prefs.json"));
+    const QByteArray stored = fixtureBytes(fixtureFolder, QStringLiteral("account/care-prefs.json"));
     service.route("PATCH", QStringLiteral("/api/care/prefs"), [stored](const RecordedRequest& request) {
         QJsonObject prefs = QJsonDocument::fromJson(stored).object();
         const QJsonObject changes = QJsonDocument::fromJson(request.body).object();
@@ -73,11 +37,11 @@ void installAccountComputed(LocalService& service, const QString& fixtureFolder)
         return Answer::json(200, QJsonValue(prefs));
     });
 
-    service.route("DELETE", QStringLiteral("/api/native/v1/devices/{token}"), noContent());
-    service.route("DELETE", QStringLiteral("/api/shares/{id}"), noContent());
-    service.route("POST", QStringLiteral("/api/telemetry/chat-latency"), noContent());
+    service.route("DELETE", QStringLiteral("/api/native/v1/devices/{token}"), Answer::noContent());
+    service.route("DELETE", QStringLiteral("/api/shares/{id}"), Answer::noContent());
+    service.route("POST", QStringLiteral("/api/telemetry/chat-latency"), Answer::noContent());
 
-    const QByteArray portrait = readFixture(fixtureFolder, QStringLiteral("account/creation-portrait.png"));
+    const QByteArray portrait = fixtureBytes(fixtureFolder, QStringLiteral("account/creation-portrait.png"));
     const QByteArray voice = voiceSample();
     service.route("POST", QStringLiteral("/api/native/v1/creation/service/media/{kind}"),
                   [portrait, voice](const RecordedRequest& request) {

@@ -2,55 +2,26 @@
 
 #include "tools/localservice/core/LocalService.h"
 
-#include <QDataStream>
-#include <QDir>
-#include <QFile>
-
 namespace palvine::localservice {
 
 namespace {
-
-QByteArray fixture(const QString& folder, const QString& file)
-{
-    QFile source(QDir(folder).filePath(file));
-    return source.open(QIODevice::ReadOnly) ? source.readAll() : QByteArray();
-}
 
 // A short silent 16-bit mono WAV: enough for a player to accept as the spoken welcome.
 QByteArray silentWave()
 {
     constexpr quint32 sampleRate = 16'000;
-    constexpr quint32 samples = sampleRate / 10;
-    QByteArray wave;
-    QDataStream out(&wave, QIODevice::WriteOnly);
-    out.setByteOrder(QDataStream::LittleEndian);
-    out.writeRawData("RIFF", 4);
-    out << quint32(36 + samples * 2);
-    out.writeRawData("WAVEfmt ", 8);
-    out << quint32(16) << quint16(1) << quint16(1) << sampleRate << quint32(sampleRate * 2) << quint16(2)
-        << quint16(16);
-    out.writeRawData("data", 4);
-    out << quint32(samples * 2);
-    wave.append(QByteArray(int(samples * 2), '\0'));
-    return wave;
-}
-
-Answer noContent()
-{
-    Answer answer;
-    answer.status = 204;
-    return answer;
+    return waveFile(QByteArray(sampleRate / 10 * 2, '\0'), sampleRate);
 }
 
 void installCompanionComputed(LocalService& service, const QString& folder)
 {
     // Deletions confirm with 204 and no body.
-    service.route("DELETE", QStringLiteral("/api/companions/{id}"), noContent());
-    service.route("DELETE", QStringLiteral("/api/companions/{id}/memories/{memoryID}"), noContent());
+    service.route("DELETE", QStringLiteral("/api/companions/{id}"), Answer::noContent());
+    service.route("DELETE", QStringLiteral("/api/companions/{id}/memories/{memoryID}"), Answer::noContent());
 
     // The catalogue answers the person family on its own when asked for it.
-    const QByteArray all = fixture(folder, QStringLiteral("companion/catalog.json"));
-    const QByteArray people = fixture(folder, QStringLiteral("companion/catalog-people.json"));
+    const QByteArray all = fixtureBytes(folder, QStringLiteral("companion/catalog.json"));
+    const QByteArray people = fixtureBytes(folder, QStringLiteral("companion/catalog-people.json"));
     service.route("GET", QStringLiteral("/api/catalog"), [all, people](const RecordedRequest& request) {
         return Answer::json(200, request.queryValue(QStringLiteral("family")) == QStringLiteral("person") ? people : all);
     });

@@ -2,8 +2,6 @@
 
 #include "tools/localservice/core/LocalService.h"
 
-#include <QDir>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -17,10 +15,7 @@ namespace {
 
 QJsonObject readObject(const QString& fixtureFolder, const QString& name)
 {
-    QFile file(QDir(fixtureFolder).filePath(QStringLiteral("features/") + name));
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QJsonDocument::fromJson(file.readAll()).object();
+    return QJsonDocument::fromJson(fixtureBytes(fixtureFolder, QStringLiteral("features/") + name)).object();
 }
 
 QJsonObject requestObject(const RecordedRequest& request)
@@ -65,33 +60,7 @@ Answer chatStream(const QJsonObject& scripted, qint64 turn)
 QByteArray silentWave()
 {
     constexpr quint32 rate = 16'000;
-    constexpr quint32 samples = rate / 2;
-    constexpr quint32 dataBytes = samples * 2;
-    QByteArray wave;
-    const auto put32 = [&wave](quint32 value) {
-        char bytes[4];
-        qToLittleEndian(value, bytes);
-        wave.append(bytes, 4);
-    };
-    const auto put16 = [&wave](quint16 value) {
-        char bytes[2];
-        qToLittleEndian(value, bytes);
-        wave.append(bytes, 2);
-    };
-    wave.append("RIFF");
-    put32(36 + dataBytes);
-    wave.append("WAVEfmt ");
-    put32(16);
-    put16(1); // PCM
-    put16(1); // mono
-    put32(rate);
-    put32(rate * 2);
-    put16(2);
-    put16(16);
-    wave.append("data");
-    put32(dataBytes);
-    wave.append(QByteArray(dataBytes, '\0'));
-    return wave;
+    return waveFile(QByteArray(rate / 2 * 2, '\0'), rate);
 }
 
 void installFeatures(LocalService& service, const QString& fixtureFolder)
@@ -146,11 +115,7 @@ void installFeatures(LocalService& service, const QString& fixtureFolder)
                   [wave](const RecordedRequest&) { return Answer::bytes(200, wave, "audio/wav"); });
 
     service.route("DELETE", QStringLiteral("/api/native/v1/companions/{id}/life/notes/{note}"),
-                  [](const RecordedRequest&) {
-                      Answer answer;
-                      answer.status = 204;
-                      return answer;
-                  });
+                  Answer::noContent());
 
     const auto like = [](bool liked) {
         return [liked](const RecordedRequest&) {

@@ -3,8 +3,6 @@
 #include "tools/localservice/core/LocalService.h"
 #include "tools/localservice/core/Routes.h"
 
-#include <QDir>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -14,8 +12,7 @@ namespace {
 
 QByteArray readFixture(const QString& folder, const QString& name)
 {
-    QFile file(QDir(folder).filePath(QStringLiteral("files/") + name));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return fixtureBytes(folder, QStringLiteral("files/") + name);
 }
 
 void serveFile(LocalService& service, const QByteArray& method, const QString& path, const QString& folder,
@@ -152,7 +149,7 @@ void installComputed(LocalService& service, const QString& folder)
                                 QStringLiteral("/api/companions/{id}/creation-refs")})
         service.route("POST", path, readUpload);
 
-    const Answer removed = Answer::bytes(204, QByteArray(), "application/json");
+    const Answer removed = Answer::noContent();
     service.route("DELETE", QStringLiteral("/api/owner-photos/{id}"), removed);
     service.route("DELETE", QStringLiteral("/api/companions/{id}/creations/{cid}"), removed);
     service.route("DELETE", QStringLiteral("/api/companions/{id}/creation-refs/{rid}"), removed);

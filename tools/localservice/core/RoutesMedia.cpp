@@ -49,6 +49,17 @@ void install(LocalService& service, const QString& fixtureFolder)
     service.route("GET", QStringLiteral("/api/explore/{id}/cover"), cachedMedia(portrait, "image/png", "max-age=300"));
     service.route("GET", QStringLiteral("/api/explore/{id}/clip"), cachedMedia(clip, "video/mp4", "no-store"));
 
+    // The public game films, served without credentials.
+    for (const QString& game : {QStringLiteral("rps"), QStringLiteral("workout")}) {
+        service.route("GET", QStringLiteral("/videos/") + game + QStringLiteral("/{file}"),
+                      [clip](const RecordedRequest& request) {
+                          const QString file = request.pathParameters.value(QStringLiteral("file"));
+                          if (!file.endsWith(QLatin1String(".mp4")) || file.size() == 4)
+                              return Answer::json(404, R"({"error":"not_found"})");
+                          return Answer::bytes(200, clip, "video/mp4").withHeader("Cache-Control", "public, max-age=86400");
+                      });
+    }
+
     // Public content served without credentials, as a content host would.
     service.route("GET", QStringLiteral("/cdn/{name}"), [portrait, clip](const RecordedRequest& request) {
         const QString name = request.pathParameters.value(QStringLiteral("name"));

@@ -1,0 +1,46 @@
+#include "PalvineTransport/Transport/NDJSONLineReader.h"
+
+#include "PalvineModels/Core/PalvineError.h"
+
+#include <algorithm>
+
+namespace palvine {
+
+bool NDJSONLineReader::read(QByteArrayView& input)
+{
+    if (m_complete)
+        clearLine();
+    const qsizetype newline = input.indexOf('\n');
+    if (newline < 0) {
+        append(input);
+        input = {};
+        return false;
+    }
+    append(input.first(newline));
+    const bool lineFull = m_lineFeedWithinLine && m_line.size() >= m_lineBytes;
+    const bool streamFull = m_streamLimit && m_streamBytes >= *m_streamLimit;
+    if (lineFull || streamFull)
+        throw PalvineError::oversizedStream();
+    ++m_streamBytes;
+    input = input.sliced(newline + 1);
+    m_complete = true;
+    return true;
+}
+
+void NDJSONLineReader::append(QByteArrayView part)
+{
+    qint64 room = qint64(m_lineBytes) - m_line.size();
+    if (m_streamLimit)
+        room = std::min(room, *m_streamLimit - m_streamBytes);
+    if (part.size() > room) {
+        if (room > 0) {
+            m_line.append(part.first(qsizetype(room)));
+            m_streamBytes += room;
+        }
+        throw PalvineError::oversizedStream();
+    }
+    m_line.append(part);
+    m_streamBytes += part.size();
+}
+
+} // namespace palvine
