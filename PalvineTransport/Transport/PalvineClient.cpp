@@ -5,6 +5,7 @@
 #include "PalvineModels/Core/PalvineError.h"
 #include "PalvineModels/Text/NativeCopy.h"
 #include "PalvineTransport/Stores/VoiceWireTrace.h"
+#include "PalvineTransport/Transport/MediaDownload.h"
 #include "PalvineTransport/Transport/NDJSONParser.h"
 #include "PalvineTransport/Transport/URLError.h"
 #include "Platform/Async/CancellationError.h"
@@ -454,25 +455,17 @@ QCoro::Task<void> PalvineClient::runChatStream(QPointer<PalvineClient> self, Cha
         if (progressive) {
             NDJSONParser parser;
             VoiceWireTrace trace{started};
-            for (;;) {
-                token.checkCancelled();
-                if (reply->bytesAvailable() > 0) {
-                    const QByteArray chunk = reply->readAll();
-                    parser.push(chunk, [&](ChatEvent&& event) {
-                        token.checkCancelled();
-                        trace.record(event);
-                        feed.yield(std::move(event));
-                    });
-                    continue;
-                }
-                if (reply->isFinished())
-                    break;
-                co_await ReplyChange(reply, token);
-                if (!opened.reply)
-                    throw URLError(URLError::cancelled);
-            }
-            if (const auto failure = NetworkSession::transportFailure(reply, false))
-                throw URLError(URLError::Code(*failure));
+            // The parser's own limits bound each line; the stream as a whole has none.
+            MediaDownload::Sink parse = [&](const QByteArray& chunk) {
+                parser.push(chunk, [&](ChatEvent&& event) {
+                    token.checkCancelled();
+                    trace.record(event);
+                    feed.yield(std::move(event));
+                });
+            };
+            QCoro::Task<bool> reading = MediaDownload::readWithin(std::move(opened), std::numeric_limits<qint64>::max(),
+                                                                  std::move(parse), token);
+            co_await std::move(reading);
             for (ChatEvent& event : parser.finish()) {
                 trace.record(event);
                 feed.yield(std::move(event));
@@ -481,23 +474,8 @@ QCoro::Task<void> PalvineClient::runChatStream(QPointer<PalvineClient> self, Cha
             co_return;
         }
 
-        QByteArray document;
-        for (;;) {
-            token.checkCancelled();
-            if (reply->bytesAvailable() > 0) {
-                if (document.size() + reply->bytesAvailable() > singleDocumentLimit)
-                    throw PalvineError::oversizedStream();
-                document += reply->readAll();
-                continue;
-            }
-            if (reply->isFinished())
-                break;
-            co_await ReplyChange(reply, token);
-            if (!opened.reply)
-                throw URLError(URLError::cancelled);
-        }
-        if (const auto failure = NetworkSession::transportFailure(reply, false))
-            throw URLError(URLError::Code(*failure));
+        QCoro::Task<QByteArray> reading = MediaDownload::readBody(std::move(opened), singleDocumentLimit, token);
+        const QByteArray document = co_await std::move(reading);
         std::optional<ChatReply> replayed;
         if (agentTurn) {
             try {
