@@ -18,6 +18,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
+
 namespace palvine {
 
 namespace {
@@ -131,6 +133,46 @@ QCoro::Task<QByteArray> cappedDownload(QPointer<NetworkSession> session, std::sh
     token.checkCancelled();
     co_await requireSameToken(auth, authorization);
     co_return body;
+}
+
+// A fetch goes on only while the client lives, its local epoch is unchanged and, for an authorized
+// request, the stored token is still the one it was sent with.
+QCoro::Task<void> requireCurrent(QPointer<PalvineClient> self, QUuid epoch, std::shared_ptr<AuthSession> auth,
+                                 QByteArray authorization, CancellationToken token)
+{
+    token.checkCancelled();
+    if (!self || self->localEpoch() != epoch)
+        throw CancellationError();
+    if (!authorization.isEmpty()) {
+        co_await requireSameToken(auth, authorization);
+        if (!self)
+            throw CancellationError();
+    }
+}
+
+// An opened answer whose body was read only when it is a 200 of an accepted media type.
+struct AcceptedAnswer {
+    HttpReply head;
+    bool readable = false;
+    MediaDownload::Collected collected;
+};
+
+// Opens `request` and reads its body within `cap` when the answer is a 200 whose media type begins with
+// one of `prefixes`; any other answer is dropped unread. The caller makes its session checks afterwards.
+QCoro::Task<AcceptedAnswer> openAccepted(NetworkSession* session, QNetworkRequest request, QByteArray method,
+                                         QStringList prefixes, qint64 cap, CancellationToken token)
+{
+    NetworkSession::Opened opened = co_await session->open(request, method, QByteArray(), token);
+    AcceptedAnswer answer;
+    answer.head = opened.head;
+    answer.readable = answer.head.status == 200
+        && std::any_of(prefixes.cbegin(), prefixes.cend(),
+                       [&](const QString& prefix) { return MediaDownload::hasMediaTypePrefix(answer.head, prefix); });
+    if (answer.readable)
+        answer.collected = co_await MediaDownload::collect(std::move(opened), cap, token);
+    else
+        opened.reply.reset();
+    co_return answer;
 }
 
 // Songs are audio of up to 64 MiB, every other attachment a picture of up to 16 MiB.
@@ -305,14 +347,8 @@ QCoro::Task<QByteArray> PalvineClient::mediaData(ServiceRequest request, qint64 
                 cached = file.readAll();
             file.close();
             cache->endLease(lease->id);
-            token.checkCancelled();
-            if (!self || self->m_localEpoch != epoch)
-                throw CancellationError();
-            if (!authorization.isEmpty()) {
-                co_await requireSameToken(auth, authorization);
-                if (!self)
-                    throw CancellationError();
-            }
+            QCoro::Task<void> checking = requireCurrent(self, epoch, auth, authorization, token);
+            co_await std::move(checking);
             if (!cached.isEmpty() && cached.size() <= maxBytes) {
                 qCInfo(logStartup).noquote()
                     << QStringLiteral("media_hit downloaded_bytes=0 bytes=%1").arg(cached.size());
@@ -332,14 +368,8 @@ QCoro::Task<QByteArray> PalvineClient::mediaData(ServiceRequest request, qint64 
         throw PalvineError::invalidResponse();
     const QByteArray body = co_await MediaDownload::readBody(std::move(opened), maxBytes, token);
 
-    token.checkCancelled();
-    if (!self || self->m_localEpoch != epoch)
-        throw CancellationError();
-    if (!authorization.isEmpty()) {
-        co_await requireSameToken(auth, authorization);
-        if (!self)
-            throw CancellationError();
-    }
+    QCoro::Task<void> checking = requireCurrent(self, epoch, auth, authorization, token);
+    co_await std::move(checking);
     if (cache && user && signedInID(*auth) == account) {
         try {
             cache->store(body, key, generation);
@@ -394,17 +424,13 @@ QCoro::Task<QByteArray> PalvineClient::protectedMedia(QString reference, Cancell
             throw PalvineError::unauthenticated();
         request.setRawHeader("Authorization", bearerValue(*tokenBefore));
     }
-    NetworkSession::Opened opened = co_await m_session->open(request, "GET", QByteArray(), token);
-    const HttpReply head = opened.head;
-    const bool readable = head.status == 200
-        && (MediaDownload::hasMediaTypePrefix(head, QStringLiteral("image/"))
-            || MediaDownload::hasMediaTypePrefix(head, QStringLiteral("video/"))
-            || MediaDownload::hasMediaTypePrefix(head, QStringLiteral("audio/")));
-    MediaDownload::Collected collected;
-    if (readable)
-        collected = co_await MediaDownload::collect(std::move(opened), largeCap, token);
-    else
-        opened.reply.reset();
+    const QStringList mediaPrefixes{QString::fromLatin1("image/"), QString::fromLatin1("video/"),
+                                    QString::fromLatin1("audio/")};
+    QCoro::Task<AcceptedAnswer> opening =
+        openAccepted(m_session, request, QByteArrayLiteral("GET"), mediaPrefixes, largeCap, token);
+    AcceptedAnswer answer = co_await std::move(opening);
+    const bool readable = answer.readable;
+    MediaDownload::Collected& collected = answer.collected;
 
     token.checkCancelled();
     if (!self)
@@ -519,15 +545,13 @@ QCoro::Task<QByteArray> PalvineClient::audioData(QString path, CancellationToken
     const ServiceRequest request = co_await authorizedRequest(path, QStringLiteral("GET"));
     if (!self)
         throw CancellationError();
-    NetworkSession::Opened opened =
-        co_await m_session->open(request.request, request.method, QByteArray(), token);
-    const HttpReply head = opened.head;
-    const bool readable = head.status == 200 && MediaDownload::hasMediaTypePrefix(head, QStringLiteral("audio/"));
-    MediaDownload::Collected collected;
-    if (readable)
-        collected = co_await MediaDownload::collect(std::move(opened), audioAtPathCap, token);
-    else
-        opened.reply.reset();
+    const QStringList audioPrefix{QString::fromLatin1("audio/")};
+    QCoro::Task<AcceptedAnswer> opening =
+        openAccepted(m_session, request.request, request.method, audioPrefix, audioAtPathCap, token);
+    AcceptedAnswer answer = co_await std::move(opening);
+    const HttpReply& head = answer.head;
+    const bool readable = answer.readable;
+    MediaDownload::Collected& collected = answer.collected;
 
     token.checkCancelled();
     if (!first)
