@@ -76,8 +76,9 @@ JSONValue JSONValue::decode(const QByteArray& json)
     // Qt's document parser takes containers only: read a bare value as the one element of an array.
     const QJsonDocument document = QJsonDocument::fromJson('[' + json + ']', &error);
     if (error.error != QJsonParseError::NoError || document.array().size() != 1)
-        throw DecodingError(QStringLiteral("invalid JSON: ") +
-                            (error.error != QJsonParseError::NoError ? error.errorString() : QStringLiteral("not one value")));
+        throw DecodingError(QStringLiteral("invalid JSON: ") + (error.error != QJsonParseError::NoError
+                                                                    ? error.errorString()
+                                                                    : QStringLiteral("not one value")));
     return JSONValue(document.array().at(0));
 }
 
@@ -169,7 +170,8 @@ QString JSONValue::lifeID() const
         if (id.kind() == Kind::string && !id.string().isEmpty())
             return subject[QStringLiteral("kind")].string() + u':' + id.string();
     }
-    static const char* const keys[] = {"id", "task_id", "look_id", "room_id", "slug", "giftId", "propId", "place", "key"};
+    static const char* const keys[] = {"id",     "task_id", "look_id", "room_id", "slug",
+                                       "giftId", "propId",  "place",   "key"};
     for (const char* key : keys) {
         const JSONValue value = (*this)[key];
         if (value.kind() == Kind::string && !value.string().isEmpty())
@@ -199,7 +201,9 @@ QByteArray JSONValue::data() const
 
 bool JSONValue::equal(const QJsonValue& a, const QJsonValue& b)
 {
-    const auto normalized = [](QJsonValue::Type type) { return type == QJsonValue::Undefined ? QJsonValue::Null : type; };
+    const auto normalized = [](QJsonValue::Type type) {
+        return type == QJsonValue::Undefined ? QJsonValue::Null : type;
+    };
     if (normalized(a.type()) != normalized(b.type()))
         return false;
     switch (a.type()) {

@@ -68,12 +68,11 @@ public:
     KeychainError error(const char* operation) const
     {
         const qint32 status = statusOf(m_job->error());
-        qCWarning(logKeychain) << operation << "failed service=" << m_job->service()
-                               << "account=" << m_job->key() << "status=" << status
-                               << "error=" << m_job->errorString();
-        return KeychainError(
-            status, QStringLiteral("Keychain %1 failed for service \"%2\", account \"%3\": %4")
-                        .arg(QLatin1String(operation), m_job->service(), m_job->key(), m_job->errorString()));
+        qCWarning(logKeychain) << operation << "failed service=" << m_job->service() << "account=" << m_job->key()
+                               << "status=" << status << "error=" << m_job->errorString();
+        return KeychainError(status,
+                             QStringLiteral("Keychain %1 failed for service \"%2\", account \"%3\": %4")
+                                 .arg(QLatin1String(operation), m_job->service(), m_job->key(), m_job->errorString()));
     }
 
 private:

@@ -64,7 +64,7 @@ void makeFolder(const QString& path)
 // A folder in a place others can write to (the system's temporary folder) must be ours and closed.
 void checkPrivate(const QString& path)
 {
-    struct stat status {};
+    struct stat status{};
     if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
         throw PlatformError(QStringLiteral("Cannot inspect the folder %1: %2").arg(path, systemError(errno)));
     if (!S_ISDIR(status.st_mode) || status.st_uid != ::getuid() || (status.st_mode & 077) != 0)
@@ -123,8 +123,7 @@ QString StandardPaths::groupContainer()
 
 QString StandardPaths::groupContainer(const QString& group)
 {
-    if (group.isEmpty() || group == u"." || group == u".." || group.contains(u'/') ||
-        group.contains(QChar(0)))
+    if (group.isEmpty() || group == u"." || group == u".." || group.contains(u'/') || group.contains(QChar(0)))
         throw PlatformError(QStringLiteral("Not a usable application group name: \"%1\"").arg(group));
     const QString path = applicationSupport() + u'/' + group;
     makeFolder(path);

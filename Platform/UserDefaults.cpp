@@ -108,8 +108,7 @@ UserDefaults& UserDefaults::standard()
 UserDefaults& UserDefaults::suite(const QString& name)
 {
     checkFileName(name);
-    const QString folder =
-        StandardPaths::folder(StandardPaths::groupContainer() + QStringLiteral("/Preferences"));
+    const QString folder = StandardPaths::folder(StandardPaths::groupContainer() + QStringLiteral("/Preferences"));
     return shared(folder + u'/' + name + QStringLiteral(".json"));
 }
 

@@ -34,12 +34,12 @@ private:
     std::map<std::string, double> m_times;
 };
 
-#define PALVINE_BENCHMARK_MAIN_WITH_RATIOS()                                                              \
-    int main(int argc, char** argv)                                                                         \
-    {                                                                                                       \
-        benchmark::Initialize(&argc, argv);                                                                 \
-        BenchRatioReporter reporter;                                                                        \
-        benchmark::RunSpecifiedBenchmarks(&reporter);                                                       \
-        benchmark::Shutdown();                                                                              \
-        return 0;                                                                                           \
+#define PALVINE_BENCHMARK_MAIN_WITH_RATIOS()                                                                           \
+    int main(int argc, char** argv)                                                                                    \
+    {                                                                                                                  \
+        benchmark::Initialize(&argc, argv);                                                                            \
+        BenchRatioReporter reporter;                                                                                   \
+        benchmark::RunSpecifiedBenchmarks(&reporter);                                                                  \
+        benchmark::Shutdown();                                                                                         \
+        return 0;                                                                                                      \
     }

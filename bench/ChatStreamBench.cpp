@@ -27,7 +27,9 @@ QByteArray deltaStream()
 {
     QByteArray stream = "{\"type\":\"say_open\"}\n";
     for (int i = 0; i < 20'000; ++i)
-        stream += R"({"type":"say_delta","text":"word )" + QByteArray::number(i) + R"( \u00e9t\u00e9 "})" "\n";
+        stream += R"({"type":"say_delta","text":"word )" + QByteArray::number(i) +
+                  R"( \u00e9t\u00e9 "})"
+                  "\n";
     return stream;
 }
 
@@ -40,7 +42,8 @@ void parseRaw(benchmark::State& state, const QByteArray& stream)
             qsizetype end = stream.indexOf('\n', at);
             if (end < 0)
                 end = stream.size();
-            benchmark::DoNotOptimize(QJsonDocument::fromJson(QByteArray::fromRawData(stream.constData() + at, end - at)));
+            benchmark::DoNotOptimize(
+                QJsonDocument::fromJson(QByteArray::fromRawData(stream.constData() + at, end - at)));
             at = end + 1;
         }
     }

@@ -25,16 +25,14 @@ struct Fixture {
     explicit Fixture(qsizetype bytes) { stored = cache.store(QByteArray(bytes, 'p'), address); }
 };
 
-template <qsizetype Bytes>
-void hitRaw(benchmark::State& state)
+template <qsizetype Bytes> void hitRaw(benchmark::State& state)
 {
     Fixture fixture(Bytes);
     for (auto _ : state)
         benchmark::DoNotOptimize(readFile(fixture.stored));
 }
 
-template <qsizetype Bytes>
-void hitCache(benchmark::State& state)
+template <qsizetype Bytes> void hitCache(benchmark::State& state)
 {
     Fixture fixture(Bytes);
     for (auto _ : state) {

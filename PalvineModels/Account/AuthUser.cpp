@@ -4,8 +4,8 @@ namespace palvine {
 
 bool AuthUser::hasCurrentAIDataConsent() const
 {
-    return aiDataConsentAt && !aiDataConsentAt->isEmpty() && aiDataConsentVersion
-        && *aiDataConsentVersion == currentAIDataConsentVersion;
+    return aiDataConsentAt && !aiDataConsentAt->isEmpty() && aiDataConsentVersion &&
+           *aiDataConsentVersion == currentAIDataConsentVersion;
 }
 
 bool AuthUser::canEnterNativeApp() const

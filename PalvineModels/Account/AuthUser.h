@@ -27,11 +27,11 @@ struct AuthUser {
     static const auto& codingFields()
     {
         using coding::field;
-        static const auto fields = std::make_tuple(
-            field("id", &AuthUser::id), field("email", &AuthUser::email), field("name", &AuthUser::name),
-            field("image", &AuthUser::image), field("ageConfirmedAt", &AuthUser::ageConfirmedAt),
-            field("aiDataConsentAt", &AuthUser::aiDataConsentAt),
-            field("aiDataConsentVersion", &AuthUser::aiDataConsentVersion));
+        static const auto fields = std::make_tuple(field("id", &AuthUser::id), field("email", &AuthUser::email),
+                                                   field("name", &AuthUser::name), field("image", &AuthUser::image),
+                                                   field("ageConfirmedAt", &AuthUser::ageConfirmedAt),
+                                                   field("aiDataConsentAt", &AuthUser::aiDataConsentAt),
+                                                   field("aiDataConsentVersion", &AuthUser::aiDataConsentVersion));
         return fields;
     }
 };

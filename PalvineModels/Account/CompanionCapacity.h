@@ -15,9 +15,9 @@ struct CompanionCapacity {
 
         static const auto& codingFields()
         {
-            static const auto fields = std::make_tuple(coding::field("used", &Studio::used),
-                                                       coding::field("limit", &Studio::limit),
-                                                       coding::field("remaining", &Studio::remaining));
+            static const auto fields =
+                std::make_tuple(coding::field("used", &Studio::used), coding::field("limit", &Studio::limit),
+                                coding::field("remaining", &Studio::remaining));
             return fields;
         }
     };
@@ -28,8 +28,8 @@ struct CompanionCapacity {
 
         static const auto& codingFields()
         {
-            static const auto fields = std::make_tuple(coding::field("used", &Adopt::used),
-                                                       coding::field("limit", &Adopt::limit));
+            static const auto fields =
+                std::make_tuple(coding::field("used", &Adopt::used), coding::field("limit", &Adopt::limit));
             return fields;
         }
     };

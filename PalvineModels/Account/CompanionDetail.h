@@ -26,10 +26,9 @@ struct CompanionDetail {
     {
         using coding::field;
         using D = CompanionDetail;
-        static const auto fields = std::make_tuple(field("pet", &D::pet), field("pack", &D::pack),
-                                                   field("scenes", &D::scenes), field("build", &D::build),
-                                                   field("stateRevision", &D::stateRevision),
-                                                   field("mediaRevision", &D::mediaRevision));
+        static const auto fields = std::make_tuple(
+            field("pet", &D::pet), field("pack", &D::pack), field("scenes", &D::scenes), field("build", &D::build),
+            field("stateRevision", &D::stateRevision), field("mediaRevision", &D::mediaRevision));
         return fields;
     }
 };

@@ -17,10 +17,9 @@ struct StateResponse {
     static const auto& codingFields()
     {
         using coding::field;
-        static const auto fields = std::make_tuple(field("state", &StateResponse::state),
-                                                   field("settings", &StateResponse::settings),
-                                                   field("sceneId", &StateResponse::sceneId),
-                                                   field("stateRevision", &StateResponse::stateRevision));
+        static const auto fields = std::make_tuple(
+            field("state", &StateResponse::state), field("settings", &StateResponse::settings),
+            field("sceneId", &StateResponse::sceneId), field("stateRevision", &StateResponse::stateRevision));
         return fields;
     }
 };

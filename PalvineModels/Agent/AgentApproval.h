@@ -35,10 +35,10 @@ struct AgentApproval {
     static const auto& codingFields()
     {
         using coding::field;
-        static const auto fields = std::make_tuple(
-            field("id", &AgentApproval::id), field("authRevision", &AgentApproval::authRevision),
-            field("status", &AgentApproval::status), field("location", &AgentApproval::location),
-            field("expiresAt", &AgentApproval::expiresAt), field("items", &AgentApproval::items));
+        static const auto fields =
+            std::make_tuple(field("id", &AgentApproval::id), field("authRevision", &AgentApproval::authRevision),
+                            field("status", &AgentApproval::status), field("location", &AgentApproval::location),
+                            field("expiresAt", &AgentApproval::expiresAt), field("items", &AgentApproval::items));
         return fields;
     }
 };

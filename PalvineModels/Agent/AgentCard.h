@@ -16,10 +16,21 @@
 namespace palvine {
 
 // Where an agent task stands. An unknown status fails the card: the views cannot place it.
-enum class AgentTaskStatus { queued, running, waitingYou, waitingDevice, reconciling, canceling, done, partial, failed, canceled, unverified };
+enum class AgentTaskStatus {
+    queued,
+    running,
+    waitingYou,
+    waitingDevice,
+    reconciling,
+    canceling,
+    done,
+    partial,
+    failed,
+    canceled,
+    unverified
+};
 
-template <>
-struct coding::EnumCoding<AgentTaskStatus> {
+template <> struct coding::EnumCoding<AgentTaskStatus> {
     static constexpr std::array strings{std::pair{AgentTaskStatus::queued, std::string_view("queued")},
                                         std::pair{AgentTaskStatus::running, std::string_view("running")},
                                         std::pair{AgentTaskStatus::waitingYou, std::string_view("waiting_you")},
@@ -34,9 +45,10 @@ struct coding::EnumCoding<AgentTaskStatus> {
 };
 
 inline constexpr std::array allAgentTaskStatuses{
-    AgentTaskStatus::queued,      AgentTaskStatus::running, AgentTaskStatus::waitingYou, AgentTaskStatus::waitingDevice,
-    AgentTaskStatus::reconciling, AgentTaskStatus::canceling, AgentTaskStatus::done,     AgentTaskStatus::partial,
-    AgentTaskStatus::failed,      AgentTaskStatus::canceled, AgentTaskStatus::unverified};
+    AgentTaskStatus::queued,        AgentTaskStatus::running,     AgentTaskStatus::waitingYou,
+    AgentTaskStatus::waitingDevice, AgentTaskStatus::reconciling, AgentTaskStatus::canceling,
+    AgentTaskStatus::done,          AgentTaskStatus::partial,     AgentTaskStatus::failed,
+    AgentTaskStatus::canceled,      AgentTaskStatus::unverified};
 
 // The task is still working (or waiting for the user or the device).
 bool isOpen(AgentTaskStatus status);
@@ -49,12 +61,10 @@ inline size_t qHash(AgentTaskStatus status, size_t seed = 0)
 // Colour of a card's status line.
 enum class AgentTone { blue, gold, mint, grey };
 
-template <>
-struct coding::EnumCoding<AgentTone> {
-    static constexpr std::array strings{std::pair{AgentTone::blue, std::string_view("blue")},
-                                        std::pair{AgentTone::gold, std::string_view("gold")},
-                                        std::pair{AgentTone::mint, std::string_view("mint")},
-                                        std::pair{AgentTone::grey, std::string_view("grey")}};
+template <> struct coding::EnumCoding<AgentTone> {
+    static constexpr std::array strings{
+        std::pair{AgentTone::blue, std::string_view("blue")}, std::pair{AgentTone::gold, std::string_view("gold")},
+        std::pair{AgentTone::mint, std::string_view("mint")}, std::pair{AgentTone::grey, std::string_view("grey")}};
 };
 
 inline size_t qHash(AgentTone tone, size_t seed = 0)

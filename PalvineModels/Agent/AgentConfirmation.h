@@ -18,8 +18,8 @@ struct AgentFactRow {
     bool operator==(const AgentFactRow& other) const { return canonicallyEqual(*this, other); }
     static const auto& codingFields()
     {
-        static const auto fields = std::make_tuple(coding::field("label", &AgentFactRow::label),
-                                                   coding::field("value", &AgentFactRow::value));
+        static const auto fields =
+            std::make_tuple(coding::field("label", &AgentFactRow::label), coding::field("value", &AgentFactRow::value));
         return fields;
     }
 };

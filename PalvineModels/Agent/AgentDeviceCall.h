@@ -17,10 +17,9 @@ struct AgentEventInput {
     static const auto& codingFields()
     {
         using coding::field;
-        static const auto fields = std::make_tuple(field("title", &AgentEventInput::title),
-                                                   field("startsAt", &AgentEventInput::startsAt),
-                                                   field("endsAt", &AgentEventInput::endsAt),
-                                                   field("tz", &AgentEventInput::tz));
+        static const auto fields =
+            std::make_tuple(field("title", &AgentEventInput::title), field("startsAt", &AgentEventInput::startsAt),
+                            field("endsAt", &AgentEventInput::endsAt), field("tz", &AgentEventInput::tz));
         return fields;
     }
 };

@@ -25,10 +25,10 @@ struct AgentExecutorIdentity {
     }
 };
 
-template <>
-struct coding::EnumCoding<AgentExecutorIdentity::Key> {
-    static constexpr std::array strings{std::pair{AgentExecutorIdentity::Key::executorId, std::string_view("id")},
-                                        std::pair{AgentExecutorIdentity::Key::generation, std::string_view("generation")}};
+template <> struct coding::EnumCoding<AgentExecutorIdentity::Key> {
+    static constexpr std::array strings{
+        std::pair{AgentExecutorIdentity::Key::executorId, std::string_view("id")},
+        std::pair{AgentExecutorIdentity::Key::generation, std::string_view("generation")}};
 };
 
 inline size_t qHash(AgentExecutorIdentity::Key key, size_t seed = 0)

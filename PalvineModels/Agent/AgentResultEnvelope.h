@@ -16,8 +16,7 @@ namespace palvine {
 // newer service kind never makes a card unreadable.
 enum class AgentDeliveryKind { steps, draft, reminder, event, note, unknown };
 
-template <>
-struct coding::EnumCoding<AgentDeliveryKind> {
+template <> struct coding::EnumCoding<AgentDeliveryKind> {
     static constexpr std::array strings{std::pair{AgentDeliveryKind::steps, std::string_view("steps")},
                                         std::pair{AgentDeliveryKind::draft, std::string_view("draft")},
                                         std::pair{AgentDeliveryKind::reminder, std::string_view("reminder")},
@@ -56,10 +55,10 @@ struct AgentResult {
     static const auto& codingFields()
     {
         using coding::field;
-        static const auto fields = std::make_tuple(field("actionId", &AgentResult::actionId),
-                                                   field("kind", &AgentResult::kind), field("text", &AgentResult::text),
-                                                   field("evidence", &AgentResult::evidence),
-                                                   field("receipt", &AgentResult::receipt));
+        static const auto fields =
+            std::make_tuple(field("actionId", &AgentResult::actionId), field("kind", &AgentResult::kind),
+                            field("text", &AgentResult::text), field("evidence", &AgentResult::evidence),
+                            field("receipt", &AgentResult::receipt));
         return fields;
     }
 };
@@ -73,9 +72,9 @@ struct AgentNote {
     bool operator==(const AgentNote& other) const { return canonicallyEqual(*this, other); }
     static const auto& codingFields()
     {
-        static const auto fields = std::make_tuple(coding::field("id", &AgentNote::id),
-                                                   coding::field("kind", &AgentNote::kind),
-                                                   coding::field("text", &AgentNote::text));
+        static const auto fields =
+            std::make_tuple(coding::field("id", &AgentNote::id), coding::field("kind", &AgentNote::kind),
+                            coding::field("text", &AgentNote::text));
         return fields;
     }
 };
@@ -94,11 +93,11 @@ struct AgentDeliveryItem {
     static const auto& codingFields()
     {
         using coding::field;
-        static const auto fields = std::make_tuple(
-            field("id", &AgentDeliveryItem::id), field("source", &AgentDeliveryItem::source),
-            field("kind", &AgentDeliveryItem::kind), field("actionIds", &AgentDeliveryItem::actionIds),
-            field("state", &AgentDeliveryItem::state), field("note", &AgentDeliveryItem::note),
-            field("failure", &AgentDeliveryItem::failure));
+        static const auto fields =
+            std::make_tuple(field("id", &AgentDeliveryItem::id), field("source", &AgentDeliveryItem::source),
+                            field("kind", &AgentDeliveryItem::kind), field("actionIds", &AgentDeliveryItem::actionIds),
+                            field("state", &AgentDeliveryItem::state), field("note", &AgentDeliveryItem::note),
+                            field("failure", &AgentDeliveryItem::failure));
         return fields;
     }
 };

@@ -30,8 +30,7 @@ const char* caseName(AgentServiceError::Case errorCase)
 } // namespace
 
 AgentServiceError::AgentServiceError(Case errorCase, QString message)
-    : std::runtime_error(std::string("agent service error: ") + caseName(errorCase)),
-      m_case(errorCase),
+    : std::runtime_error(std::string("agent service error: ") + caseName(errorCase)), m_case(errorCase),
       // Only the daily cap carries the service's words.
       m_message(errorCase == Case::dailyCap ? std::move(message) : QString())
 {

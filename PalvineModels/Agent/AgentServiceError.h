@@ -9,7 +9,16 @@ namespace palvine {
 // agent store and views choose their own words.
 class AgentServiceError : public std::runtime_error {
 public:
-    enum class Case { dailyCap, unavailable, conflict, staleApproval, identityMismatch, inputConflict, invalidTransition, helpQuota };
+    enum class Case {
+        dailyCap,
+        unavailable,
+        conflict,
+        staleApproval,
+        identityMismatch,
+        inputConflict,
+        invalidTransition,
+        helpQuota
+    };
 
     explicit AgentServiceError(Case errorCase, QString message = QString());
 

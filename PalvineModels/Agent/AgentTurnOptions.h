@@ -16,7 +16,8 @@ struct AgentTurnOptions {
     {
         if (listenOnly)
             return {};
-        return {{QStringLiteral("agent_capable"), JSONValue(true)}, {QStringLiteral("executor_id"), JSONValue(executorID)}};
+        return {{QStringLiteral("agent_capable"), JSONValue(true)},
+                {QStringLiteral("executor_id"), JSONValue(executorID)}};
     }
 
     bool operator==(const AgentTurnOptions&) const = default;

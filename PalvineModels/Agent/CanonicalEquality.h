@@ -12,21 +12,16 @@
 namespace palvine {
 
 namespace detail {
-template <typename T>
-struct IsQList : std::false_type {};
-template <typename T>
-struct IsQList<QList<T>> : std::true_type {};
-template <typename T>
-struct IsTextMap : std::false_type {};
-template <typename T>
-struct IsTextMap<QMap<QString, T>> : std::true_type {};
+template <typename T> struct IsQList : std::false_type {};
+template <typename T> struct IsQList<QList<T>> : std::true_type {};
+template <typename T> struct IsTextMap : std::false_type {};
+template <typename T> struct IsTextMap<QMap<QString, T>> : std::true_type {};
 } // namespace detail
 
 // Field-by-field equality in which texts compare by canonical equivalence: the same letter written
 // precomposed or with a combining mark is the same text, as the service's other clients see it.
 // Records are walked through their coding field table, so a new field can never be left out.
-template <typename T>
-bool canonicallyEqual(const T& a, const T& b)
+template <typename T> bool canonicallyEqual(const T& a, const T& b)
 {
     if constexpr (std::is_same_v<T, QString>) {
         return a == b || a.normalized(QString::NormalizationForm_D) == b.normalized(QString::NormalizationForm_D);

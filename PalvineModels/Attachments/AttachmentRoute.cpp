@@ -66,8 +66,8 @@ QString AttachmentRoute::path(const QString& petID, const QString& kind, const Q
         throw PalvineError::invalidResponse();
     if (!isAcceptedPiece(petID) || !isAcceptedPiece(id))
         throw PalvineError::invalidResponse();
-    QString path = QStringLiteral("api/native/v1/companions/") + petID + QStringLiteral("/attachments/") + kind +
-                   u'/' + id;
+    QString path =
+        QStringLiteral("api/native/v1/companions/") + petID + QStringLiteral("/attachments/") + kind + u'/' + id;
     if (media)
         path += QStringLiteral("/media");
     return path;

@@ -12,8 +12,7 @@ namespace palvine {
 // What a bedtime story is about; with `custom` the user's own subject travels as the request's text.
 enum class NativeBedtimeTopic { today, trip, random, custom };
 
-template <>
-struct coding::EnumCoding<NativeBedtimeTopic> {
+template <> struct coding::EnumCoding<NativeBedtimeTopic> {
     static constexpr std::array strings{std::pair{NativeBedtimeTopic::today, std::string_view("today")},
                                         std::pair{NativeBedtimeTopic::trip, std::string_view("trip")},
                                         std::pair{NativeBedtimeTopic::random, std::string_view("random")},
@@ -41,10 +40,10 @@ struct NativeBedtimeRequest {
     static const auto& codingFields()
     {
         using coding::field;
-        static const auto fields = std::make_tuple(
-            field("topic", &NativeBedtimeRequest::topic), field("text", &NativeBedtimeRequest::text),
-            field("tz", &NativeBedtimeRequest::tz), field("locale", &NativeBedtimeRequest::locale),
-            field("idempotencyKey", &NativeBedtimeRequest::idempotencyKey));
+        static const auto fields =
+            std::make_tuple(field("topic", &NativeBedtimeRequest::topic), field("text", &NativeBedtimeRequest::text),
+                            field("tz", &NativeBedtimeRequest::tz), field("locale", &NativeBedtimeRequest::locale),
+                            field("idempotencyKey", &NativeBedtimeRequest::idempotencyKey));
         return fields;
     }
 };

@@ -19,10 +19,10 @@ struct NativeBedtimeStory {
     static const auto& codingFields()
     {
         using coding::field;
-        static const auto fields = std::make_tuple(
-            field("storyId", &NativeBedtimeStory::storyId), field("title", &NativeBedtimeStory::title),
-            field("text", &NativeBedtimeStory::text), field("audioUrl", &NativeBedtimeStory::audioUrl),
-            field("durationSec", &NativeBedtimeStory::durationSec));
+        static const auto fields =
+            std::make_tuple(field("storyId", &NativeBedtimeStory::storyId), field("title", &NativeBedtimeStory::title),
+                            field("text", &NativeBedtimeStory::text), field("audioUrl", &NativeBedtimeStory::audioUrl),
+                            field("durationSec", &NativeBedtimeStory::durationSec));
         return fields;
     }
 };

@@ -114,7 +114,8 @@ JSONValue NativeBoardGeometry::automaticPlacement(const QList<JSONValue>& items,
             const QRectF candidate = bounds(Placement{column / 24.0, row / 24.0, rot, 1}, size);
             const QPointF centre = candidate.center();
             double overlap = 0;
-            double clearance = std::min({centre.x(), size.width() - centre.x(), centre.y(), size.height() - centre.y()});
+            double clearance =
+                std::min({centre.x(), size.width() - centre.x(), centre.y(), size.height() - centre.y()});
             for (const QRectF& rect : occupied) {
                 overlap += overlapArea(rect, candidate);
                 clearance = std::min(clearance, distance(centre, rect));

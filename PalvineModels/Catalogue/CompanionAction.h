@@ -18,11 +18,10 @@ struct CompanionAction {
     static const auto& codingFields()
     {
         using coding::field;
-        static const auto fields = std::make_tuple(field("id", &CompanionAction::id),
-                                                   field("requires", &CompanionAction::requires_),
-                                                   field("label", &CompanionAction::label),
-                                                   field("icon", &CompanionAction::icon),
-                                                   field("effect", &CompanionAction::effect));
+        static const auto fields =
+            std::make_tuple(field("id", &CompanionAction::id), field("requires", &CompanionAction::requires_),
+                            field("label", &CompanionAction::label), field("icon", &CompanionAction::icon),
+                            field("effect", &CompanionAction::effect));
         return fields;
     }
 };

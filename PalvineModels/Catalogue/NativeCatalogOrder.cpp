@@ -10,8 +10,8 @@ QList<CatalogTemplate> featuredFirst(const QList<CatalogTemplate>& list, const s
 {
     if (!featured)
         return list;
-    const auto first = std::find_if(list.cbegin(), list.cend(),
-                                    [&](const CatalogTemplate& entry) { return entry.id == *featured; });
+    const auto first =
+        std::find_if(list.cbegin(), list.cend(), [&](const CatalogTemplate& entry) { return entry.id == *featured; });
     if (first == list.cend())
         return list;
     QList<CatalogTemplate> result{*first};

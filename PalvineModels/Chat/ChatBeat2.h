@@ -20,11 +20,10 @@ struct ChatBeat2 {
     static const auto& codingFields()
     {
         using coding::field;
-        static const auto fields = std::make_tuple(field("say2", &ChatBeat2::say2),
-                                                   field("linkCard", &ChatBeat2::linkCard),
-                                                   field("weatherCard", &ChatBeat2::weatherCard),
-                                                   field("say2Url", &ChatBeat2::say2Url),
-                                                   field("short", &ChatBeat2::short_));
+        static const auto fields =
+            std::make_tuple(field("say2", &ChatBeat2::say2), field("linkCard", &ChatBeat2::linkCard),
+                            field("weatherCard", &ChatBeat2::weatherCard), field("say2Url", &ChatBeat2::say2Url),
+                            field("short", &ChatBeat2::short_));
         return fields;
     }
 };

@@ -20,9 +20,10 @@ struct StreamObject {
     static const auto& codingFields()
     {
         using coding::field;
-        static const auto fields = std::make_tuple(field("type", &StreamObject::type), field("text", &StreamObject::text),
-                                                   field("pcm", &StreamObject::pcm), field("reply", &StreamObject::reply),
-                                                   field("beat2", &StreamObject::beat2), field("card", &StreamObject::card));
+        static const auto fields =
+            std::make_tuple(field("type", &StreamObject::type), field("text", &StreamObject::text),
+                            field("pcm", &StreamObject::pcm), field("reply", &StreamObject::reply),
+                            field("beat2", &StreamObject::beat2), field("card", &StreamObject::card));
         return fields;
     }
 };
@@ -80,8 +81,7 @@ std::optional<QByteArray> strictBase64(const QString& text)
     return bytes;
 }
 
-template <typename T>
-T required(std::optional<T> member)
+template <typename T> T required(std::optional<T> member)
 {
     if (!member)
         throw PalvineError::invalidResponse();

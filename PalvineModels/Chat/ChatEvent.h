@@ -17,7 +17,19 @@ namespace palvine {
 // in memory, from the stream.
 class ChatEvent {
 public:
-    enum class Case { agentCard, reaction, beat2, delta, audio, reply, complete, opened, speechAdmitted, audioAbort, audioEnd };
+    enum class Case {
+        agentCard,
+        reaction,
+        beat2,
+        delta,
+        audio,
+        reply,
+        complete,
+        opened,
+        speechAdmitted,
+        audioAbort,
+        audioEnd
+    };
 
     static ChatEvent agentCard(AgentCard card) { return ChatEvent(Case::agentCard, std::move(card)); }
     static ChatEvent reaction(ChatReactionCue cue) { return ChatEvent(Case::reaction, std::move(cue)); }

@@ -10,8 +10,9 @@ const QStringList& ChatFeedbackMark::positiveReasons()
 
 const QStringList& ChatFeedbackMark::negativeReasons()
 {
-    static const QStringList words{QStringLiteral("boring"),   QStringLiteral("not_them"),  QStringLiteral("got_it_wrong"),
-                                   QStringLiteral("too_long"), QStringLiteral("too_short"), QStringLiteral("repeat")};
+    static const QStringList words{QStringLiteral("boring"),       QStringLiteral("not_them"),
+                                   QStringLiteral("got_it_wrong"), QStringLiteral("too_long"),
+                                   QStringLiteral("too_short"),    QStringLiteral("repeat")};
     return words;
 }
 

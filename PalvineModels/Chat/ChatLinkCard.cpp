@@ -12,8 +12,8 @@ std::optional<QUrl> ChatLinkCard::safeURL() const
     if (parsed.host().isEmpty())
         return std::nullopt;
     // QUrl drops an empty user-info part ("https://@host"), so the authority's text is checked as well.
-    if (!parsed.userName().isEmpty() || !parsed.password().isEmpty()
-        || parsed.authority(QUrl::FullyEncoded).contains(u'@'))
+    if (!parsed.userName().isEmpty() || !parsed.password().isEmpty() ||
+        parsed.authority(QUrl::FullyEncoded).contains(u'@'))
         return std::nullopt;
     return parsed;
 }

@@ -22,10 +22,9 @@ struct ChatLinkCard {
     static const auto& codingFields()
     {
         using coding::field;
-        static const auto fields = std::make_tuple(field("title", &ChatLinkCard::title),
-                                                   field("domain", &ChatLinkCard::domain),
-                                                   field("url", &ChatLinkCard::url),
-                                                   field("points", &ChatLinkCard::points));
+        static const auto fields =
+            std::make_tuple(field("title", &ChatLinkCard::title), field("domain", &ChatLinkCard::domain),
+                            field("url", &ChatLinkCard::url), field("points", &ChatLinkCard::points));
         return fields;
     }
 };

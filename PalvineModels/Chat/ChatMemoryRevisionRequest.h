@@ -10,8 +10,7 @@ namespace palvine {
 // Whom a memory is about.
 enum class ChatMemorySubject { user, companion, shared };
 
-template <>
-struct coding::EnumCoding<ChatMemorySubject> {
+template <> struct coding::EnumCoding<ChatMemorySubject> {
     static constexpr std::array strings{std::pair{ChatMemorySubject::user, std::string_view("user")},
                                         std::pair{ChatMemorySubject::companion, std::string_view("companion")},
                                         std::pair{ChatMemorySubject::shared, std::string_view("shared")}};
@@ -32,9 +31,10 @@ struct ChatMemoryRevisionRequest {
     static const auto& codingFields()
     {
         using coding::field;
-        static const auto fields = std::make_tuple(
-            field("content", &ChatMemoryRevisionRequest::content), field("subject", &ChatMemoryRevisionRequest::subject),
-            field("revision", &ChatMemoryRevisionRequest::revision), field("confirm", &ChatMemoryRevisionRequest::confirm));
+        static const auto fields = std::make_tuple(field("content", &ChatMemoryRevisionRequest::content),
+                                                   field("subject", &ChatMemoryRevisionRequest::subject),
+                                                   field("revision", &ChatMemoryRevisionRequest::revision),
+                                                   field("confirm", &ChatMemoryRevisionRequest::confirm));
         return fields;
     }
 };

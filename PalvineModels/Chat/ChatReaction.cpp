@@ -4,10 +4,10 @@ namespace palvine {
 
 const QStringList& ChatReactionCue::feelWords()
 {
-    static const QStringList words{
-        QStringLiteral("sad"),   QStringLiteral("lonely"),  QStringLiteral("anxious"),      QStringLiteral("angry"),
-        QStringLiteral("tired"), QStringLiteral("happy"),   QStringLiteral("proud"),        QStringLiteral("excited"),
-        QStringLiteral("affectionate"), QStringLiteral("playful"), QStringLiteral("neutral")};
+    static const QStringList words{QStringLiteral("sad"),     QStringLiteral("lonely"),  QStringLiteral("anxious"),
+                                   QStringLiteral("angry"),   QStringLiteral("tired"),   QStringLiteral("happy"),
+                                   QStringLiteral("proud"),   QStringLiteral("excited"), QStringLiteral("affectionate"),
+                                   QStringLiteral("playful"), QStringLiteral("neutral")};
     return words;
 }
 

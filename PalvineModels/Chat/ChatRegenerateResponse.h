@@ -21,10 +21,9 @@ struct ChatRegenerateResponse {
     {
         using coding::field;
         using R = ChatRegenerateResponse;
-        static const auto fields =
-            std::make_tuple(field("messageId", &R::messageId), field("content", &R::content),
-                            field("versions", &R::versions), field("pinnedMemoryId", &R::pinnedMemoryId),
-                            field("memorySource", &R::memorySource));
+        static const auto fields = std::make_tuple(
+            field("messageId", &R::messageId), field("content", &R::content), field("versions", &R::versions),
+            field("pinnedMemoryId", &R::pinnedMemoryId), field("memorySource", &R::memorySource));
         return fields;
     }
 };

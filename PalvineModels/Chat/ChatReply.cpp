@@ -18,7 +18,8 @@ QString ChatReply::displayText(const QString& locale) const
         return NativeCopy::text(QStringLiteral("lines.chat.cap"), locale);
     if (source == QLatin1String("asleep"))
         return NativeCopy::text(QStringLiteral("lines.chat.asleep"), locale);
-    if ((source == QLatin1String("safety") || source == QLatin1String("fallback")) && say.startsWith(QLatin1String("lines.")))
+    if ((source == QLatin1String("safety") || source == QLatin1String("fallback")) &&
+        say.startsWith(QLatin1String("lines.")))
         return NativeCopy::text(say, locale);
     return NativeCopy::text(QStringLiteral("native.unavailable"), locale);
 }

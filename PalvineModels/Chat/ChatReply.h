@@ -23,9 +23,9 @@ struct ChatTaskProposal {
 
     static const auto& codingFields()
     {
-        static const auto fields = std::make_tuple(coding::field("id", &ChatTaskProposal::id),
-                                                   coding::field("text", &ChatTaskProposal::text),
-                                                   coding::field("dueAt", &ChatTaskProposal::dueAt));
+        static const auto fields =
+            std::make_tuple(coding::field("id", &ChatTaskProposal::id), coding::field("text", &ChatTaskProposal::text),
+                            coding::field("dueAt", &ChatTaskProposal::dueAt));
         return fields;
     }
 };
@@ -98,9 +98,9 @@ struct ChatReply {
             field("reaction", &R::reaction), field("listening", &R::listening), field("messageId", &R::messageId),
             field("userMessageId", &R::userMessageId), field("say", &R::say), field("action", &R::action),
             field("actionBlocked", &R::actionBlocked), field("affectDelta", &R::affectDelta),
-            field("suggestedReplies", &R::suggestedReplies), field("source", &R::source),
-            field("sayUrl", &R::sayUrl), field("song", &R::song), field("imperfection", &R::imperfection),
-            field("voice", &R::voice), field("modelTier", &R::modelTier), field("taskProposal", &R::taskProposal),
+            field("suggestedReplies", &R::suggestedReplies), field("source", &R::source), field("sayUrl", &R::sayUrl),
+            field("song", &R::song), field("imperfection", &R::imperfection), field("voice", &R::voice),
+            field("modelTier", &R::modelTier), field("taskProposal", &R::taskProposal),
             field("notebookHint", &R::notebookHint), field("agentCard", &R::agentCard),
             field("agentError", &R::agentError));
         return fields;

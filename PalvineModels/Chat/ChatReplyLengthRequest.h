@@ -10,8 +10,7 @@ namespace palvine {
 // How long the companion's replies should be.
 enum class ChatReplyLength { short_, normal };
 
-template <>
-struct coding::EnumCoding<ChatReplyLength> {
+template <> struct coding::EnumCoding<ChatReplyLength> {
     static constexpr std::array strings{std::pair{ChatReplyLength::short_, std::string_view("short")},
                                         std::pair{ChatReplyLength::normal, std::string_view("normal")}};
 };

@@ -11,8 +11,7 @@ namespace palvine {
 // What the user does with the topics the companion suggests.
 enum class ChatTopicAction { open, check, skip, dismiss, pick };
 
-template <>
-struct coding::EnumCoding<ChatTopicAction> {
+template <> struct coding::EnumCoding<ChatTopicAction> {
     static constexpr std::array strings{std::pair{ChatTopicAction::open, std::string_view("open")},
                                         std::pair{ChatTopicAction::check, std::string_view("check")},
                                         std::pair{ChatTopicAction::skip, std::string_view("skip")},

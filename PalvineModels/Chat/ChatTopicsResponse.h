@@ -17,9 +17,9 @@ struct ChatTopic {
 
     static const auto& codingFields()
     {
-        static const auto fields = std::make_tuple(coding::field("id", &ChatTopic::id),
-                                                   coding::field("memoryId", &ChatTopic::memoryId),
-                                                   coding::field("text", &ChatTopic::text));
+        static const auto fields =
+            std::make_tuple(coding::field("id", &ChatTopic::id), coding::field("memoryId", &ChatTopic::memoryId),
+                            coding::field("text", &ChatTopic::text));
         return fields;
     }
 };

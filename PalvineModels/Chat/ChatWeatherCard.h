@@ -44,11 +44,11 @@ struct ChatWeatherCard {
     {
         using coding::field;
         using C = ChatWeatherCard;
-        static const auto fields = std::make_tuple(
-            field("place", &C::place), field("date", &C::date), field("daysAhead", &C::daysAhead),
-            field("unit", &C::unit), field("now", &C::now), field("high", &C::high), field("low", &C::low),
-            field("condition", &C::condition), field("night", &C::night), field("precip", &C::precip),
-            field("hours", &C::hours), field("forecast", &C::forecast));
+        static const auto fields =
+            std::make_tuple(field("place", &C::place), field("date", &C::date), field("daysAhead", &C::daysAhead),
+                            field("unit", &C::unit), field("now", &C::now), field("high", &C::high),
+                            field("low", &C::low), field("condition", &C::condition), field("night", &C::night),
+                            field("precip", &C::precip), field("hours", &C::hours), field("forecast", &C::forecast));
         return fields;
     }
 };

@@ -16,9 +16,9 @@ struct MemorySource {
 
     static const auto& codingFields()
     {
-        static const auto fields = std::make_tuple(coding::field("id", &MemorySource::id),
-                                                   coding::field("text", &MemorySource::text),
-                                                   coding::field("quote", &MemorySource::quote));
+        static const auto fields =
+            std::make_tuple(coding::field("id", &MemorySource::id), coding::field("text", &MemorySource::text),
+                            coding::field("quote", &MemorySource::quote));
         return fields;
     }
 };

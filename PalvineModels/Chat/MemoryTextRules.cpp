@@ -18,15 +18,16 @@ const QRegularExpression& healthPattern()
 {
     static const QRegularExpression pattern = wordPattern(
         "\\b(health|diagnos\\w*|medicat\\w*|illness|disease|diabet\\w*|asthma|surgery|hospital|cancer|therap\\w*)\\b"
-        "|健康|诊断|用药|疾病|糖尿病|哮喘|手术|住院|癌症|santé|médicament|maladie|健康|診断|服薬|病気|건강|진단|약물|질병");
+        "|健康|诊断|用药|疾病|糖尿病|哮喘|手术|住院|癌症|santé|médicament|maladie|健康|診断|服薬|病気|건강|진단|약물|"
+        "질병");
     return pattern;
 }
 
 const QRegularExpression& worryPattern()
 {
-    static const QRegularExpression pattern = wordPattern(
-        "\\b(worr\\w*|stress\\w*|sad\\w*|anxious|lonely|fear\\w*)\\b"
-        "|担心|压力|难过|焦虑|孤独|害怕|inquiet|stress|triste|寂し|不安|心配|걱정|불안|외로");
+    static const QRegularExpression pattern =
+        wordPattern("\\b(worr\\w*|stress\\w*|sad\\w*|anxious|lonely|fear\\w*)\\b"
+                    "|担心|压力|难过|焦虑|孤独|害怕|inquiet|stress|triste|寂し|不安|心配|걱정|불안|외로");
     return pattern;
 }
 
@@ -46,8 +47,8 @@ bool mentions(const QString& content, const QRegularExpression& pattern)
 // An internet date-time (RFC 3339), with or without fractional seconds; nothing looser.
 std::optional<QDateTime> internetDateTime(const QString& text)
 {
-    static const QRegularExpression form(QStringLiteral(
-        "\\A\\d{4}-\\d{2}-\\d{2}T\\d{2}:\\d{2}:\\d{2}(\\.\\d+)?(Z|[+-]\\d{2}:\\d{2})\\z"));
+    static const QRegularExpression form(
+        QStringLiteral("\\A\\d{4}-\\d{2}-\\d{2}T\\d{2}:\\d{2}:\\d{2}(\\.\\d+)?(Z|[+-]\\d{2}:\\d{2})\\z"));
     if (!form.match(text).hasMatch())
         return std::nullopt;
     const QDateTime parsed = QDateTime::fromString(text, Qt::ISODateWithMs);

@@ -14,8 +14,7 @@ namespace palvine {
 // `coding::fromWireString` (no value for any other text).
 enum class NativeMemoryGroup { people, plans, mind, interests, likes };
 
-template <>
-struct coding::EnumCoding<NativeMemoryGroup> {
+template <> struct coding::EnumCoding<NativeMemoryGroup> {
     static constexpr std::array strings{std::pair{NativeMemoryGroup::people, std::string_view("people")},
                                         std::pair{NativeMemoryGroup::plans, std::string_view("plans")},
                                         std::pair{NativeMemoryGroup::mind, std::string_view("mind")},

@@ -11,8 +11,7 @@ namespace palvine {
 // with `coding::fromWireString` (no value for any other text), turned back with `coding::wireString`.
 enum class NativeReplyLength { short_, normal }; // "short" is a C++ keyword
 
-template <>
-struct coding::EnumCoding<NativeReplyLength> {
+template <> struct coding::EnumCoding<NativeReplyLength> {
     static constexpr std::array strings{std::pair{NativeReplyLength::short_, std::string_view("short")},
                                         std::pair{NativeReplyLength::normal, std::string_view("normal")}};
 };

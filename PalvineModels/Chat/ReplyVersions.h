@@ -20,8 +20,8 @@ struct ReplyVersions {
 
         static const auto& codingFields()
         {
-            static const auto fields = std::make_tuple(coding::field("content", &Item::content),
-                                                       coding::field("feedback", &Item::feedback));
+            static const auto fields =
+                std::make_tuple(coding::field("content", &Item::content), coding::field("feedback", &Item::feedback));
             return fields;
         }
     };

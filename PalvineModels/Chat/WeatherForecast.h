@@ -23,10 +23,9 @@ struct WeatherForecast {
         static const auto& codingFields()
         {
             using coding::field;
-            static const auto fields = std::make_tuple(field("time", &Hour::time), field("temp", &Hour::temp),
-                                                       field("condition", &Hour::condition),
-                                                       field("night", &Hour::night),
-                                                       field("precipChance", &Hour::precipChance));
+            static const auto fields = std::make_tuple(
+                field("time", &Hour::time), field("temp", &Hour::temp), field("condition", &Hour::condition),
+                field("night", &Hour::night), field("precipChance", &Hour::precipChance));
             return fields;
         }
     };
@@ -60,8 +59,9 @@ struct WeatherForecast {
         static const auto& codingFields()
         {
             using coding::field;
-            static const auto fields = std::make_tuple(field("tier", &Outfit::tier), field("umbrella", &Outfit::umbrella),
-                                                       field("sunscreen", &Outfit::sunscreen));
+            static const auto fields =
+                std::make_tuple(field("tier", &Outfit::tier), field("umbrella", &Outfit::umbrella),
+                                field("sunscreen", &Outfit::sunscreen));
             return fields;
         }
     };
@@ -76,12 +76,10 @@ struct WeatherForecast {
     static const auto& codingFields()
     {
         using coding::field;
-        static const auto fields = std::make_tuple(field("feelsLike", &WeatherForecast::feelsLike),
-                                                   field("wind", &WeatherForecast::wind),
-                                                   field("hours", &WeatherForecast::hours),
-                                                   field("days", &WeatherForecast::days),
-                                                   field("outfit", &WeatherForecast::outfit),
-                                                   field("line", &WeatherForecast::line));
+        static const auto fields =
+            std::make_tuple(field("feelsLike", &WeatherForecast::feelsLike), field("wind", &WeatherForecast::wind),
+                            field("hours", &WeatherForecast::hours), field("days", &WeatherForecast::days),
+                            field("outfit", &WeatherForecast::outfit), field("line", &WeatherForecast::line));
         return fields;
     }
 };

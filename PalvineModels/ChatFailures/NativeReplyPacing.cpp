@@ -24,7 +24,8 @@ std::vector<QString> characters(const QString& text)
 
 bool isOneOf(const QString& character, const char16_t* set)
 {
-    return character.size() == 1 && std::u16string_view(set).find(character.at(0).unicode()) != std::u16string_view::npos;
+    return character.size() == 1 &&
+           std::u16string_view(set).find(character.at(0).unicode()) != std::u16string_view::npos;
 }
 
 bool isBreak(const QString& c)
@@ -67,8 +68,8 @@ NativeReplyPacing::NativeReplyPacing(const QString& reply)
     size_t i = 0;
     while (bubbles.size() < 2 && i < n) {
         // A full stop between a character and an ASCII letter or digit ("2.5", "a.b") is no sentence end.
-        const bool keptStop = c[i] == QLatin1String(".") && i > 0 && i + 1 < n && !isWhiteSpace(c[i + 1])
-            && isASCIILetterOrNumber(c[i + 1]);
+        const bool keptStop = c[i] == QLatin1String(".") && i > 0 && i + 1 < n && !isWhiteSpace(c[i + 1]) &&
+                              isASCIILetterOrNumber(c[i + 1]);
         if (!isBreak(c[i]) || keptStop) {
             ++i;
             continue;

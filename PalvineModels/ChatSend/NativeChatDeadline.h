@@ -46,8 +46,7 @@ public:
 
 private:
     // One-shot: the first ending decides; later ones are ignored. A single consumer awaits it.
-    template <typename T>
-    class Channel {
+    template <typename T> class Channel {
     public:
         using Stored = std::conditional_t<std::is_void_v<T>, bool, T>;
 

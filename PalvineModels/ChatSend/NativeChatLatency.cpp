@@ -2,7 +2,6 @@
 
 #include "Platform/BundleInfo.h"
 
-
 namespace palvine {
 
 namespace {

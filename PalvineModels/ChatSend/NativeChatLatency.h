@@ -31,19 +31,19 @@ struct NativeChatLatency {
 };
 
 // Texts of the cases; coding::fromWireString makes a case from its exact text, any other text none.
-template <>
-struct coding::EnumCoding<NativeChatLatency::Path> {
-    static constexpr std::array strings{std::pair{NativeChatLatency::Path::nativeChat, std::string_view("native_chat")},
-                                        std::pair{NativeChatLatency::Path::nativeAgent, std::string_view("native_agent")},
-                                        std::pair{NativeChatLatency::Path::spoken, std::string_view("spoken")},
-                                        std::pair{NativeChatLatency::Path::photo, std::string_view("photo")}};
+template <> struct coding::EnumCoding<NativeChatLatency::Path> {
+    static constexpr std::array strings{
+        std::pair{NativeChatLatency::Path::nativeChat, std::string_view("native_chat")},
+        std::pair{NativeChatLatency::Path::nativeAgent, std::string_view("native_agent")},
+        std::pair{NativeChatLatency::Path::spoken, std::string_view("spoken")},
+        std::pair{NativeChatLatency::Path::photo, std::string_view("photo")}};
 };
 
-template <>
-struct coding::EnumCoding<NativeChatLatency::Outcome> {
-    static constexpr std::array strings{std::pair{NativeChatLatency::Outcome::ok, std::string_view("ok")},
-                                        std::pair{NativeChatLatency::Outcome::failed, std::string_view("failed")},
-                                        std::pair{NativeChatLatency::Outcome::cancelled, std::string_view("cancelled")}};
+template <> struct coding::EnumCoding<NativeChatLatency::Outcome> {
+    static constexpr std::array strings{
+        std::pair{NativeChatLatency::Outcome::ok, std::string_view("ok")},
+        std::pair{NativeChatLatency::Outcome::failed, std::string_view("failed")},
+        std::pair{NativeChatLatency::Outcome::cancelled, std::string_view("cancelled")}};
 };
 
 } // namespace palvine

@@ -4,8 +4,7 @@ namespace palvine {
 
 namespace {
 
-template <typename T>
-std::optional<T> firstPresent(const std::optional<T>& first, const std::optional<T>& second)
+template <typename T> std::optional<T> firstPresent(const std::optional<T>& first, const std::optional<T>& second)
 {
     return first ? first : second;
 }

@@ -61,9 +61,8 @@ struct ClientClip {
             field("maxWaitMs", &C::maxWaitMs), field("posture", &C::posture), field("transition", &C::transition),
             field("reachMs", &C::reachMs), field("repPoints", &C::repPoints), field("cutPoints", &C::cutPoints),
             field("motionPeaks", &C::motionPeaks), field("motionOnsetMs", &C::motionOnsetMs),
-            field("speechMotion", &C::speechMotion), field("camera", &C::camera),
-            field("vocalSpans", &C::vocalSpans), field("audioSource", &C::audioSource), field("seamL1", &C::seamL1),
-            field("motion", &C::motion));
+            field("speechMotion", &C::speechMotion), field("camera", &C::camera), field("vocalSpans", &C::vocalSpans),
+            field("audioSource", &C::audioSource), field("seamL1", &C::seamL1), field("motion", &C::motion));
         return fields;
     }
 };

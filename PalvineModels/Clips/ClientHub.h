@@ -20,10 +20,9 @@ struct ClientHub {
     static const auto& codingFields()
     {
         using coding::field;
-        static const auto fields = std::make_tuple(field("posterUrl", &ClientHub::posterUrl),
-                                                   field("alphaUrl", &ClientHub::alphaUrl),
-                                                   field("width", &ClientHub::width),
-                                                   field("height", &ClientHub::height));
+        static const auto fields =
+            std::make_tuple(field("posterUrl", &ClientHub::posterUrl), field("alphaUrl", &ClientHub::alphaUrl),
+                            field("width", &ClientHub::width), field("height", &ClientHub::height));
         return fields;
     }
 };

@@ -25,11 +25,9 @@ struct ClientPack {
     {
         using coding::field;
         using P = ClientPack;
-        static const auto fields = std::make_tuple(field("pet", &P::pet), field("hub", &P::hub),
-                                                   field("clips", &P::clips), field("mode", &P::mode),
-                                                   field("scenes", &P::scenes),
-                                                   field("interactions", &P::interactions),
-                                                   field("voice", &P::voice));
+        static const auto fields = std::make_tuple(
+            field("pet", &P::pet), field("hub", &P::hub), field("clips", &P::clips), field("mode", &P::mode),
+            field("scenes", &P::scenes), field("interactions", &P::interactions), field("voice", &P::voice));
         return fields;
     }
 };

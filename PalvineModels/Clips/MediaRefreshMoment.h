@@ -17,8 +17,7 @@ struct MediaRefreshMoment {
     bool waiting = false;
 };
 
-template <>
-struct coding::Coder<MediaRefreshMoment> {
+template <> struct coding::Coder<MediaRefreshMoment> {
     // Throws EncodingError for a sinceInteractMs that is not finite.
     static QJsonValue encode(const MediaRefreshMoment& moment, const Options& options);
 };

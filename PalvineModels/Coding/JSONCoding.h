@@ -29,8 +29,8 @@
 #include <QMap>
 #include <QStringList>
 #include <array>
-#include <concepts>
 #include <cmath>
+#include <concepts>
 #include <map>
 #include <optional>
 #include <string_view>
@@ -64,16 +64,15 @@ inline constexpr FieldFlags noFlags{0};
 inline constexpr FieldFlags verbatimKey{1u << 0};
 inline constexpr FieldFlags nullWhenAbsent{1u << 1};
 
-template <typename Owner, typename Member>
-struct Field {
+template <typename Owner, typename Member> struct Field {
     const char* name;
-    Member Owner::*member;
+    Member Owner::* member;
     FieldFlags flags = noFlags;
     std::optional<Member> fallback{}; // used when the key is missing or null, where a record says so
 };
 
 template <typename Owner, typename Member>
-Field<Owner, Member> field(const char* name, Member Owner::*member, FieldFlags flags = noFlags)
+Field<Owner, Member> field(const char* name, Member Owner::* member, FieldFlags flags = noFlags)
 {
     return Field<Owner, Member>{name, member, flags, std::nullopt};
 }
@@ -81,15 +80,14 @@ Field<Owner, Member> field(const char* name, Member Owner::*member, FieldFlags f
 // A field that takes `fallback` when its key is missing or holds null.
 template <typename Owner, typename Member, typename Value>
     requires(!std::same_as<std::remove_cvref_t<Value>, FieldFlags>)
-Field<Owner, Member> field(const char* name, Member Owner::*member, Value fallback, FieldFlags flags = noFlags)
+Field<Owner, Member> field(const char* name, Member Owner::* member, Value fallback, FieldFlags flags = noFlags)
 {
     return Field<Owner, Member>{name, member, flags, Member(std::move(fallback))};
 }
 
 // The wire strings of an enumeration: specialise with `static constexpr std::array strings` of
 // {case, "wire"} pairs, and optionally `static constexpr E fallback` for unrecognised strings.
-template <typename E>
-struct EnumCoding;
+template <typename E> struct EnumCoding;
 
 template <typename E>
 concept WireEnum = std::is_enum_v<E> && requires { EnumCoding<E>::strings; };
@@ -97,8 +95,7 @@ concept WireEnum = std::is_enum_v<E> && requires { EnumCoding<E>::strings; };
 template <typename E>
 concept HasEnumFallback = requires { EnumCoding<E>::fallback; };
 
-template <WireEnum E>
-QString wireString(E value)
+template <WireEnum E> QString wireString(E value)
 {
     for (const auto& [candidate, text] : EnumCoding<E>::strings) {
         if (candidate == value)
@@ -108,8 +105,7 @@ QString wireString(E value)
 }
 
 // The case whose wire string is exactly `text`; the fallback case or absent when there is none.
-template <WireEnum E>
-std::optional<E> fromWireString(const QString& text)
+template <WireEnum E> std::optional<E> fromWireString(const QString& text)
 {
     const QByteArray utf8 = text.toUtf8();
     const std::string_view wanted(utf8.constData(), size_t(utf8.size()));
@@ -125,14 +121,11 @@ std::optional<E> fromWireString(const QString& text)
 template <typename T>
 concept Record = requires { T::codingFields(); };
 
-template <typename T>
-struct Coder;
+template <typename T> struct Coder;
 
-template <typename T>
-T decodeValue(const QJsonValue& json, const Options& options);
+template <typename T> T decodeValue(const QJsonValue& json, const Options& options);
 
-template <typename T>
-QJsonValue encodeValue(const T& value, const Options& options);
+template <typename T> QJsonValue encodeValue(const T& value, const Options& options);
 
 namespace detail {
 
@@ -141,22 +134,19 @@ namespace detail {
     throw DecodingError(QStringLiteral("expected ") + QString::fromLatin1(expected));
 }
 
-template <typename T>
-struct IsOptional : std::false_type {};
-template <typename T>
-struct IsOptional<std::optional<T>> : std::true_type {};
+template <typename T> struct IsOptional : std::false_type {};
+template <typename T> struct IsOptional<std::optional<T>> : std::true_type {};
 
 // A record field's JSON key under one strategy, made once per type.
 struct FieldKey {
-    QString key;          // the key written when encoding and looked up first when decoding
-    QString name;         // the field's own name
-    bool converted;       // snake case applies to this key
-    bool directMatches;   // `key` converts back to `name` (acronyms do not)
+    QString key;            // the key written when encoding and looked up first when decoding
+    QString name;           // the field's own name
+    bool converted;         // snake case applies to this key
+    bool directMatches;     // `key` converts back to `name` (acronyms do not)
     bool nameReadsAsItself; // a wire key spelled like `name` converts to `name`
 };
 
-template <typename T>
-const std::vector<FieldKey>& recordKeys(KeyStrategy strategy)
+template <typename T> const std::vector<FieldKey>& recordKeys(KeyStrategy strategy)
 {
     static const auto make = [](KeyStrategy s) {
         std::vector<FieldKey> keys;
@@ -245,8 +235,7 @@ void encodeField(const T& record, const F& f, QJsonObject& object, const FieldKe
 } // namespace detail
 
 // Records: the field table drives both directions.
-template <Record T>
-struct Coder<T> {
+template <Record T> struct Coder<T> {
     static T decode(const QJsonValue& json, const Options& options)
     {
         if (!json.isObject())
@@ -270,8 +259,7 @@ struct Coder<T> {
     }
 };
 
-template <>
-struct Coder<bool> {
+template <> struct Coder<bool> {
     static bool decode(const QJsonValue& json, const Options&)
     {
         if (!json.isBool())
@@ -300,8 +288,7 @@ struct Coder<I> {
     static QJsonValue encode(I value, const Options&) { return qint64(value); }
 };
 
-template <>
-struct Coder<double> {
+template <> struct Coder<double> {
     static double decode(const QJsonValue& json, const Options&)
     {
         if (!json.isDouble())
@@ -316,8 +303,7 @@ struct Coder<double> {
     }
 };
 
-template <>
-struct Coder<QString> {
+template <> struct Coder<QString> {
     static QString decode(const QJsonValue& json, const Options&)
     {
         if (!json.isString())
@@ -327,8 +313,7 @@ struct Coder<QString> {
     static QJsonValue encode(const QString& value, const Options&) { return value; }
 };
 
-template <>
-struct Coder<JSONValue> {
+template <> struct Coder<JSONValue> {
     static JSONValue decode(const QJsonValue& json, const Options&) { return JSONValue(json); }
     static QJsonValue encode(const JSONValue& value, const Options&)
     {
@@ -337,8 +322,7 @@ struct Coder<JSONValue> {
     }
 };
 
-template <WireEnum E>
-struct Coder<E> {
+template <WireEnum E> struct Coder<E> {
     static E decode(const QJsonValue& json, const Options&)
     {
         if (!json.isString())
@@ -351,8 +335,7 @@ struct Coder<E> {
     static QJsonValue encode(E value, const Options&) { return wireString(value); }
 };
 
-template <typename T>
-struct Coder<std::optional<T>> {
+template <typename T> struct Coder<std::optional<T>> {
     static std::optional<T> decode(const QJsonValue& json, const Options& options)
     {
         if (json.isNull() || json.isUndefined())
@@ -365,8 +348,7 @@ struct Coder<std::optional<T>> {
     }
 };
 
-template <typename List, typename Element>
-struct ListCoder {
+template <typename List, typename Element> struct ListCoder {
     static List decode(const QJsonValue& json, const Options& options)
     {
         if (!json.isArray())
@@ -394,16 +376,12 @@ struct ListCoder {
     }
 };
 
-template <typename T>
-struct Coder<QList<T>> : ListCoder<QList<T>, T> {};
-template <>
-struct Coder<QStringList> : ListCoder<QStringList, QString> {};
-template <typename T>
-struct Coder<std::vector<T>> : ListCoder<std::vector<T>, T> {};
+template <typename T> struct Coder<QList<T>> : ListCoder<QList<T>, T> {};
+template <> struct Coder<QStringList> : ListCoder<QStringList, QString> {};
+template <typename T> struct Coder<std::vector<T>> : ListCoder<std::vector<T>, T> {};
 
 // Maps from text: the keys are data, never converted.
-template <typename Map, typename Element>
-struct MapCoder {
+template <typename Map, typename Element> struct MapCoder {
     static Map decode(const QJsonValue& json, const Options& options)
     {
         if (!json.isObject())
@@ -432,51 +410,42 @@ struct MapCoder {
     }
 };
 
-template <typename T>
-struct Coder<QMap<QString, T>> : MapCoder<QMap<QString, T>, T> {};
-template <typename T>
-struct Coder<std::map<QString, T>> : MapCoder<std::map<QString, T>, T> {};
+template <typename T> struct Coder<QMap<QString, T>> : MapCoder<QMap<QString, T>, T> {};
+template <typename T> struct Coder<std::map<QString, T>> : MapCoder<std::map<QString, T>, T> {};
 
-template <typename T>
-T decodeValue(const QJsonValue& json, const Options& options)
+template <typename T> T decodeValue(const QJsonValue& json, const Options& options)
 {
     return Coder<T>::decode(json, options);
 }
 
-template <typename T>
-QJsonValue encodeValue(const T& value, const Options& options)
+template <typename T> QJsonValue encodeValue(const T& value, const Options& options)
 {
     return Coder<T>::encode(value, options);
 }
 
 // Entry points over JSONValue and bytes.
-template <typename T>
-T decode(const JSONValue& json, const Options& options = propertyNames)
+template <typename T> T decode(const JSONValue& json, const Options& options = propertyNames)
 {
     return Coder<T>::decode(json.qt(), options);
 }
 
-template <typename T>
-T decode(const QByteArray& bytes, const Options& options = propertyNames)
+template <typename T> T decode(const QByteArray& bytes, const Options& options = propertyNames)
 {
     return decode<T>(JSONValue::decode(bytes), options);
 }
 
-template <typename T>
-JSONValue encode(const T& value, const Options& options = propertyNames)
+template <typename T> JSONValue encode(const T& value, const Options& options = propertyNames)
 {
     return JSONValue(Coder<T>::encode(value, options));
 }
 
-template <typename T>
-QByteArray encodeToBytes(const T& value, const Options& options = propertyNames)
+template <typename T> QByteArray encodeToBytes(const T& value, const Options& options = propertyNames)
 {
     return encode(value, options).data();
 }
 
 // `try?`: the decoded value, or absent when it does not decode.
-template <typename T>
-std::optional<T> tryDecode(const JSONValue& json, const Options& options = propertyNames)
+template <typename T> std::optional<T> tryDecode(const JSONValue& json, const Options& options = propertyNames)
 {
     try {
         return decode<T>(json, options);

@@ -71,12 +71,12 @@ struct NativeCapabilities {
     static const auto& codingFields()
     {
         using coding::field;
-        static const auto fields = std::make_tuple(
-            field("contractVersion", &NativeCapabilities::contractVersion),
-            field("minSupportedContract", &NativeCapabilities::minSupportedContract),
-            field("buildId", &NativeCapabilities::buildId),
-            field("minClientBuild", &NativeCapabilities::minClientBuild),
-            field("features", &NativeCapabilities::features));
+        static const auto fields =
+            std::make_tuple(field("contractVersion", &NativeCapabilities::contractVersion),
+                            field("minSupportedContract", &NativeCapabilities::minSupportedContract),
+                            field("buildId", &NativeCapabilities::buildId),
+                            field("minClientBuild", &NativeCapabilities::minClientBuild),
+                            field("features", &NativeCapabilities::features));
         return fields;
     }
 };

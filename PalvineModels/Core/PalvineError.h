@@ -38,7 +38,7 @@ public:
     QUrl url() const { return m_url; }
     qint32 credentialStatus() const { return m_credentialStatus; }
     qint64 status() const { return m_status; }
-    QString body() const { return m_text; } // the server's answer text
+    QString body() const { return m_text; }    // the server's answer text
     QString message() const { return m_text; } // the engine's message
 
     // The user-facing text in the current language.

@@ -15,8 +15,8 @@ struct EngineClipRequest {
     static const auto& codingFields()
     {
         using coding::field;
-        static const auto fields = std::make_tuple(field("kind", &EngineClipRequest::kind),
-                                                   field("priority", &EngineClipRequest::priority));
+        static const auto fields =
+            std::make_tuple(field("kind", &EngineClipRequest::kind), field("priority", &EngineClipRequest::priority));
         return fields;
     }
 };
@@ -29,8 +29,8 @@ struct EngineTouch {
     static const auto& codingFields()
     {
         using coding::field;
-        static const auto fields = std::make_tuple(field("gesture", &EngineTouch::gesture),
-                                                   field("zone", &EngineTouch::zone));
+        static const auto fields =
+            std::make_tuple(field("gesture", &EngineTouch::gesture), field("zone", &EngineTouch::zone));
         return fields;
     }
 };
@@ -48,10 +48,9 @@ struct CompanionEngineOutput {
     {
         using coding::field;
         using O = CompanionEngineOutput;
-        static const auto fields = std::make_tuple(field("state", &O::state), field("clip", &O::clip),
-                                                   field("line", &O::line),
-                                                   field("affectionDelta", &O::affectionDelta),
-                                                   field("touch", &O::touch));
+        static const auto fields =
+            std::make_tuple(field("state", &O::state), field("clip", &O::clip), field("line", &O::line),
+                            field("affectionDelta", &O::affectionDelta), field("touch", &O::touch));
         return fields;
     }
 };

@@ -23,10 +23,10 @@ struct NativeEvent {
     static const auto& codingFields()
     {
         using coding::field;
-        static const auto fields = std::make_tuple(
-            field("id", &NativeEvent::id), field("kind", &NativeEvent::kind), field("unread", &NativeEvent::unread),
-            field("status", &NativeEvent::status), field("occurredAt", &NativeEvent::occurredAt),
-            field("dueAt", &NativeEvent::dueAt));
+        static const auto fields =
+            std::make_tuple(field("id", &NativeEvent::id), field("kind", &NativeEvent::kind),
+                            field("unread", &NativeEvent::unread), field("status", &NativeEvent::status),
+                            field("occurredAt", &NativeEvent::occurredAt), field("dueAt", &NativeEvent::dueAt));
         return fields;
     }
 };
@@ -43,10 +43,9 @@ struct NativeEventSummary {
     {
         using coding::field;
         using S = NativeEventSummary;
-        static const auto fields = std::make_tuple(field("updatedAt", &S::updatedAt),
-                                                   field("unreadCount", &S::unreadCount),
-                                                   field("pendingCount", &S::pendingCount),
-                                                   field("hasMore", &S::hasMore), field("events", &S::events));
+        static const auto fields = std::make_tuple(
+            field("updatedAt", &S::updatedAt), field("unreadCount", &S::unreadCount),
+            field("pendingCount", &S::pendingCount), field("hasMore", &S::hasMore), field("events", &S::events));
         return fields;
     }
 };
@@ -64,9 +63,9 @@ struct NativeReminder {
     {
         using coding::field;
         using R = NativeReminder;
-        static const auto fields = std::make_tuple(field("deliveredAt", &R::deliveredAt), field("id", &R::id),
-                                                   field("tool", &R::tool), field("text", &R::text),
-                                                   field("dueAt", &R::dueAt), field("status", &R::status));
+        static const auto fields =
+            std::make_tuple(field("deliveredAt", &R::deliveredAt), field("id", &R::id), field("tool", &R::tool),
+                            field("text", &R::text), field("dueAt", &R::dueAt), field("status", &R::status));
         return fields;
     }
 };
@@ -79,8 +78,8 @@ struct NativeNotice {
     static const auto& codingFields()
     {
         using coding::field;
-        static const auto fields = std::make_tuple(field("key", &NativeNotice::key),
-                                                   field("params", &NativeNotice::params));
+        static const auto fields =
+            std::make_tuple(field("key", &NativeNotice::key), field("params", &NativeNotice::params));
         return fields;
     }
 };
@@ -94,9 +93,9 @@ struct NativeEventDetail {
     static const auto& codingFields()
     {
         using coding::field;
-        static const auto fields = std::make_tuple(field("event", &NativeEventDetail::event),
-                                                   field("notice", &NativeEventDetail::notice),
-                                                   field("task", &NativeEventDetail::task));
+        static const auto fields =
+            std::make_tuple(field("event", &NativeEventDetail::event), field("notice", &NativeEventDetail::notice),
+                            field("task", &NativeEventDetail::task));
         return fields;
     }
 };

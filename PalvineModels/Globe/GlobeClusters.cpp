@@ -64,8 +64,7 @@ GlobeGeometry::Cluster placeCluster(const GlobeGeometry::Cluster& cluster,
     const double reach = r + gap;
 
     const auto isFree = [&](double px, double py) {
-        if (selected &&
-            distanceBetween(px, py, selected->x, selected->y) < selected->radius + reach - tolerance)
+        if (selected && distanceBetween(px, py, selected->x, selected->y) < selected->radius + reach - tolerance)
             return false;
         for (const auto& rect : protectedRects) {
             if (distanceToRect(rect, px, py) < reach - tolerance)

@@ -67,8 +67,7 @@ GlobeVector GlobeGeometry::project(const GlobeCoordinate& coordinate, const Glob
                        cosPhi0 * cosPhi * std::cos(delta) + sinPhi0 * sinPhi);
 }
 
-QList<GlobeCoordinate> GlobeGeometry::greatCircle(const GlobeCoordinate& from, const GlobeCoordinate& to,
-                                                  int steps)
+QList<GlobeCoordinate> GlobeGeometry::greatCircle(const GlobeCoordinate& from, const GlobeCoordinate& to, int steps)
 {
     const int n = std::clamp(steps, 1, maxGreatCircleSteps);
     const Vector3 va = earthVector(from);
@@ -77,8 +76,7 @@ QList<GlobeCoordinate> GlobeGeometry::greatCircle(const GlobeCoordinate& from, c
     // points about 1e-8 apart, which would make the route wander instead of staying put.
     const Vector3 cross{va.y * vb.z - va.z * vb.y, va.z * vb.x - va.x * vb.z, va.x * vb.y - va.y * vb.x};
     const double dot = std::clamp(va.x * vb.x + va.y * vb.y + va.z * vb.z, -1.0, 1.0);
-    const double theta =
-        std::atan2(std::sqrt(cross.x * cross.x + cross.y * cross.y + cross.z * cross.z), dot);
+    const double theta = std::atan2(std::sqrt(cross.x * cross.x + cross.y * cross.y + cross.z * cross.z), dot);
     const double s = std::sin(theta);
     const bool degenerate = std::abs(s) < 1e-8;
 

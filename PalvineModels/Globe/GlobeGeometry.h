@@ -18,8 +18,7 @@ struct GlobeGeometry {
 
     static GlobeVector project(const GlobeCoordinate& coordinate, const GlobeRotation& rotation);
     // max(1, steps) + 1 coordinates from `from` towards `to`.
-    static QList<GlobeCoordinate> greatCircle(const GlobeCoordinate& from, const GlobeCoordinate& to,
-                                              int steps);
+    static QList<GlobeCoordinate> greatCircle(const GlobeCoordinate& from, const GlobeCoordinate& to, int steps);
     // The polygons that cover the visible part of one ring, closed along the rim of the disc.
     static QList<QList<GlobeVector>> clippedRing(const GlobeRing& ring, const GlobeRotation& rotation);
 
@@ -31,9 +30,7 @@ struct GlobeGeometry {
         double radius = 0;
 
         Pin() = default;
-        Pin(QString key, double x, double y, double radius) : key(std::move(key)), x(x), y(y), radius(radius)
-        {
-        }
+        Pin(QString key, double x, double y, double radius) : key(std::move(key)), x(x), y(y), radius(radius) {}
         bool operator==(const Pin&) const = default;
     };
 

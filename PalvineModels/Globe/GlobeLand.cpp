@@ -27,8 +27,7 @@ struct Land {
 int segmentSteps(const GlobeCoordinate& a, const GlobeCoordinate& b)
 {
     const double longitudeSpan = std::abs(b.longitude - a.longitude);
-    const double span =
-        std::max(std::abs(b.latitude - a.latitude), std::min(longitudeSpan, 360 - longitudeSpan));
+    const double span = std::max(std::abs(b.latitude - a.latitude), std::min(longitudeSpan, 360 - longitudeSpan));
     return std::max(1, int(std::ceil(span * 0.5)));
 }
 

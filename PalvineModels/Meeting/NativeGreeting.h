@@ -22,9 +22,9 @@ struct NativeGreeting {
     static const auto& codingFields()
     {
         using coding::field;
-        static const auto fields = std::make_tuple(field("say", &NativeGreeting::say),
-                                                   field("receipt", &NativeGreeting::receipt),
-                                                   field("messageId", &NativeGreeting::messageId));
+        static const auto fields =
+            std::make_tuple(field("say", &NativeGreeting::say), field("receipt", &NativeGreeting::receipt),
+                            field("messageId", &NativeGreeting::messageId));
         return fields;
     }
 };

@@ -16,9 +16,9 @@ struct NativeRareEnvelope {
     static const auto& codingFields()
     {
         using coding::field;
-        static const auto fields = std::make_tuple(field("id", &NativeRareEnvelope::id),
-                                                   field("kind", &NativeRareEnvelope::kind),
-                                                   field("opened", &NativeRareEnvelope::opened));
+        static const auto fields =
+            std::make_tuple(field("id", &NativeRareEnvelope::id), field("kind", &NativeRareEnvelope::kind),
+                            field("opened", &NativeRareEnvelope::opened));
         return fields;
     }
 };
@@ -31,8 +31,8 @@ struct NativeRareInvitation {
     static const auto& codingFields()
     {
         using coding::field;
-        static const auto fields = std::make_tuple(field("zone", &NativeRareInvitation::zone),
-                                                   field("kind", &NativeRareInvitation::kind));
+        static const auto fields =
+            std::make_tuple(field("zone", &NativeRareInvitation::zone), field("kind", &NativeRareInvitation::kind));
         return fields;
     }
 };

@@ -101,9 +101,9 @@ void NativeMomentsState::apply(const JSONValue& page, bool append)
 
 void NativeMomentsState::feedback(const JSONValue& subject, const JSONValue& value)
 {
-    const bool acceptable = value.kind() == JSONValue::Kind::null
-                            || (value.kind() == JSONValue::Kind::string
-                                && (value.string() == QLatin1String("like") || value.string() == QLatin1String("dislike")));
+    const bool acceptable = value.kind() == JSONValue::Kind::null ||
+                            (value.kind() == JSONValue::Kind::string &&
+                             (value.string() == QLatin1String("like") || value.string() == QLatin1String("dislike")));
     if (!acceptable)
         return;
     for (JSONValue& item : items) {

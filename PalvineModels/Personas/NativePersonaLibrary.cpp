@@ -43,8 +43,8 @@ QList<JSONValue> NativePersonaLibrary::fitting(const QList<JSONValue>& personas,
     QList<JSONValue> result;
     for (const JSONValue& persona : personas) {
         const QString group = persona["group"].string();
-        if (group == QLatin1String("friend") || group == QLatin1String("buddy")
-            || (!defaultGroup.isEmpty() && group == defaultGroup))
+        if (group == QLatin1String("friend") || group == QLatin1String("buddy") ||
+            (!defaultGroup.isEmpty() && group == defaultGroup))
             result.append(persona);
     }
     return result;

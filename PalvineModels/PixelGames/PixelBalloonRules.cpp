@@ -25,8 +25,7 @@ double distanceToRect(const QRectF& rect, double x, double y)
 std::array<QRectF, 4> PixelBalloonRules::Rack::parts() const
 {
     return {QRectF(x - 22, -40, postWidth, gapTop + 40), QRectF(x - 32, gapTop - 20, capWidth, capHeight),
-            QRectF(x - 22, gapBottom, postWidth, 520 - gapBottom),
-            QRectF(x - 32, gapBottom, capWidth, capHeight)};
+            QRectF(x - 22, gapBottom, postWidth, 520 - gapBottom), QRectF(x - 32, gapBottom, capWidth, capHeight)};
 }
 
 PixelBalloonRules::PixelBalloonRules(quint64 seed)
@@ -117,8 +116,7 @@ void PixelBalloonRules::step()
     }
 
     const bool grounded = m_y + avatarRadius >= groundTop;
-    if (grounded ||
-        std::any_of(m_racks.cbegin(), m_racks.cend(), [this](const Rack& rack) { return hits(rack); })) {
+    if (grounded || std::any_of(m_racks.cbegin(), m_racks.cend(), [this](const Rack& rack) { return hits(rack); })) {
         m_y = std::min(m_y, 440.0);
         m_phase = PixelPhase::over;
     }

@@ -20,8 +20,7 @@ public:
         bool passed = false;
 
         Rack() = default;
-        Rack(qint64 id, double x, double gapTop, double gapBottom)
-            : id(id), x(x), gapTop(gapTop), gapBottom(gapBottom)
+        Rack(qint64 id, double x, double gapTop, double gapBottom) : id(id), x(x), gapTop(gapTop), gapBottom(gapBottom)
         {
         }
 

@@ -54,8 +54,8 @@ std::optional<PixelPillowRules::Pillow> PixelPillowRules::drop()
     else if (m_moving.x < below.x)
         m_falling = Pillow{m_moving.x, below.x - m_moving.x, m_moving.color};
     else
-        m_falling = Pillow{below.x + below.width, (m_moving.x + m_moving.width) - (below.x + below.width),
-                           m_moving.color};
+        m_falling =
+            Pillow{below.x + below.width, (m_moving.x + m_moving.width) - (below.x + below.width), m_moving.color};
 
     const qint64 placedBefore = m_tower.size();
     const Pillow placed{left, overlap, m_moving.color};

@@ -21,8 +21,7 @@ class CompanionPlaybackPlanning {
 public:
     virtual ~CompanionPlaybackPlanning() = default;
 
-    virtual QCoro::Task<PlaybackCutPlan> cutPlan(std::optional<PlaybackCutSource> source,
-                                                 qint64 priority) = 0;
+    virtual QCoro::Task<PlaybackCutPlan> cutPlan(std::optional<PlaybackCutSource> source, qint64 priority) = 0;
     virtual QCoro::Task<SceneWalkPlan> sceneWalkPlan(ClientScene target, bool exitReady, bool fromEmpty,
                                                      bool toEmpty) = 0;
     virtual QCoro::Task<QList<CompanionSoundCue>> soundPlan(QString kit, ClientClip clip,

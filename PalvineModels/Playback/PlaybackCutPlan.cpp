@@ -4,8 +4,7 @@
 
 namespace palvine {
 
-PlaybackCutSource PlaybackCutSource::fromClip(const ClientClip& clip, double durationMs, double playedMs,
-                                              bool ended)
+PlaybackCutSource PlaybackCutSource::fromClip(const ClientClip& clip, double durationMs, double playedMs, bool ended)
 {
     PlaybackCutSource source;
     source.interrupt = clip.interrupt.value_or(QStringLiteral("play_through"));

@@ -30,10 +30,10 @@ struct PlaybackCutSource {
     {
         using coding::field;
         using S = PlaybackCutSource;
-        static const auto fields = std::make_tuple(
-            field("cutPoints", &S::cutPoints), field("durationMs", &S::durationMs), field("ended", &S::ended),
-            field("interrupt", &S::interrupt), field("maxWaitMs", &S::maxWaitMs), field("motion", &S::motion),
-            field("playedMs", &S::playedMs));
+        static const auto fields = std::make_tuple(field("cutPoints", &S::cutPoints),
+                                                   field("durationMs", &S::durationMs), field("ended", &S::ended),
+                                                   field("interrupt", &S::interrupt), field("maxWaitMs", &S::maxWaitMs),
+                                                   field("motion", &S::motion), field("playedMs", &S::playedMs));
         return fields;
     }
 };

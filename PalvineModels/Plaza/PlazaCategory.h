@@ -18,9 +18,9 @@ struct PlazaCategory {
     static const auto& codingFields()
     {
         using coding::field;
-        static const auto fields = std::make_tuple(field("key", &PlazaCategory::key),
-                                                   field("count", &PlazaCategory::count),
-                                                   field("state", &PlazaCategory::state));
+        static const auto fields =
+            std::make_tuple(field("key", &PlazaCategory::key), field("count", &PlazaCategory::count),
+                            field("state", &PlazaCategory::state));
         return fields;
     }
 };

@@ -14,7 +14,8 @@ struct PlazaLike {
     static const auto& codingFields()
     {
         using coding::field;
-        static const auto fields = std::make_tuple(field("liked", &PlazaLike::liked), field("likes", &PlazaLike::likes));
+        static const auto fields =
+            std::make_tuple(field("liked", &PlazaLike::liked), field("likes", &PlazaLike::likes));
         return fields;
     }
 };

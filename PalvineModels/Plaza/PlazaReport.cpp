@@ -11,8 +11,8 @@ const QStringList& PlazaReport::reasons()
 
 const QStringList& PlazaReport::categories()
 {
-    static const QStringList list{QStringLiteral("all"),      QStringLiteral("cat"),   QStringLiteral("dog"),
-                                  QStringLiteral("small"),    QStringLiteral("original"), QStringLiteral("adult"),
+    static const QStringList list{QStringLiteral("all"),   QStringLiteral("cat"),      QStringLiteral("dog"),
+                                  QStringLiteral("small"), QStringLiteral("original"), QStringLiteral("adult"),
                                   QStringLiteral("anime")};
     return list;
 }

@@ -47,9 +47,9 @@ struct PlazaShare {
     {
         using coding::field;
         using S = PlazaShare;
-        static const auto fields = std::make_tuple(field("name", &S::name), field("kit", &S::kit),
-                                                   field("lock", &S::lock), field("consent", &S::consent),
-                                                   field("live", &S::live), field("last", &S::last));
+        static const auto fields =
+            std::make_tuple(field("name", &S::name), field("kit", &S::kit), field("lock", &S::lock),
+                            field("consent", &S::consent), field("live", &S::live), field("last", &S::last));
         return fields;
     }
 };

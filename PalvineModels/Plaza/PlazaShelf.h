@@ -18,9 +18,9 @@ struct PlazaShelf {
     static const auto& codingFields()
     {
         using coding::field;
-        static const auto fields = std::make_tuple(field("categories", &PlazaShelf::categories),
-                                                   field("items", &PlazaShelf::items), field("page", &PlazaShelf::page),
-                                                   field("more", &PlazaShelf::more));
+        static const auto fields =
+            std::make_tuple(field("categories", &PlazaShelf::categories), field("items", &PlazaShelf::items),
+                            field("page", &PlazaShelf::page), field("more", &PlazaShelf::more));
         return fields;
     }
 };

@@ -12,8 +12,7 @@ namespace palvine {
 // A repair the preparation screen may offer for a stopped preparation.
 enum class PreparationRepair { retry, restart };
 
-template <>
-struct coding::EnumCoding<PreparationRepair> {
+template <> struct coding::EnumCoding<PreparationRepair> {
     static constexpr std::array strings{std::pair{PreparationRepair::retry, std::string_view("retry")},
                                         std::pair{PreparationRepair::restart, std::string_view("restart")}};
 };
@@ -36,10 +35,10 @@ struct CompanionPreparation {
         static const auto& codingFields()
         {
             using coding::field;
-            static const auto fields = std::make_tuple(
-                field("look", &Facts::look), field("room", &Facts::room), field("moves", &Facts::moves),
-                field("sound", &Facts::sound), field("finish", &Facts::finish),
-                field("completed", &Facts::completed), field("total", &Facts::total));
+            static const auto fields =
+                std::make_tuple(field("look", &Facts::look), field("room", &Facts::room), field("moves", &Facts::moves),
+                                field("sound", &Facts::sound), field("finish", &Facts::finish),
+                                field("completed", &Facts::completed), field("total", &Facts::total));
             return fields;
         }
     };
@@ -53,10 +52,9 @@ struct CompanionPreparation {
         static const auto& codingFields()
         {
             using coding::field;
-            static const auto fields = std::make_tuple(field("p50Min", &Estimate::p50Min),
-                                                       field("p80Min", &Estimate::p80Min),
-                                                       field("source", &Estimate::source),
-                                                       field("samples", &Estimate::samples));
+            static const auto fields =
+                std::make_tuple(field("p50Min", &Estimate::p50Min), field("p80Min", &Estimate::p80Min),
+                                field("source", &Estimate::source), field("samples", &Estimate::samples));
             return fields;
         }
     };
@@ -68,8 +66,8 @@ struct CompanionPreparation {
         static const auto& codingFields()
         {
             using coding::field;
-            static const auto fields = std::make_tuple(field("sceneId", &StoppedRoom::sceneId),
-                                                       field("fix", &StoppedRoom::fix));
+            static const auto fields =
+                std::make_tuple(field("sceneId", &StoppedRoom::sceneId), field("fix", &StoppedRoom::fix));
             return fields;
         }
     };
@@ -104,10 +102,10 @@ struct CompanionPreparation {
         using P = CompanionPreparation;
         static const auto fields = std::make_tuple(
             field("ready", &P::ready), field("status", &P::status), field("stage", &P::stage),
-            field("lastUpdatedAt", &P::lastUpdatedAt), field("slow", &P::slow),
-            field("remainingMin", &P::remainingMin), field("elapsedMin", &P::elapsedMin), field("facts", &P::facts),
-            field("eta", &P::eta), field("canRetry", &P::canRetry), field("handedBack", &P::handedBack),
-            field("stopped", &P::stopped), field("error", &P::error));
+            field("lastUpdatedAt", &P::lastUpdatedAt), field("slow", &P::slow), field("remainingMin", &P::remainingMin),
+            field("elapsedMin", &P::elapsedMin), field("facts", &P::facts), field("eta", &P::eta),
+            field("canRetry", &P::canRetry), field("handedBack", &P::handedBack), field("stopped", &P::stopped),
+            field("error", &P::error));
         return fields;
     }
 };

@@ -38,8 +38,8 @@ std::optional<QRectF> NativeRoomFraming::zoneRect(const JSONValue& zones, const 
         return std::nullopt;
     const QRectF rect(elements[0].number(), elements[1].number(), elements[2].number(), elements[3].number());
     const QRectF measured = rect.normalized();
-    if (!std::isfinite(measured.x()) || !std::isfinite(measured.y()) || !std::isfinite(measured.width())
-        || !std::isfinite(measured.height()) || !(measured.width() > 0) || !(measured.height() > 0))
+    if (!std::isfinite(measured.x()) || !std::isfinite(measured.y()) || !std::isfinite(measured.width()) ||
+        !std::isfinite(measured.height()) || !(measured.width() > 0) || !(measured.height() > 0))
         return std::nullopt;
     return rect;
 }

@@ -21,8 +21,7 @@ struct Identity {
 };
 
 // Property names as keys; the JSON writer emits every object's keys in ascending order.
-template <typename T>
-std::optional<QByteArray> sortedJSON(const T& value)
+template <typename T> std::optional<QByteArray> sortedJSON(const T& value)
 {
     try {
         return coding::encodeToBytes(value, coding::propertyNames);

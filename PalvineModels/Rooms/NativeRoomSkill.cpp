@@ -36,8 +36,8 @@ QString NativeRoomSkill::title() const
 
 bool NativeRoomSkill::playable() const
 {
-    return row.kind() == JSONValue::Kind::object && text(row, "status") == QLatin1String("ready")
-        && !text(row, "preview").isEmpty();
+    return row.kind() == JSONValue::Kind::object && text(row, "status") == QLatin1String("ready") &&
+           !text(row, "preview").isEmpty();
 }
 
 QString NativeRoomSkill::stateKey() const
@@ -75,8 +75,8 @@ QList<NativeRoomSkill> NativeRoomSkill::list(const JSONValue& payload, const QSt
     QList<JSONValue> candidates = rows(payload, "learned");
     for (const JSONValue& row : rows(payload, "builtin")) {
         // A built-in row with its own filmed preview is ready even when the service left its status out.
-        const bool owned = row.kind() == JSONValue::Kind::object && row["status"].isNull()
-            && text(row, "preview_source") == QLatin1String("owned") && !text(row, "preview").isEmpty();
+        const bool owned = row.kind() == JSONValue::Kind::object && row["status"].isNull() &&
+                           text(row, "preview_source") == QLatin1String("owned") && !text(row, "preview").isEmpty();
         candidates.append(owned ? row.setting(QStringLiteral("status"), JSONValue(QStringLiteral("ready"))) : row);
     }
     for (const JSONValue& row : rows(payload, "catalog")) {

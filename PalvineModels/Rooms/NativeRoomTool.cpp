@@ -89,8 +89,8 @@ QList<NativeRoomTool> NativeRoomTool::visible(const QString& kit,
     const QString base = baseKit(kit);
     if (!kits.contains(base) || !features || !features->bond)
         return {};
-    const bool person = base == QLatin1String("human") || base == QLatin1String("memorial")
-        || base == QLatin1String("human_memorial");
+    const bool person =
+        base == QLatin1String("human") || base == QLatin1String("memorial") || base == QLatin1String("human_memorial");
     QList<NativeRoomTool> tools;
     if (flag(features->moments))
         tools.append(Case::moments);

@@ -27,7 +27,8 @@ public:
     QString symbol() const;
 
     // The tools a companion of `kit` shows with the service's flags, in case order.
-    static QList<NativeRoomTool> visible(const QString& kit, const std::optional<NativeCapabilities::Features>& features);
+    static QList<NativeRoomTool> visible(const QString& kit,
+                                         const std::optional<NativeCapabilities::Features>& features);
 
     // The kit before any "@" version ("dog@2" gives "dog"); empty pieces are skipped.
     static QString baseKit(const QString& kit);

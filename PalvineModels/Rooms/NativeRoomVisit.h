@@ -20,9 +20,9 @@ struct NativeRoomVisit {
     {
         using coding::field;
         using V = NativeRoomVisit;
-        static const auto fields = std::make_tuple(field("visitId", &V::visitId), field("enteredAt", &V::enteredAt),
-                                                   field("firstMeetingEntryAt", &V::firstMeetingEntryAt),
-                                                   field("metAt", &V::metAt));
+        static const auto fields =
+            std::make_tuple(field("visitId", &V::visitId), field("enteredAt", &V::enteredAt),
+                            field("firstMeetingEntryAt", &V::firstMeetingEntryAt), field("metAt", &V::metAt));
         return fields;
     }
 };

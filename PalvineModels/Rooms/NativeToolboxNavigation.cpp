@@ -5,11 +5,20 @@ namespace palvine {
 const QSet<QString>& NativeToolboxNavigation::tools()
 {
     static const QSet<QString> identifiers{
-        "focus",   "timer",       "stopwatch",      "clock",        "time",           "water",
-        "breathe", "workout",     "weather",        "notebook",     "reminders",      "remember",
-        "skills",  "radio",       "games",          "songs",        "gym",            "game:rps",
-        "news",    "newsEarlier", "game:four_row",  "game:memory_match", "game:balloon", "game:ducklings",
-        "game:pillows", "props",  "goodnight",
+        "focus",         "timer",
+        "stopwatch",     "clock",
+        "time",          "water",
+        "breathe",       "workout",
+        "weather",       "notebook",
+        "reminders",     "remember",
+        "skills",        "radio",
+        "games",         "songs",
+        "gym",           "game:rps",
+        "news",          "newsEarlier",
+        "game:four_row", "game:memory_match",
+        "game:balloon",  "game:ducklings",
+        "game:pillows",  "props",
+        "goodnight",
     };
     return identifiers;
 }

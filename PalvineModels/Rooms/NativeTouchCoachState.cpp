@@ -26,7 +26,8 @@ void NativeTouchCoachState::dismiss()
     currentZone.reset();
 }
 
-std::optional<QString> NativeTouchCoachState::invite(const QStringList& zones, const QMap<QString, qint64>& counts) const
+std::optional<QString> NativeTouchCoachState::invite(const QStringList& zones,
+                                                     const QMap<QString, qint64>& counts) const
 {
     if (!eligible || dismissed)
         return std::nullopt;

@@ -8,10 +8,14 @@ namespace palvine {
 QString NativeWishRule::completingSignal(const QString& type)
 {
     static constexpr std::array table{
-        std::pair{u"change_room", u"scene_changed"}, std::pair{u"play_game", u"game_result"},
-        std::pair{u"pick_outfit", u"look_changed"},  std::pair{u"focus", u"focus_done"},
-        std::pair{u"touch", u"touch"},               std::pair{u"listen_song", u"song_started"},
-        std::pair{u"chat", u"chat_sent"},            std::pair{u"gift", u"gift_given"},
+        std::pair{u"change_room", u"scene_changed"},
+        std::pair{u"play_game", u"game_result"},
+        std::pair{u"pick_outfit", u"look_changed"},
+        std::pair{u"focus", u"focus_done"},
+        std::pair{u"touch", u"touch"},
+        std::pair{u"listen_song", u"song_started"},
+        std::pair{u"chat", u"chat_sent"},
+        std::pair{u"gift", u"gift_given"},
         std::pair{u"want_place", u"place_tried"},
     };
     for (const auto& [wishType, signal] : table) {

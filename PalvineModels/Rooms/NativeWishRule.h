@@ -14,8 +14,7 @@ public:
 
     // The "wish_done" event to post, or nothing when `signal` does not complete `wish`.
     static std::optional<JSONValue> completion(const JSONValue& wish, const QString& signal,
-                                               const std::optional<QString>& game,
-                                               const std::optional<QString>& scene);
+                                               const std::optional<QString>& game, const std::optional<QString>& scene);
     // The signal that completes a wish of `type`; empty for unknown types.
     static QString completingSignal(const QString& type);
 };

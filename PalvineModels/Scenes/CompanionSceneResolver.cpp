@@ -24,8 +24,8 @@ std::optional<ClientScene> CompanionSceneResolver::resolve(const CompanionDetail
     return resolve(detail.pack, detail.pet.sceneId, lookOf(detail));
 }
 
-std::optional<ClientScene> CompanionSceneResolver::resolve(const std::optional<ClientPack>& pack,
-                                                           const QString& roomId, const QString& lookId)
+std::optional<ClientScene> CompanionSceneResolver::resolve(const std::optional<ClientPack>& pack, const QString& roomId,
+                                                           const QString& lookId)
 {
     if (!pack || pack->mode != u"film")
         return std::nullopt;

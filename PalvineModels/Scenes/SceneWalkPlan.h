@@ -22,8 +22,8 @@ struct SceneWalkPlan {
     static const auto& codingFields()
     {
         using coding::field;
-        static const auto fields = std::make_tuple(field("walk", &SceneWalkPlan::walk),
-                                                   field("dissolveMs", &SceneWalkPlan::dissolveMs));
+        static const auto fields =
+            std::make_tuple(field("walk", &SceneWalkPlan::walk), field("dissolveMs", &SceneWalkPlan::dissolveMs));
         return fields;
     }
 };

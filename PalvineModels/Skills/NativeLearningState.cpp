@@ -30,8 +30,8 @@ std::optional<QString> NativeLearningState::phase(const JSONValue& state, const 
         }
     }
     for (const JSONValue& entry : entries) {
-        if (text(entry, "status") == QLatin1String("running") || text(entry, "reshoot") == QLatin1String("filming")
-            || text(entry, "reshoot_check") == QLatin1String("running"))
+        if (text(entry, "status") == QLatin1String("running") || text(entry, "reshoot") == QLatin1String("filming") ||
+            text(entry, "reshoot_check") == QLatin1String("running"))
             return QStringLiteral("learning");
     }
     for (const JSONValue& entry : entries) {

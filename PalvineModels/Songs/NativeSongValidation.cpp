@@ -38,8 +38,8 @@ bool isNewline(char32_t c)
 bool isWhiteSpace(char32_t c)
 {
     // The White_Space property.
-    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A)
-        || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
 }
 
 QString trimmedWhiteSpace(const QString& text)
@@ -126,8 +126,7 @@ std::optional<QString> NativeSongValidation::problem(const QString& title, const
         return QStringLiteral("lines");
 
     const JSONValue limits = options["line_limits"];
-    if (limits.kind() != JSONValue::Kind::object || limits.object().isEmpty()
-        || !limits.object().contains(language))
+    if (limits.kind() != JSONValue::Kind::object || limits.object().isEmpty() || !limits.object().contains(language))
         return QStringLiteral("line_long");
     const JSONValue lineValue = limits.object().value(language);
     const auto lineMax = limit(lineValue);

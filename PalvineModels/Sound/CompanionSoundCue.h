@@ -32,9 +32,9 @@ struct CompanionSoundCue {
     {
         using coding::field;
         using C = CompanionSoundCue;
-        static const auto fields = std::make_tuple(field("atMs", &C::atMs), field("sound", &C::sound),
-                                                   field("gain", &C::gain), field("loopMs", &C::loopMs),
-                                                   field("durationMs", &C::durationMs));
+        static const auto fields =
+            std::make_tuple(field("atMs", &C::atMs), field("sound", &C::sound), field("gain", &C::gain),
+                            field("loopMs", &C::loopMs), field("durationMs", &C::durationMs));
         return fields;
     }
 };
@@ -55,8 +55,8 @@ struct CompanionSoundPlanRequest {
     {
         using coding::field;
         using R = CompanionSoundPlanRequest;
-        static const auto fields = std::make_tuple(field("kit", &R::kit), field("clip", &R::clip),
-                                                   field("interactions", &R::interactions));
+        static const auto fields =
+            std::make_tuple(field("kit", &R::kit), field("clip", &R::clip), field("interactions", &R::interactions));
         return fields;
     }
 };

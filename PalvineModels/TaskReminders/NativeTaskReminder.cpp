@@ -49,8 +49,9 @@ QDateTime dateFromReferenceSeconds(double seconds)
 NativeTaskReminder Coder<NativeTaskReminder>::decode(const QJsonValue& json, const Options& options)
 {
     const auto stored = decodeValue<StoredReminder>(json, options);
-    return NativeTaskReminder{stored.id,     stored.petID,  stored.name,    stored.text,
-                              dateFromReferenceSeconds(stored.due), stored.status, stored.noteID, stored.memorial};
+    return NativeTaskReminder{
+        stored.id,     stored.petID,  stored.name,    stored.text, dateFromReferenceSeconds(stored.due),
+        stored.status, stored.noteID, stored.memorial};
 }
 
 QJsonValue Coder<NativeTaskReminder>::encode(const NativeTaskReminder& reminder, const Options& options)

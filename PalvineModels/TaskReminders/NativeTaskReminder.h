@@ -37,8 +37,7 @@ struct NativeTaskReminder {
 
 namespace palvine::coding {
 
-template <>
-struct Coder<NativeTaskReminder> {
+template <> struct Coder<NativeTaskReminder> {
     static NativeTaskReminder decode(const QJsonValue& json, const Options& options);
     static QJsonValue encode(const NativeTaskReminder& reminder, const Options& options);
 };

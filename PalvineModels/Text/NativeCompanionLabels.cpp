@@ -30,7 +30,8 @@ bool acceptable(const QString& candidate, const QString& identifier)
 // The language's, English and Chinese entries of a label object.
 QStringList languageCandidates(const JSONValue& labels, const QString& locale)
 {
-    return {textMember(labels, locale), textMember(labels, QStringLiteral("en")), textMember(labels, QStringLiteral("zh"))};
+    return {textMember(labels, locale), textMember(labels, QStringLiteral("en")),
+            textMember(labels, QStringLiteral("zh"))};
 }
 
 std::optional<QString> firstAcceptable(const QStringList& candidates, const QString& identifier)
@@ -107,7 +108,8 @@ QString NativeCompanionLabels::action(const JSONValue& action, const QString& lo
 
     const QString labelKey = textMember(label, QStringLiteral("key"));
     if (labelIsObject && !labelKey.isEmpty()) {
-        const QString key = texts.table.contains(labelKey, texts.current) ? labelKey : QStringLiteral("space.") + labelKey;
+        const QString key =
+            texts.table.contains(labelKey, texts.current) ? labelKey : QStringLiteral("space.") + labelKey;
         return texts.table.text(key, locale);
     }
 
@@ -133,7 +135,8 @@ QString NativeCompanionLabels::action(const JSONValue& action, const QString& lo
             return texts.table.text(*chosen, locale);
         return *chosen;
     }
-    const bool anyGiven = std::any_of(candidates.begin(), candidates.end(), [](const QString& c) { return !c.isEmpty(); });
+    const bool anyGiven =
+        std::any_of(candidates.begin(), candidates.end(), [](const QString& c) { return !c.isEmpty(); });
     return anyGiven ? texts.table.text(QStringLiteral("station.myPose"), locale) : QString();
 }
 

@@ -9,8 +9,9 @@ namespace palvine {
 std::optional<QDateTime> NativeDate::parse(const QString& text)
 {
     // Qt's own ISO parser takes forms the service never sends (no zone, lower-case letters, spaces).
-    static const QRegularExpression form(QStringLiteral(
-        "\\A([0-9]{4})-([0-9]{2})-([0-9]{2})T([0-9]{2}):([0-9]{2}):([0-9]{2})(?:\\.([0-9]+))?(?:(Z)|([+-])([0-9]{2}):([0-9]{2}))\\z"));
+    static const QRegularExpression form(
+        QStringLiteral("\\A([0-9]{4})-([0-9]{2})-([0-9]{2})T([0-9]{2}):([0-9]{2}):([0-9]{2})(?:\\.([0-9]+))?(?:(Z)|([+-"
+                       "])([0-9]{2}):([0-9]{2}))\\z"));
     const QRegularExpressionMatch match = form.match(text);
     if (!match.hasMatch())
         return std::nullopt;
@@ -50,10 +51,8 @@ QString NativeDate::mediumDate(QDate date, const QString& locale)
 {
     // Qt has no medium style: the common medium patterns of the supported languages.
     static const QHash<QString, QString> patterns{
-        {QStringLiteral("en"), QStringLiteral("MMM d, yyyy")},
-        {QStringLiteral("zh"), QStringLiteral("yyyy年M月d日")},
-        {QStringLiteral("ja"), QStringLiteral("yyyy/MM/dd")},
-        {QStringLiteral("ko"), QStringLiteral("yyyy. M. d.")},
+        {QStringLiteral("en"), QStringLiteral("MMM d, yyyy")}, {QStringLiteral("zh"), QStringLiteral("yyyy年M月d日")},
+        {QStringLiteral("ja"), QStringLiteral("yyyy/MM/dd")},  {QStringLiteral("ko"), QStringLiteral("yyyy. M. d.")},
         {QStringLiteral("fr"), QStringLiteral("d MMM yyyy")},
     };
     const QLocale qtLocale(locale);

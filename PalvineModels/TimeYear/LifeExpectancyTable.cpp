@@ -18,7 +18,8 @@ constexpr double kWeeksPerYear = 52.18;
 
 std::optional<double> ageOf(const QString& key)
 {
-    static const QRegularExpression decimal(QStringLiteral("\\A[+-]?(?:[0-9]+(?:\\.[0-9]*)?|\\.[0-9]+)(?:[eE][+-]?[0-9]+)?\\z"));
+    static const QRegularExpression decimal(
+        QStringLiteral("\\A[+-]?(?:[0-9]+(?:\\.[0-9]*)?|\\.[0-9]+)(?:[eE][+-]?[0-9]+)?\\z"));
     if (!decimal.match(key).hasMatch())
         return std::nullopt;
     bool ok = false;

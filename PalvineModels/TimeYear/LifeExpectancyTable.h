@@ -32,8 +32,8 @@ struct LifeExpectancyTable {
     {
         using coding::field;
         using T = LifeExpectancyTable;
-        static const auto fields = std::make_tuple(field("source", &T::source), field("year", &T::year),
-                                                   field("countries", &T::countries));
+        static const auto fields =
+            std::make_tuple(field("source", &T::source), field("year", &T::year), field("countries", &T::countries));
         return fields;
     }
 };

@@ -18,8 +18,8 @@ namespace {
 QString hourPattern(const QLocale& locale)
 {
     static const QHash<QLocale::Language, QString> patterns{
-        {QLocale::Chinese, QStringLiteral("H时")},      {QLocale::Japanese, QStringLiteral("H時")},
-        {QLocale::Korean, QStringLiteral("AP h시")},    {QLocale::French, QStringLiteral("HH 'h'")},
+        {QLocale::Chinese, QStringLiteral("H时")},     {QLocale::Japanese, QStringLiteral("H時")},
+        {QLocale::Korean, QStringLiteral("AP h시")},   {QLocale::French, QStringLiteral("HH 'h'")},
         {QLocale::German, QStringLiteral("HH 'Uhr'")},
     };
     const auto known = patterns.constFind(locale.language());
@@ -36,8 +36,8 @@ QString hourPattern(const QLocale& locale)
 
 const QStringList& WeatherPresentation::tiers()
 {
-    static const QStringList list{QStringLiteral("tee"), QStringLiteral("light_jacket"),
-                                  QStringLiteral("sweater_coat"), QStringLiteral("down")};
+    static const QStringList list{QStringLiteral("tee"), QStringLiteral("light_jacket"), QStringLiteral("sweater_coat"),
+                                  QStringLiteral("down")};
     return list;
 }
 

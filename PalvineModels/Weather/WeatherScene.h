@@ -10,8 +10,7 @@ namespace palvine {
 // The sky scene drawn for a weather condition; the raw values are the case names.
 enum class WeatherScene { clear, partly, cloudy, rain, snow, thunder, fog, wind };
 
-template <>
-struct coding::EnumCoding<WeatherScene> {
+template <> struct coding::EnumCoding<WeatherScene> {
     static constexpr std::array strings{
         std::pair{WeatherScene::clear, std::string_view("clear")},
         std::pair{WeatherScene::partly, std::string_view("partly")},
@@ -27,9 +26,8 @@ struct coding::EnumCoding<WeatherScene> {
 namespace WeatherScenes {
 
 // Every scene, in declared order.
-inline constexpr std::array all{WeatherScene::clear, WeatherScene::partly, WeatherScene::cloudy,
-                                WeatherScene::rain,  WeatherScene::snow,   WeatherScene::thunder,
-                                WeatherScene::fog,   WeatherScene::wind};
+inline constexpr std::array all{WeatherScene::clear, WeatherScene::partly,  WeatherScene::cloudy, WeatherScene::rain,
+                                WeatherScene::snow,  WeatherScene::thunder, WeatherScene::fog,    WeatherScene::wind};
 
 // The scene of a service condition word (exact words; anything unknown is cloudy).
 WeatherScene fromCondition(const QString& condition);

@@ -6,9 +6,7 @@
 
 namespace palvine {
 
-WeatherUnits::WeatherUnits(const QLocale& locale) : usesUS(locale.measurementSystem() == QLocale::ImperialUSSystem)
-{
-}
+WeatherUnits::WeatherUnits(const QLocale& locale) : usesUS(locale.measurementSystem() == QLocale::ImperialUSSystem) {}
 
 QString WeatherUnits::temperatureUnit() const
 {

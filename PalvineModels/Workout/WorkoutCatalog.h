@@ -21,7 +21,8 @@ struct WorkoutMove {
     static const auto& codingFields()
     {
         using coding::field;
-        static const auto fields = std::make_tuple(field("kind", &WorkoutMove::kind), field("label", &WorkoutMove::label));
+        static const auto fields =
+            std::make_tuple(field("kind", &WorkoutMove::kind), field("label", &WorkoutMove::label));
         return fields;
     }
 };
@@ -50,9 +51,9 @@ struct WorkoutStation {
     static const auto& codingFields()
     {
         using coding::field;
-        static const auto fields = std::make_tuple(field("to", &WorkoutStation::to),
-                                                   field("from", &WorkoutStation::from),
-                                                   field("rest", &WorkoutStation::rest));
+        static const auto fields =
+            std::make_tuple(field("to", &WorkoutStation::to), field("from", &WorkoutStation::from),
+                            field("rest", &WorkoutStation::rest));
         return fields;
     }
 };
@@ -69,16 +70,19 @@ struct WorkoutCatalog {
 
     // The engine's answer: keys in snake case or as named here, nested scenes and clips included.
     // Throws DecodingError.
-    static WorkoutCatalog fromAnswer(const QByteArray& answer) { return coding::decode<WorkoutCatalog>(answer, coding::wire); }
+    static WorkoutCatalog fromAnswer(const QByteArray& answer)
+    {
+        return coding::decode<WorkoutCatalog>(answer, coding::wire);
+    }
 
     static const auto& codingFields()
     {
         using coding::field;
         using C = WorkoutCatalog;
-        static const auto fields = std::make_tuple(
-            field("family", &C::family), field("trainerIsQuenlia", &C::trainerIsQuenlia), field("gym", &C::gym),
-            field("moves", &C::moves), field("places", &C::places), field("stations", &C::stations),
-            field("disabled", &C::disabled));
+        static const auto fields =
+            std::make_tuple(field("family", &C::family), field("trainerIsQuenlia", &C::trainerIsQuenlia),
+                            field("gym", &C::gym), field("moves", &C::moves), field("places", &C::places),
+                            field("stations", &C::stations), field("disabled", &C::disabled));
         return fields;
     }
 };
@@ -88,9 +92,9 @@ struct WorkoutCatalogRequest {
     // The engine script's function that answers it.
     static constexpr const char* scriptFunction = "workoutCatalog";
 
-    QString kit;         // the kit identifier up to its first "@"
-    JSONValue pack;      // the companion's pack in snake case, or null
-    QString template_;   // from the companion's template, empty without one
+    QString kit;       // the kit identifier up to its first "@"
+    JSONValue pack;    // the companion's pack in snake case, or null
+    QString template_; // from the companion's template, empty without one
     QList<JSONValue> exercises;
 
     // The request for a companion: its base kit and its pack encoded in snake case.
@@ -98,8 +102,7 @@ struct WorkoutCatalogRequest {
                                       const QString& templateText, const QList<JSONValue>& exercises)
     {
         return WorkoutCatalogRequest{kitId.section(u'@', 0, 0),
-                                     pack ? coding::encode(*pack, coding::wire) : JSONValue(), templateText,
-                                     exercises};
+                                     pack ? coding::encode(*pack, coding::wire) : JSONValue(), templateText, exercises};
     }
 
     // The call's one argument; the keys are written as named here.
@@ -110,8 +113,7 @@ struct WorkoutCatalogRequest {
         using coding::field;
         using R = WorkoutCatalogRequest;
         static const auto fields = std::make_tuple(field("kit", &R::kit), field("pack", &R::pack),
-                                                   field("template", &R::template_),
-                                                   field("exercises", &R::exercises));
+                                                   field("template", &R::template_), field("exercises", &R::exercises));
         return fields;
     }
 };

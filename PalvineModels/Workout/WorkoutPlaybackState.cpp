@@ -12,8 +12,7 @@ const QString kStanding = QStringLiteral("standing");
 } // namespace
 
 WorkoutPlaybackState::WorkoutPlaybackState(const ClientScene& origin, const ClientScene& place, const QString& rest,
-                                           const QMap<QString, WorkoutStation>& stations,
-                                           const QStringList& disabled)
+                                           const QMap<QString, WorkoutStation>& stations, const QStringList& disabled)
     : origin(origin), place(place), rest(rest), want(rest), stations(stations),
       disabled(disabled.begin(), disabled.end())
 {
@@ -91,8 +90,8 @@ WorkoutPlaybackState::Step WorkoutPlaybackState::next(const std::optional<QStrin
             wanted = station->rest;
     }
     QString target = kStanding;
-    const auto clip = std::find_if(place.clips.begin(), place.clips.end(),
-                                   [&](const ClientClip& c) { return c.kind == wanted; });
+    const auto clip =
+        std::find_if(place.clips.begin(), place.clips.end(), [&](const ClientClip& c) { return c.kind == wanted; });
     if (clip != place.clips.end() && clip->posture)
         target = *clip->posture;
     if (!stations.contains(target))

@@ -59,8 +59,7 @@ struct WorkoutPlaybackState {
     Step next(const std::optional<QString>& current) const;
 };
 
-template <>
-struct coding::EnumCoding<WorkoutPlaybackState::Stage> {
+template <> struct coding::EnumCoding<WorkoutPlaybackState::Stage> {
     static constexpr std::array strings{
         std::pair{WorkoutPlaybackState::Stage::going, std::string_view("going")},
         std::pair{WorkoutPlaybackState::Stage::arrived, std::string_view("arrived")},

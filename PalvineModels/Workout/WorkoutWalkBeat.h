@@ -16,14 +16,17 @@ struct WorkoutWalkBeat {
     QString move;
 
     // Keys in snake case or as named here; throws DecodingError.
-    static WorkoutWalkBeat fromAnswer(const QByteArray& answer) { return coding::decode<WorkoutWalkBeat>(answer, coding::wire); }
+    static WorkoutWalkBeat fromAnswer(const QByteArray& answer)
+    {
+        return coding::decode<WorkoutWalkBeat>(answer, coding::wire);
+    }
 
     static const auto& codingFields()
     {
         using coding::field;
-        static const auto fields = std::make_tuple(field("beat", &WorkoutWalkBeat::beat),
-                                                   field("nextSpot", &WorkoutWalkBeat::nextSpot),
-                                                   field("move", &WorkoutWalkBeat::move));
+        static const auto fields =
+            std::make_tuple(field("beat", &WorkoutWalkBeat::beat), field("nextSpot", &WorkoutWalkBeat::nextSpot),
+                            field("move", &WorkoutWalkBeat::move));
         return fields;
     }
 };

@@ -105,7 +105,7 @@ std::optional<QString> MediaCache::cachedFile(const QUrl& address)
     // The hit path runs for every media view: plain system calls, one status read per candidate.
     const QString plain = plainFile(address);
     const QString movie = movieFile(address);
-    struct stat status {};
+    struct stat status{};
     const QByteArray movieName = QFile::encodeName(movie);
     const bool movieExists = ::lstat(movieName.constData(), &status) == 0 && S_ISREG(status.st_mode);
     const QString candidate = movieExists ? movie : plain;
@@ -116,9 +116,9 @@ std::optional<QString> MediaCache::cachedFile(const QUrl& address)
 
     // The fast hit: a file this cache wrote or already checked, still of the size it had then.
     const auto known = m_entries.find(candidate);
-    if (known != m_entries.end() && (movieExists || known->knownPlain)
-        && (movieExists || (::lstat(name.constData(), &status) == 0 && S_ISREG(status.st_mode)))
-        && qint64(status.st_size) == known->bytes) {
+    if (known != m_entries.end() && (movieExists || known->knownPlain) &&
+        (movieExists || (::lstat(name.constData(), &status) == 0 && S_ISREG(status.st_mode))) &&
+        qint64(status.st_size) == known->bytes) {
         known->accessed = now;
         // The on-disk stamp only orders files across runs: renewing it once a minute is enough, and
         // spares every hit a metadata write.

@@ -1,11 +1,11 @@
 #include "PalvineTransport/Media/NativeAccountMedia.h"
 
 #include "PalvineModels/Core/PalvineError.h"
-#include "PalvineTransport/Stores/BoundedDownload.h"
 #include "PalvineModels/Life/NativeMediaIdentity.h"
 #include "PalvineModels/Life/NativeMediaTransfers.h"
 #include "PalvineModels/Storage/NativePrivateFiles.h"
 #include "PalvineTransport/Media/NativeMediaResolver.h"
+#include "PalvineTransport/Stores/BoundedDownload.h"
 #include "PalvineTransport/Stores/HashedName.h"
 #include "Platform/Async/CancellationError.h"
 #include "Platform/PlatformError.h"
@@ -89,15 +89,13 @@ std::optional<NativeAccountMedia::Metadata> NativeAccountMedia::Metadata::decode
 NativeAccountMedia::NativeAccountMedia(QUrl origin, std::shared_ptr<AuthSession> auth,
                                        std::shared_ptr<MediaSession> session, std::optional<QString> directory,
                                        QObject* parent)
-    : QObject(parent),
-      m_origin(std::move(origin)),
-      m_originText(m_origin.toString(QUrl::FullyEncoded)),
+    : QObject(parent), m_origin(std::move(origin)), m_originText(m_origin.toString(QUrl::FullyEncoded)),
       m_auth(std::move(auth)),
       m_session(session ? std::move(session) : std::make_shared<MediaSession>(MediaSession::Redirects::never))
 {
     const QString base = directory ? *directory : StandardPaths::caches();
-    m_root = QDir::cleanPath(QDir(base).absoluteFilePath(QStringLiteral("PalvinePetMedia/")
-                                                         + hashedName(m_originText)));
+    m_root =
+        QDir::cleanPath(QDir(base).absoluteFilePath(QStringLiteral("PalvinePetMedia/") + hashedName(m_originText)));
 }
 
 QString NativeAccountMedia::accountFolder(const QString& account) const
@@ -269,8 +267,8 @@ QCoro::Task<NativeResolvedMedia> NativeAccountMedia::resolveIn(QPointer<NativeAc
                                       })};
     }
 
-    const QString file = self->accountFolder(account) + u'/'
-        + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() + QStringLiteral(".transient");
+    const QString file = self->accountFolder(account) + u'/' +
+                         QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() + QStringLiteral(".transient");
     NativePrivateFiles::write(*bytes, file);
     self->m_transientFiles.insert(file);
     co_return NativeResolvedMedia{file, NativeResolvedMedia::finishing([self, file] {
@@ -316,8 +314,8 @@ QCoro::Task<std::optional<QByteArray>> NativeAccountMedia::download(QPointer<Nat
         if (cached && metadata && metadata->etag)
             request.setRawHeader("If-None-Match", metadata->etag->toUtf8());
         const auto session = self->m_session;
-        QCoro::Task<BoundedDownload> downloading = downloadBounded(session.get(), request, downloadLimit,
-                                                                   acceptedStatuses(), acceptsAccountMediaResponse, token);
+        QCoro::Task<BoundedDownload> downloading = downloadBounded(
+            session.get(), request, downloadLimit, acceptedStatuses(), acceptsAccountMediaResponse, token);
         BoundedDownload fetched = co_await std::move(downloading);
         if (!self)
             throw CancellationError();
@@ -371,7 +369,8 @@ void NativeAccountMedia::updateSidecar(const QString& account, const QUrl& addre
         QFile::remove(path);
         throw PalvineError::invalidResponse();
     }
-    const double lifetime = freshnessLifetime(QString::fromLatin1(response.header("Cache-Control").value_or(QByteArray())));
+    const double lifetime =
+        freshnessLifetime(QString::fromLatin1(response.header("Cache-Control").value_or(QByteArray())));
     Metadata metadata;
     if (const std::optional<QByteArray> etag = response.header("ETag"))
         metadata.etag = QString::fromUtf8(*etag);

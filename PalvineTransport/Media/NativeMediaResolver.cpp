@@ -23,14 +23,14 @@ bool matchesWhole(const QRegularExpression& pattern, const QString& text)
 
 bool sameOrigin(const QUrl& address, const QUrl& origin)
 {
-    return address.scheme() == origin.scheme() && address.host() == origin.host()
-        && address.port(-1) == origin.port(-1);
+    return address.scheme() == origin.scheme() && address.host() == origin.host() &&
+           address.port(-1) == origin.port(-1);
 }
 
 bool isLoopbackHost(const QString& host)
 {
-    return host == QLatin1String("localhost") || host == QLatin1String("127.0.0.1") || host == QLatin1String("::1")
-        || host == QLatin1String("[::1]");
+    return host == QLatin1String("localhost") || host == QLatin1String("127.0.0.1") || host == QLatin1String("::1") ||
+           host == QLatin1String("[::1]");
 }
 
 bool isServiceMediaPath(const QUrl& address)

@@ -1,8 +1,8 @@
 #include "PalvineTransport/Media/NativePublicMedia.h"
 
 #include "PalvineModels/Core/PalvineError.h"
-#include "PalvineTransport/Stores/BoundedDownload.h"
 #include "PalvineModels/Life/NativeMediaTransfers.h"
+#include "PalvineTransport/Stores/BoundedDownload.h"
 #include "Platform/Async/CancellationError.h"
 #include "Platform/Log.h"
 
@@ -65,8 +65,8 @@ void NativePublicMedia::keepLease(const QUrl& address, const MediaCacheLease& le
 
 QCoro::Task<QString> NativePublicMedia::acquire(QUrl address, CancellationToken token)
 {
-    if (address.scheme() != QLatin1String("https") || !address.userName().isEmpty() || !address.password().isEmpty()
-        || address.path(QUrl::FullyDecoded).startsWith(QLatin1String("/api/")))
+    if (address.scheme() != QLatin1String("https") || !address.userName().isEmpty() || !address.password().isEmpty() ||
+        address.path(QUrl::FullyDecoded).startsWith(QLatin1String("/api/")))
         throw PalvineError::invalidResponse();
 
     m_users[address] += 1;
@@ -117,8 +117,8 @@ QCoro::Task<QString> NativePublicMedia::download(QPointer<NativePublicMedia> sel
         QNetworkRequest request(address);
         request.setTransferTimeout(downloadTimeoutMs);
         const auto session = self->m_session;
-        QCoro::Task<BoundedDownload> downloading = downloadBounded(session.get(), request, downloadLimit,
-                                                                   acceptedStatuses(), acceptsPublicMediaResponse, token);
+        QCoro::Task<BoundedDownload> downloading = downloadBounded(
+            session.get(), request, downloadLimit, acceptedStatuses(), acceptsPublicMediaResponse, token);
         BoundedDownload fetched = co_await std::move(downloading);
         if (!self || !self->m_cache)
             throw CancellationError();

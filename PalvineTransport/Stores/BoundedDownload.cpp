@@ -42,9 +42,8 @@ bool acceptsPublicMediaResponse(const HttpReply& response)
     return startsWithAny(MediaDownload::mediaType(response), {"image/", "video/"});
 }
 
-QCoro::Task<BoundedDownload> downloadBounded(QPointer<NetworkSession> session, QNetworkRequest request,
-                                             qint64 maxBytes, QSet<int> statuses, ResponseTest accept,
-                                             CancellationToken token)
+QCoro::Task<BoundedDownload> downloadBounded(QPointer<NetworkSession> session, QNetworkRequest request, qint64 maxBytes,
+                                             QSet<int> statuses, ResponseTest accept, CancellationToken token)
 {
     if (!session)
         throw CancellationError();
@@ -87,8 +86,8 @@ QCoro::Task<BoundedDownload> downloadBounded(QPointer<NetworkSession> session, Q
     co_return result;
 }
 
-QCoro::Task<BoundedDownload> downloadBounded(QPointer<NetworkSession> session, QNetworkRequest request,
-                                             qint64 maxBytes, QString mediaTypePrefix, CancellationToken token)
+QCoro::Task<BoundedDownload> downloadBounded(QPointer<NetworkSession> session, QNetworkRequest request, qint64 maxBytes,
+                                             QString mediaTypePrefix, CancellationToken token)
 {
     ResponseTest accept = [prefix = mediaTypePrefix.toLower()](const HttpReply& response) {
         return MediaDownload::hasMediaTypePrefix(response, prefix);

@@ -29,12 +29,11 @@ using ResponseTest = std::function<bool(const HttpReply&)>;
 // status outside `statuses`, an answer `accept` refuses or one that is not HTTP fails with
 // PalvineError::invalidResponse; transport failures throw URLError; cancellation ends with
 // CancellationError. The temporary file is gone whatever the outcome.
-QCoro::Task<BoundedDownload> downloadBounded(QPointer<NetworkSession> session, QNetworkRequest request,
-                                             qint64 maxBytes, QSet<int> statuses, ResponseTest accept,
-                                             CancellationToken token = {});
+QCoro::Task<BoundedDownload> downloadBounded(QPointer<NetworkSession> session, QNetworkRequest request, qint64 maxBytes,
+                                             QSet<int> statuses, ResponseTest accept, CancellationToken token = {});
 // Status 200 and a media type that starts with `mediaTypePrefix`.
-QCoro::Task<BoundedDownload> downloadBounded(QPointer<NetworkSession> session, QNetworkRequest request,
-                                             qint64 maxBytes, QString mediaTypePrefix, CancellationToken token = {});
+QCoro::Task<BoundedDownload> downloadBounded(QPointer<NetworkSession> session, QNetworkRequest request, qint64 maxBytes,
+                                             QString mediaTypePrefix, CancellationToken token = {});
 
 // Status 304, or an image, video or audio type (MediaDownload::mediaType).
 bool acceptsAccountMediaResponse(const HttpReply& response);

@@ -25,14 +25,19 @@ PALVINE_LOG_CATEGORY(logOutbox, "com.palvine.app", "EventOutbox")
 // What an interrupted atomic write leaves in a folder: never a queued event.
 const QString interruptedWritePrefix = QStringLiteral(".private-");
 
-const QStringList allowedKeys{QStringLiteral("id"),      QStringLiteral("kind"),          QStringLiteral("game"),
-                              QStringLiteral("result"),  QStringLiteral("level"),         QStringLiteral("minutes"),
-                              QStringLiteral("tzOffsetMinutes"), QStringLiteral("locale")};
+const QStringList allowedKeys{QStringLiteral("id"),
+                              QStringLiteral("kind"),
+                              QStringLiteral("game"),
+                              QStringLiteral("result"),
+                              QStringLiteral("level"),
+                              QStringLiteral("minutes"),
+                              QStringLiteral("tzOffsetMinutes"),
+                              QStringLiteral("locale")};
 
 bool isUUIDText(const QString& text)
 {
-    static const QRegularExpression uuid(QStringLiteral(
-        "\\A[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}\\z"));
+    static const QRegularExpression uuid(
+        QStringLiteral("\\A[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}\\z"));
     return uuid.match(text).hasMatch();
 }
 
@@ -114,8 +119,8 @@ bool NativeEventOutbox::isValid(const JSONValue& event)
         static const QStringList results{QStringLiteral("win"), QStringLiteral("lose"), QStringLiteral("draw"),
                                          QStringLiteral("abandoned")};
         const double level = event[QStringLiteral("level")].number();
-        return games.contains(event[QStringLiteral("game")].string())
-            && results.contains(event[QStringLiteral("result")].string()) && level >= 1 && level <= 5;
+        return games.contains(event[QStringLiteral("game")].string()) &&
+               results.contains(event[QStringLiteral("result")].string()) && level >= 1 && level <= 5;
     }
     static const QStringList timed{QStringLiteral("focus"), QStringLiteral("timer"), QStringLiteral("breathe"),
                                    QStringLiteral("workout")};
@@ -162,8 +167,7 @@ void NativeEventOutbox::enqueue(const JSONValue& event, const QString& account, 
     PrivateFile::write(event.data(), file);
 }
 
-QList<JSONValue> NativeEventOutbox::pending(const QString& account, const QUrl& origin,
-                                            const QString& companionID)
+QList<JSONValue> NativeEventOutbox::pending(const QString& account, const QUrl& origin, const QString& companionID)
 {
     const QString folder = directory(account, origin, companionID);
     if (!QFileInfo::exists(folder))
@@ -187,8 +191,8 @@ QList<JSONValue> NativeEventOutbox::pending(const QString& account, const QUrl& 
         } catch (...) {
             // Files are replaced whole, so a broken one was damaged outside this outbox; it can never
             // be uploaded and must not block the events behind it.
-            qCCritical(logOutbox).noquote() << QStringLiteral("outbox_event_dropped")
-                                            << describeFailure(std::current_exception());
+            qCCritical(logOutbox).noquote()
+                << QStringLiteral("outbox_event_dropped") << describeFailure(std::current_exception());
             QFile::remove(path);
         }
     }

@@ -39,8 +39,8 @@ NativeGameFilmLoader::NativeGameFilmLoader(QPointer<NetworkSession> session, QLi
                                            QObject* parent)
     : QObject(parent),
       m_session(session ? session : QPointer<NetworkSession>(new NetworkSession(std::move(trusted), this))),
-      m_directory(temporaryBase() + QStringLiteral("/palvine-games-")
-                  + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper())
+      m_directory(temporaryBase() + QStringLiteral("/palvine-games-") +
+                  QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper())
 {
 }
 

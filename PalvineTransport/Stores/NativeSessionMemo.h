@@ -19,8 +19,7 @@ namespace palvine {
 // Remembers one fetched value for a time-to-live and lets concurrent callers share one fetch. The
 // owner can prime the value, forget it, or invalidate everything including a fetch in flight: a result
 // of an ended era never reaches the cache or the callers of the new one.
-template <typename T>
-class NativeSessionMemo {
+template <typename T> class NativeSessionMemo {
 public:
     using Fetch = std::function<QCoro::Task<T>(CancellationToken)>;
 

@@ -83,7 +83,8 @@ std::pair<qint64, QByteArray> NativeSnapshotStore::decodeEnvelope(const QByteArr
     const QJsonValue schema = object.value(QStringLiteral("schema"));
     const std::optional<qint64> number = schema.isDouble() ? exactInt64(schema.toDouble()) : std::nullopt;
     if (!number)
-        throw DecodingError(QStringLiteral("the snapshot envelope has no whole schema number"), QStringLiteral("schema"));
+        throw DecodingError(QStringLiteral("the snapshot envelope has no whole schema number"),
+                            QStringLiteral("schema"));
     const QJsonValue data = object.value(QStringLiteral("data"));
     if (!data.isString())
         throw DecodingError(QStringLiteral("the snapshot envelope has no data text"), QStringLiteral("data"));
@@ -111,9 +112,8 @@ void NativeSnapshotStore::activate(const QString& account)
         if (!QDir().mkpath(m_root))
             failWith(QStringLiteral("cannot create the snapshot folder"));
         const QString keep = hashedName(account);
-        const QFileInfoList entries =
-            QDir(m_root).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                                       QDir::Unsorted);
+        const QFileInfoList entries = QDir(m_root).entryInfoList(
+            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
         for (const QFileInfo& entry : entries) {
             if (entry.fileName() != keep)
                 deleteEntry(entry);

@@ -63,12 +63,12 @@ void VoiceWireTrace::record(const ChatEvent& event)
         qCInfo(logVoiceTiming).noquote() << QStringLiteral("voice_wire reply_ms=%1").arg(elapsedMilliseconds(started));
         break;
     case ChatEvent::Case::complete:
-        qCInfo(logVoiceTiming).noquote()
-            << QStringLiteral("voice_wire complete_ms=%1 deltas=%2 characters=%3 audio_chunks=%4")
-                   .arg(elapsedMilliseconds(started))
-                   .arg(deltas)
-                   .arg(characters)
-                   .arg(audioChunks);
+        qCInfo(logVoiceTiming).noquote() << QStringLiteral(
+                                                "voice_wire complete_ms=%1 deltas=%2 characters=%3 audio_chunks=%4")
+                                                .arg(elapsedMilliseconds(started))
+                                                .arg(deltas)
+                                                .arg(characters)
+                                                .arg(audioChunks);
         break;
     case ChatEvent::Case::audioAbort:
         qCInfo(logVoiceTiming).noquote()

@@ -57,8 +57,8 @@ bool isTurnstileFailure(const QByteArray& body)
     try {
         const JSONValue answer = JSONValue::decode(body);
         const JSONValue code = answer["code"];
-        return answer.kind() == JSONValue::Kind::object && code.kind() == JSONValue::Kind::string
-            && code.string() == QLatin1String("TURNSTILE_FAILED");
+        return answer.kind() == JSONValue::Kind::object && code.kind() == JSONValue::Kind::string &&
+               code.string() == QLatin1String("TURNSTILE_FAILED");
     } catch (const DecodingError&) {
         return false;
     }
@@ -68,9 +68,7 @@ bool isTurnstileFailure(const QByteArray& body)
 
 AuthSession::AuthSession(APIConfiguration configuration, std::shared_ptr<CredentialStore> store, Options options,
                          QObject* parent)
-    : QObject(parent),
-      m_configuration(std::move(configuration)),
-      m_store(std::move(store)),
+    : QObject(parent), m_configuration(std::move(configuration)), m_store(std::move(store)),
       m_clock(options.clock ? std::move(options.clock) : Clock::shared()),
       m_session(new NetworkSession(options.trustedCertificates + PalvineClient::certificatesFromEnvironment(), this))
 {
@@ -158,14 +156,14 @@ QCoro::Task<std::optional<QString>> AuthSession::currentToken()
 QCoro::Task<void> AuthSession::sendSignInCode(QString email, std::optional<QString> challengeToken)
 {
     return postForm(QStringLiteral("api/auth/email-otp/send-verification-otp"),
-                      {{QStringLiteral("email"), email}, {QStringLiteral("type"), QStringLiteral("sign-in")}},
-                      std::move(challengeToken));
+                    {{QStringLiteral("email"), email}, {QStringLiteral("type"), QStringLiteral("sign-in")}},
+                    std::move(challengeToken));
 }
 
 QCoro::Task<void> AuthSession::requestPasswordReset(QString email, std::optional<QString> challengeToken)
 {
     return postForm(QStringLiteral("api/auth/email-otp/request-password-reset"), {{QStringLiteral("email"), email}},
-                      std::move(challengeToken));
+                    std::move(challengeToken));
 }
 
 QCoro::Task<void> AuthSession::postForm(QString path, QMap<QString, QString> body,
@@ -208,8 +206,8 @@ QCoro::Task<void> AuthSession::resetPassword(QString email, QString otp, QString
 QCoro::Task<AuthUser> AuthSession::signInWithCode(QString email, QString otp, CancellationToken token)
 {
     return completeSignIn(QStringLiteral("api/auth/sign-in/email-otp"),
-                                      {{QStringLiteral("email"), JSONValue(email)}, {QStringLiteral("otp"), JSONValue(otp)}},
-                                      token);
+                          {{QStringLiteral("email"), JSONValue(email)}, {QStringLiteral("otp"), JSONValue(otp)}},
+                          token);
 }
 
 QCoro::Task<AuthUser> AuthSession::signInWithPassword(QString email, QString password, CancellationToken token)
@@ -232,20 +230,20 @@ QCoro::Task<AuthUser> AuthSession::signInWithApple(QString identityToken, QStrin
         name.insert(QStringLiteral("lastName"), JSONValue(*lastName));
     if (!name.isEmpty())
         inner.insert(QStringLiteral("user"), JSONValue(JSONValue::Object{{QStringLiteral("name"), JSONValue(name)}}));
-    return completeSignIn(
-        QStringLiteral("api/auth/sign-in/social"),
-        {{QStringLiteral("provider"), JSONValue(QStringLiteral("apple"))}, {QStringLiteral("idToken"), JSONValue(inner)}},
-        token);
+    return completeSignIn(QStringLiteral("api/auth/sign-in/social"),
+                          {{QStringLiteral("provider"), JSONValue(QStringLiteral("apple"))},
+                           {QStringLiteral("idToken"), JSONValue(inner)}},
+                          token);
 }
 
 QCoro::Task<AuthUser> AuthSession::signInWithGoogle(QString identityToken, QString nonce, CancellationToken token)
 {
     const JSONValue::Object inner{{QStringLiteral("token"), JSONValue(identityToken)},
                                   {QStringLiteral("nonce"), JSONValue(nonce)}};
-    return completeSignIn(
-        QStringLiteral("api/auth/sign-in/social"),
-        {{QStringLiteral("provider"), JSONValue(QStringLiteral("google"))}, {QStringLiteral("idToken"), JSONValue(inner)}},
-        token);
+    return completeSignIn(QStringLiteral("api/auth/sign-in/social"),
+                          {{QStringLiteral("provider"), JSONValue(QStringLiteral("google"))},
+                           {QStringLiteral("idToken"), JSONValue(inner)}},
+                          token);
 }
 
 QCoro::Task<AuthUser> AuthSession::completeSignIn(QString path, JSONValue::Object body, CancellationToken token)
@@ -346,8 +344,8 @@ QCoro::Task<HttpReply> AuthSession::checkSession(QNetworkRequest request, qint64
         try {
             reply = co_await session->data(request, "GET", QByteArray(), maximumAnswerBytes, token);
         } catch (const URLError& error) {
-            const bool retried = error.code() == URLError::networkConnectionLost
-                || error.code() == URLError::cannotConnectToHost;
+            const bool retried =
+                error.code() == URLError::networkConnectionLost || error.code() == URLError::cannotConnectToHost;
             if (!first || !retried)
                 throw;
             NativeVoiceDiagnostics::failure(QStringLiteral("startup_auth_retry"), std::current_exception());

@@ -52,8 +52,8 @@ std::optional<qsizetype> utf16Length(QByteArrayView bytes)
                 return std::nullopt;
             point = (point << 6) | (p[i] & 0x3F);
         }
-        if ((length == 3 && (point < 0x800 || (point >= 0xD800 && point <= 0xDFFF)))
-            || (length == 4 && (point < 0x10000 || point > 0x10FFFF)))
+        if ((length == 3 && (point < 0x800 || (point >= 0xD800 && point <= 0xDFFF))) ||
+            (length == 4 && (point < 0x10000 || point > 0x10FFFF)))
             return std::nullopt;
         p += length;
         units += length == 4 ? 2 : 1;

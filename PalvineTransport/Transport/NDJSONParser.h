@@ -26,8 +26,7 @@ public:
     // Takes `bytes` in order exactly as push(byte) one at a time would, handing each completed line's
     // events to `sink` before reading on: when a line fails, the events of the lines before it have
     // already been handed over.
-    template <typename Sink>
-    void push(QByteArrayView bytes, Sink&& sink);
+    template <typename Sink> void push(QByteArrayView bytes, Sink&& sink);
 
     // Parses what is left as the last line of a body that does not end with a line feed.
     QList<ChatEvent> finish() { return parseLine(); }
@@ -44,8 +43,7 @@ private:
     NDJSONLineReader m_lines{maximumLineBytes};
 };
 
-template <typename Sink>
-void NDJSONParser::push(QByteArrayView bytes, Sink&& sink)
+template <typename Sink> void NDJSONParser::push(QByteArrayView bytes, Sink&& sink)
 {
     while (m_lines.read(bytes)) {
         for (ChatEvent& event : parseLine())

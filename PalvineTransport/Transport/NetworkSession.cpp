@@ -25,8 +25,8 @@ constexpr int maximumRedirects = 16;
 bool isStatusError(QNetworkReply::NetworkError error)
 {
     const int code = int(error);
-    return (code >= 201 && code <= 299) || error == QNetworkReply::ProtocolInvalidOperationError
-        || (code >= 401 && code <= 499);
+    return (code >= 201 && code <= 299) || error == QNetworkReply::ProtocolInvalidOperationError ||
+           (code >= 401 && code <= 499);
 }
 
 } // namespace
@@ -35,8 +35,8 @@ bool SameOriginRedirectDelegate::follows(const std::optional<QUrl>& first, const
 {
     if (!first || !proposed || first->isEmpty() || proposed->isEmpty())
         return false;
-    return first->scheme() == proposed->scheme() && first->host() == proposed->host()
-        && first->port(-1) == proposed->port(-1);
+    return first->scheme() == proposed->scheme() && first->host() == proposed->host() &&
+           first->port(-1) == proposed->port(-1);
 }
 
 std::optional<QByteArray> HttpReply::header(const QByteArray& name) const
@@ -101,9 +101,7 @@ void ReplyChange::disconnect()
 }
 
 NetworkSession::NetworkSession(QList<QSslCertificate> trustedCertificates, Redirects redirects, QObject* parent)
-    : QObject(parent),
-      m_manager(new QNetworkAccessManager(this)),
-      m_ssl(QSslConfiguration::defaultConfiguration()),
+    : QObject(parent), m_manager(new QNetworkAccessManager(this)), m_ssl(QSslConfiguration::defaultConfiguration()),
       m_redirects(redirects)
 {
     m_manager->setCookieJar(new NoCookieJar(m_manager));
@@ -219,8 +217,7 @@ QCoro::Task<NetworkSession::Opened> NetworkSession::open(QNetworkRequest request
     const QUrl first = request.url();
     for (int hop = 0;; ++hop) {
         ReplyPointer reply(start(request, method, body));
-        while (reply && !reply->isFinished()
-               && !reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()) {
+        while (reply && !reply->isFinished() && !reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid()) {
             co_await ReplyChange(reply.get(), token);
             token.checkCancelled();
         }

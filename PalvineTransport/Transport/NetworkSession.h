@@ -96,7 +96,7 @@ class NetworkSession : public QObject {
 public:
     enum class Redirects {
         sameOrigin, // follow within the first request's origin
-        never, // the redirect answer itself is the final answer
+        never,      // the redirect answer itself is the final answer
     };
 
     explicit NetworkSession(QList<QSslCertificate> trustedCertificates, QObject* parent = nullptr)

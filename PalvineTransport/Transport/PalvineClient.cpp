@@ -58,15 +58,15 @@ int timeoutMilliseconds(double seconds)
 
 bool isAgentPath(const QString& path)
 {
-    return path.startsWith(QLatin1String("api/native/v1/agent/")) || path == QLatin1String("api/native/v1/desktop/events")
-        || (path.startsWith(QLatin1String("api/native/v1/companions/")) && path.contains(QLatin1String("/turns")));
+    return path.startsWith(QLatin1String("api/native/v1/agent/")) ||
+           path == QLatin1String("api/native/v1/desktop/events") ||
+           (path.startsWith(QLatin1String("api/native/v1/companions/")) && path.contains(QLatin1String("/turns")));
 }
 
 // Building a chat turn's request reads the keychain, which can hang; it runs under this deadline.
 constexpr std::chrono::seconds requestBuildDeadline{10};
 
-QCoro::Task<ServiceRequest> buildChatRequest(QPointer<PalvineClient> self, QString petID, QString path,
-                                             QByteArray body)
+QCoro::Task<ServiceRequest> buildChatRequest(QPointer<PalvineClient> self, QString petID, QString path, QByteArray body)
 {
     PalvineClient::pathSegment(petID);
     if (!self)
@@ -77,8 +77,7 @@ QCoro::Task<ServiceRequest> buildChatRequest(QPointer<PalvineClient> self, QStri
 QCoro::Task<ServiceRequest> buildChatRequestInTime(QPointer<PalvineClient> self, QString petID, QString path,
                                                    QByteArray body, CancellationToken token)
 {
-    std::function<QCoro::Task<ServiceRequest>(CancellationToken)> build = [self, petID, path,
-                                                                           body](CancellationToken) {
+    std::function<QCoro::Task<ServiceRequest>(CancellationToken)> build = [self, petID, path, body](CancellationToken) {
         return buildChatRequest(self, petID, path, body);
     };
     QCoro::Task<ServiceRequest> building = NativeChatDeadline::run<ServiceRequest>(
@@ -92,8 +91,8 @@ QCoro::Task<ServiceRequest> buildChatRequestInTime(QPointer<PalvineClient> self,
 
 bool isRetriedTransportFailure(URLError::Code code)
 {
-    return code == URLError::timedOut || code == URLError::networkConnectionLost
-        || code == URLError::cannotConnectToHost;
+    return code == URLError::timedOut || code == URLError::networkConnectionLost ||
+           code == URLError::cannotConnectToHost;
 }
 
 // An agent turn's single-document answer may wrap the reply.
@@ -141,11 +140,8 @@ QList<QSslCertificate> PalvineClient::certificatesFromEnvironment()
 
 PalvineClient::PalvineClient(APIConfiguration configuration, std::shared_ptr<AuthSession> auth, Options options,
                              QObject* parent)
-    : QObject(parent),
-      m_configuration(std::move(configuration)),
-      m_auth(std::move(auth)),
-      m_clock(options.clock ? std::move(options.clock) : Clock::shared()),
-      m_snapshots(std::move(options.snapshots)),
+    : QObject(parent), m_configuration(std::move(configuration)), m_auth(std::move(auth)),
+      m_clock(options.clock ? std::move(options.clock) : Clock::shared()), m_snapshots(std::move(options.snapshots)),
       m_session(new NetworkSession(options.trustedCertificates + certificatesFromEnvironment(), this))
 {
     setUpLocalStores(options);
@@ -221,8 +217,7 @@ QCoro::Task<ServiceRequest> PalvineClient::authorizedRequest(QString path, QStri
 QCoro::Task<PalvineClient::Transferred> PalvineClient::transfer(QString path, QString method,
                                                                 std::optional<QByteArray> body,
                                                                 QMap<QString, QString> query,
-                                                                std::optional<double> timeout,
-                                                                CancellationToken token)
+                                                                std::optional<double> timeout, CancellationToken token)
 {
     const QPointer<PalvineClient> self(this);
     const QUuid epoch = m_localEpoch;
@@ -281,8 +276,8 @@ bool PalvineClient::isCompanionSnapshotPath(const QString& path)
 QCoro::Task<void> PalvineClient::keepSnapshot(QUuid epoch, QString method, QString path, QByteArray authorization,
                                               QByteArray body)
 {
-    if (epoch != m_localEpoch || method != QLatin1String("GET") || !isCompanionSnapshotPath(path) || !m_localAccount
-        || !m_snapshots)
+    if (epoch != m_localEpoch || method != QLatin1String("GET") || !isCompanionSnapshotPath(path) || !m_localAccount ||
+        !m_snapshots)
         co_return;
     const QString account = *m_localAccount;
     const auto auth = m_auth;
@@ -350,7 +345,8 @@ QCoro::Task<NativeCapabilities> PalvineClient::loadCapabilities(CancellationToke
 
 QCoro::Task<NativeCapabilities> PalvineClient::capabilities(CancellationToken token)
 {
-    NativeSessionMemo<NativeCapabilities>::Fetch fetch = [self = QPointer<PalvineClient>(this)](CancellationToken work) {
+    NativeSessionMemo<NativeCapabilities>::Fetch fetch = [self =
+                                                              QPointer<PalvineClient>(this)](CancellationToken work) {
         return fetchCapabilitiesOf(self, std::move(work));
     };
     QCoro::Task<NativeCapabilities> reading = m_capabilityMemo.value(m_clock->wallNow(), std::move(fetch), token);

@@ -144,8 +144,8 @@ public:
     // Sends one chat turn; the stream yields the reply's events as they arrive. Dropping the stream
     // cancels the work.
     ChatEventStream streamChat(QString petID, QString text, bool speak, JSONValue snapshot,
-                                                std::optional<NativeChatPhoto> photo, bool spoken,
-                                                std::optional<NativeAgentTurnRequest> turn);
+                               std::optional<NativeChatPhoto> photo, bool spoken,
+                               std::optional<NativeAgentTurnRequest> turn);
 
     // Endpoint operations.
     QCoro::Task<QList<CompanionSummary>> companions(CancellationToken token = {});
@@ -205,8 +205,7 @@ public:
     QCoro::Task<JSONValue> creation(QString companionID, QString creationID, CancellationToken token = {});
     QCoro::Task<JSONValue> keepCreation(QString companionID, QString creationID, CancellationToken token = {});
     QCoro::Task<void> deleteCreation(QString companionID, QString creationID, CancellationToken token = {});
-    QCoro::Task<JSONValue> uploadCreationReference(QString companionID, QByteArray image,
-                                                   CancellationToken token = {});
+    QCoro::Task<JSONValue> uploadCreationReference(QString companionID, QByteArray image, CancellationToken token = {});
     QCoro::Task<void> deleteCreationReference(QString companionID, QString referenceID, CancellationToken token = {});
     // The short-film endpoints under api/companions/{id}/shorts; `subpath` is empty or one or two segments.
     QCoro::Task<JSONValue> shortsRequest(QString companionID, QString subpath, QString method,
@@ -244,8 +243,7 @@ public:
     // Reports "discover" or "open"; answers whether it was the first of its kind.
     QCoro::Task<std::optional<bool>> postMeetingAction(QString companionID, QString operation,
                                                        std::optional<QString> kind, std::optional<QString> scene,
-                                                       std::optional<QString> surpriseID,
-                                                       CancellationToken token = {});
+                                                       std::optional<QString> surpriseID, CancellationToken token = {});
     QCoro::Task<NativeRoomVisit> recordVisit(QString companionID, QUuid requestID, CancellationToken token = {});
     // The audio bytes of a spoken line (at most 8 MiB of "audio/").
     QCoro::Task<QByteArray> welcomeVoice(QString companionID, QString text, std::optional<QString> receipt = {},
@@ -347,13 +345,11 @@ public:
 
     // The weather card with its forecast; none when the service has no card. `offsetMinutes` is east of UTC.
     QCoro::Task<std::optional<ChatWeatherCard>> fetchWeather(QString companionID, int offsetMinutes, QString language,
-                                                             QLocale locale = QLocale(),
-                                                             CancellationToken token = {});
+                                                             QLocale locale = QLocale(), CancellationToken token = {});
 
     // Notebook notes and tasks; changes post "palvine.reminder.changed".
     QCoro::Task<QList<NativeNotebookNote>> lifeNotes(QString companionID, std::optional<QString> kind = {},
-                                                     std::optional<QString> status = {},
-                                                     CancellationToken token = {});
+                                                     std::optional<QString> status = {}, CancellationToken token = {});
     QCoro::Task<NativeNotebookNote> createLifeNote(QString companionID, QString text, QString locale,
                                                    qint64 tzOffsetMinutes, CancellationToken token = {});
     QCoro::Task<NativeNotebookNote> updateLifeNote(QString companionID, QString noteID, JSONValue changes,
@@ -390,7 +386,6 @@ private:
     std::shared_ptr<WishState> m_wishes;
 
 public:
-
     // Local snapshots: the last good answers of the local account, for use without the network. Nothing
     // unless the signed-in user is the local account and a usable snapshot is stored.
     QCoro::Task<std::optional<NativeCapabilities>> cachedCapabilities();
@@ -442,8 +437,7 @@ private:
                                       CancellationToken token);
     QCoro::Task<void> keepSnapshot(QUuid epoch, QString method, QString path, QByteArray authorization,
                                    QByteArray body);
-    template <typename T>
-    static T decodeReply(const QByteArray& body);
+    template <typename T> static T decodeReply(const QByteArray& body);
 
     static QCoro::Task<void> runChatStream(QPointer<PalvineClient> self, ChatEventStream::Feed feed, QString petID,
                                            QByteArray body, bool agentTurn, bool supportsNotes, QString path,
@@ -470,8 +464,7 @@ private:
     std::shared_ptr<MediaCache> m_savedPosters;
 };
 
-template <typename T>
-T PalvineClient::decodeReply(const QByteArray& body)
+template <typename T> T PalvineClient::decodeReply(const QByteArray& body)
 {
     if constexpr (std::is_same_v<T, NoContent>) {
         // No content is success; anything else must still be JSON.
@@ -485,8 +478,7 @@ T PalvineClient::decodeReply(const QByteArray& body)
 
 template <typename T>
 QCoro::Task<T> PalvineClient::send(QString path, QString method, std::optional<QByteArray> body,
-                                   QMap<QString, QString> query, std::optional<double> timeout,
-                                   CancellationToken token)
+                                   QMap<QString, QString> query, std::optional<double> timeout, CancellationToken token)
 {
     const Transferred reply = co_await transfer(path, method, std::move(body), std::move(query), timeout, token);
     T value = decodeReply<T>(reply.body);

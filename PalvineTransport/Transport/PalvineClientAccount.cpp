@@ -48,8 +48,9 @@ bool isPushToken(const QString& token)
 QCoro::Task<AuthUser> PalvineClient::recordAIDataConsent(CancellationToken token)
 {
     const auto auth = m_auth;
-    const JSONValue body(JSONValue::Object{{QStringLiteral("confirmed"), JSONValue(true)},
-                                           {QStringLiteral("version"), JSONValue(AuthUser::currentAIDataConsentVersion)}});
+    const JSONValue body(
+        JSONValue::Object{{QStringLiteral("confirmed"), JSONValue(true)},
+                          {QStringLiteral("version"), JSONValue(AuthUser::currentAIDataConsentVersion)}});
     const Acknowledgement answer = co_await send<Acknowledgement>(QStringLiteral("api/me/ai-consent"),
                                                                   QStringLiteral("POST"), body.data(), {}, {}, token);
     if (!answer.ok)
@@ -62,9 +63,9 @@ QCoro::Task<AuthUser> PalvineClient::recordAIDataConsent(CancellationToken token
 
 QCoro::Task<void> PalvineClient::confirmAge(CancellationToken token)
 {
-    const Acknowledgement answer = co_await send<Acknowledgement>(
-        QStringLiteral("api/user/age-confirm"), QStringLiteral("POST"), QByteArrayLiteral("{\"confirmed\":true}"), {},
-        {}, std::move(token));
+    const Acknowledgement answer =
+        co_await send<Acknowledgement>(QStringLiteral("api/user/age-confirm"), QStringLiteral("POST"),
+                                       QByteArrayLiteral("{\"confirmed\":true}"), {}, {}, std::move(token));
     if (!answer.ok)
         throw PalvineError::invalidResponse();
 }
@@ -111,8 +112,7 @@ QCoro::Task<void> PalvineClient::unregisterDevice(QString pushToken, Cancellatio
 }
 
 QCoro::Task<NativeCarePreferences> PalvineClient::carePreferences(std::optional<bool> emailConsent,
-                                                                  std::optional<QString> level,
-                                                                  CancellationToken token)
+                                                                  std::optional<QString> level, CancellationToken token)
 {
     JSONValue::Object changes;
     if (emailConsent)
@@ -138,8 +138,8 @@ QCoro::Task<void> PalvineClient::recordChatLatency(NativeChatLatency latency, st
         const QByteArray body = latency.body().data();
         if (body.size() > latencyBodyLimit)
             co_return;
-        ServiceRequest built = co_await authorizedRequest(QStringLiteral("api/telemetry/chat-latency"),
-                                                          QStringLiteral("POST"), body, {});
+        ServiceRequest built =
+            co_await authorizedRequest(QStringLiteral("api/telemetry/chat-latency"), QStringLiteral("POST"), body, {});
         built.request.setTransferTimeout(latencyTimeoutMs);
         built.request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
         if (!self || self->m_localEpoch != epoch)

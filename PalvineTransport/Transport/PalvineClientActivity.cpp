@@ -54,8 +54,8 @@ QCoro::Task<void> PalvineClient::postActivityEvent(JSONValue event, QString comp
 
     const QString kind = event[QString::fromLatin1("kind")].string();
     if (kind == QLatin1String("match") && event[QString::fromLatin1("result")].string() != QLatin1String("abandoned"))
-        co_await wishSignal(companionID, QString::fromLatin1("game_result"), event[QString::fromLatin1("game")].string(),
-                            std::nullopt, token);
+        co_await wishSignal(companionID, QString::fromLatin1("game_result"),
+                            event[QString::fromLatin1("game")].string(), std::nullopt, token);
     else if (kind == QLatin1String("focus"))
         co_await wishSignal(companionID, QString::fromLatin1("focus_done"), std::nullopt, std::nullopt, token);
 }
@@ -73,7 +73,8 @@ QCoro::Task<void> PalvineClient::flushActivityEvents(QString companionID, Native
         co_await checkSigner(auth, signer);
         if (!self)
             throw CancellationError();
-        co_await self->lifeRequest(companionID, QString::fromLatin1("events"), QString::fromLatin1("POST"), event, {}, token);
+        co_await self->lifeRequest(companionID, QString::fromLatin1("events"), QString::fromLatin1("POST"), event, {},
+                                   token);
         // An upload that finished for an account no longer signed in stays queued for that account.
         co_await checkSigner(auth, signer);
         queue.remove(event, signer.account, origin, companionID);

@@ -74,8 +74,8 @@ QCoro::Task<CompanionPreparation> PalvineClient::preparation(QString companionID
 
 QCoro::Task<void> PalvineClient::triggerPreparation(QString companionID, bool initial, CancellationToken token)
 {
-    const QString path = QStringLiteral("api/companions/") + pathSegment(companionID)
-        + (initial ? QStringLiteral("/progress") : QStringLiteral("/progress/retry"));
+    const QString path = QStringLiteral("api/companions/") + pathSegment(companionID) +
+                         (initial ? QStringLiteral("/progress") : QStringLiteral("/progress/retry"));
     co_await send<NoContent>(path, QStringLiteral("POST"), QByteArrayLiteral("{}"), {}, {}, std::move(token));
 }
 
@@ -116,9 +116,10 @@ QCoro::Task<CompanionSummary> PalvineClient::adopt(CatalogTemplate catalogTempla
         personalityProfile = *profile;
     else if (customPersonality.isEmpty() && catalogTemplate.personalityProfile)
         personalityProfile = *catalogTemplate.personalityProfile;
-    const JSONValue userAddress = catalogTemplate.isPerson()
-        ? JSONValue()
-        : JSONValue(NativeCopy::text(QStringLiteral("adopt.detail.address_default"), NativeCopy::locale()));
+    const JSONValue userAddress =
+        catalogTemplate.isPerson()
+            ? JSONValue()
+            : JSONValue(NativeCopy::text(QStringLiteral("adopt.detail.address_default"), NativeCopy::locale()));
     const JSONValue body(JSONValue::Object{
         {QStringLiteral("template_id"), JSONValue(catalogTemplate.id)},
         {QStringLiteral("name"), JSONValue(name.trimmed())},

@@ -71,8 +71,8 @@ QCoro::Task<CompanionMemory> PalvineClient::reviseMemory(QString companionID, Co
             request.subject = ChatMemorySubject::user;
         } else {
             const auto known = subject.kind() == JSONValue::Kind::string
-                ? coding::fromWireString<ChatMemorySubject>(subject.string())
-                : std::nullopt;
+                                   ? coding::fromWireString<ChatMemorySubject>(subject.string())
+                                   : std::nullopt;
             if (!known)
                 throw PalvineError::invalidResponse();
             request.subject = *known;
@@ -90,9 +90,9 @@ QCoro::Task<CompanionMemory> PalvineClient::reviseMemory(QString companionID, Co
     }
     const QString companion = checkedID(companionID);
     const QString memoryID = checkedID(memory.id);
-    ChatPinResponse response = co_await send<ChatPinResponse>(
-        QStringLiteral("api/companions/") + companion + QStringLiteral("/memories/") + memoryID,
-        QStringLiteral("PATCH"), body, {}, {}, std::move(token));
+    ChatPinResponse response = co_await send<ChatPinResponse>(QStringLiteral("api/companions/") + companion +
+                                                                  QStringLiteral("/memories/") + memoryID,
+                                                              QStringLiteral("PATCH"), body, {}, {}, std::move(token));
     co_return std::move(response.memory);
 }
 
@@ -171,8 +171,8 @@ QCoro::Task<void> PalvineClient::reportMessage(QString companionID, QString mess
     const QString companion = checkedID(companionID);
     const QString message = checkedID(messageID);
     const QByteArray body = JSONValue(map).data();
-    co_await send<NoContent>(QStringLiteral("api/native/v1/companions/") + companion + QStringLiteral("/messages/")
-                                 + message + QStringLiteral("/report"),
+    co_await send<NoContent>(QStringLiteral("api/native/v1/companions/") + companion + QStringLiteral("/messages/") +
+                                 message + QStringLiteral("/report"),
                              QStringLiteral("POST"), body, {}, {}, std::move(token));
 }
 

@@ -33,22 +33,23 @@ struct MemoriesEnvelope {
 QCoro::Task<QList<ChatMessage>> PalvineClient::chatHistory(QString companionID, CancellationToken token)
 {
     const QString path = QStringLiteral("api/companions/") + pathSegment(companionID) + QStringLiteral("/chat");
-    HistoryEnvelope envelope = co_await send<HistoryEnvelope>(path, QStringLiteral("GET"), {}, {}, {}, std::move(token));
+    HistoryEnvelope envelope =
+        co_await send<HistoryEnvelope>(path, QStringLiteral("GET"), {}, {}, {}, std::move(token));
     co_return std::move(envelope.messages);
 }
 
 QCoro::Task<QList<CompanionMemory>> PalvineClient::memories(QString companionID, CancellationToken token)
 {
     const QString path = QStringLiteral("api/companions/") + pathSegment(companionID) + QStringLiteral("/memories");
-    MemoriesEnvelope envelope = co_await send<MemoriesEnvelope>(path, QStringLiteral("GET"), {}, {}, {},
-                                                                std::move(token));
+    MemoriesEnvelope envelope =
+        co_await send<MemoriesEnvelope>(path, QStringLiteral("GET"), {}, {}, {}, std::move(token));
     co_return std::move(envelope.memories);
 }
 
 QCoro::Task<void> PalvineClient::deleteMemory(QString companionID, QString memoryID, CancellationToken token)
 {
-    const QString path = QStringLiteral("api/companions/") + pathSegment(companionID) + QStringLiteral("/memories/")
-        + pathSegment(memoryID);
+    const QString path = QStringLiteral("api/companions/") + pathSegment(companionID) + QStringLiteral("/memories/") +
+                         pathSegment(memoryID);
     const QPointer<PalvineClient> self(this);
     const ServiceRequest built = co_await authorizedRequest(path, QStringLiteral("DELETE"));
     if (!self)

@@ -66,8 +66,8 @@ QCoro::Task<QByteArray> PalvineClient::creationMedia(QString kind, JSONValue bod
     if (!self)
         throw CancellationError();
     const HttpReply& head = opened.head;
-    if (head.status != 200 || MediaDownload::announcedLength(head) > creationMediaCap
-        || !MediaDownload::hasMediaTypePrefix(head, mediaTypePrefix))
+    if (head.status != 200 || MediaDownload::announcedLength(head) > creationMediaCap ||
+        !MediaDownload::hasMediaTypePrefix(head, mediaTypePrefix))
         throw PalvineError::invalidResponse();
     QByteArray bytes = co_await MediaDownload::readBody(std::move(opened), creationMediaCap, token);
     token.checkCancelled();

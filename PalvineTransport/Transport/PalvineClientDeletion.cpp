@@ -15,8 +15,8 @@ QCoro::Task<void> PalvineClient::deleteCompanion(QString id, CancellationToken t
         throw PalvineError::invalidResponse();
 
     const QPointer<PalvineClient> self(this);
-    const ServiceRequest built = co_await authorizedRequest(QStringLiteral("api/companions/") + id,
-                                                            QStringLiteral("DELETE"));
+    const ServiceRequest built =
+        co_await authorizedRequest(QStringLiteral("api/companions/") + id, QStringLiteral("DELETE"));
     if (!self)
         throw CancellationError();
     const HttpReply reply = co_await m_session->data(built.request, built.method, {}, maximumAnswerBytes, token);

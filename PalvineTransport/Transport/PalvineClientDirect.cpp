@@ -20,8 +20,8 @@ QCoro::Task<void> deleteWithRule(QPointer<PalvineClient> self, std::shared_ptr<A
     const ServiceRequest built = co_await self->authorizedRequest(path, QStringLiteral("DELETE"), {}, {});
     if (!self)
         throw CancellationError();
-    const HttpReply reply = co_await self->session().data(built.request, built.method, {},
-                                                          PalvineClient::maximumAnswerBytes, token);
+    const HttpReply reply =
+        co_await self->session().data(built.request, built.method, {}, PalvineClient::maximumAnswerBytes, token);
     token.checkCancelled();
     if (!self)
         throw CancellationError();
@@ -71,7 +71,8 @@ QCoro::Task<void> PalvineClient::revokeShare(QString id, CancellationToken token
 {
     if (!RequestChecks::isIdentifier(id, false, 128))
         throw PalvineError::invalidResponse();
-    co_await deleteWithRule(QPointer<PalvineClient>(this), m_auth, QStringLiteral("api/shares/") + id, true, std::move(token));
+    co_await deleteWithRule(QPointer<PalvineClient>(this), m_auth, QStringLiteral("api/shares/") + id, true,
+                            std::move(token));
 }
 
 QCoro::Task<void> PalvineClient::deleteResource(QString path, CancellationToken token)

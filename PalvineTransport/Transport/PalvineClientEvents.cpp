@@ -8,8 +8,8 @@ namespace {
 
 QString eventsPath(const QString& companionID)
 {
-    return QStringLiteral("api/native/v1/companions/") + PalvineClient::pathSegment(companionID)
-        + QStringLiteral("/events");
+    return QStringLiteral("api/native/v1/companions/") + PalvineClient::pathSegment(companionID) +
+           QStringLiteral("/events");
 }
 
 QMap<QString, QString> historyQuery(bool history)

@@ -35,12 +35,13 @@ QCoro::Task<NativeGreeting> PalvineClient::postGreeting(QString companionID, Nat
 {
     // A line without a receipt was made here: nothing to hand back to the service.
     if (greeting.say && !greeting.say->isEmpty() && !greeting.receipt)
-        co_return NativeGreeting{greeting.say, std::nullopt, greeting.messageId.value_or(defaultGreetingID(companionID))};
+        co_return NativeGreeting{greeting.say, std::nullopt,
+                                 greeting.messageId.value_or(defaultGreetingID(companionID))};
 
     const QString path = greetingPath(companionID);
     const JSONValue body = greeting.receipt
-        ? JSONValue(JSONValue::Object{{QStringLiteral("receipt"), JSONValue(*greeting.receipt)}})
-        : JSONValue(JSONValue::Object{{QStringLiteral("fallback"), JSONValue(true)}});
+                               ? JSONValue(JSONValue::Object{{QStringLiteral("receipt"), JSONValue(*greeting.receipt)}})
+                               : JSONValue(JSONValue::Object{{QStringLiteral("fallback"), JSONValue(true)}});
     const QMap<QString, QString> query{
         {QStringLiteral("locale"), NativeCopy::locale()},
         {QStringLiteral("tz"), QString::number(RequestChecks::utcOffsetMinutes(m_clock->wallNow()))},

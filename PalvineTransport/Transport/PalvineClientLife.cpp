@@ -18,7 +18,8 @@ QCoro::Task<JSONValue> PalvineClient::lifeRequest(QString companionID, QString p
         if (!isServiceIdentifier(piece))
             throw PalvineError::invalidResponse();
     }
-    const QString fullPath = QStringLiteral("api/native/v1/companions/") + companionID + QStringLiteral("/life/") + path;
+    const QString fullPath =
+        QStringLiteral("api/native/v1/companions/") + companionID + QStringLiteral("/life/") + path;
     std::optional<QByteArray> encoded;
     if (body)
         encoded = body->data(); // keys travel exactly as the caller wrote them

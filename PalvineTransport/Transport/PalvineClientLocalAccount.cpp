@@ -95,10 +95,10 @@ QCoro::Task<void> PalvineClient::activateLocalAccount(QString account)
     m_localEpoch = epoch;
     m_localAccount = account;
     const QString address = m_configuration.baseURL().toString(QUrl::FullyEncoded);
-    m_savedMedia = openCache(QStringLiteral("saved-audio|") + account + u'|' + address, savedMediaLimit,
-                             m_localStateRoot);
-    m_savedPosters = openCache(QStringLiteral("posters|") + account + u'|' + address, savedPosterLimit,
-                               m_localStateRoot);
+    m_savedMedia =
+        openCache(QStringLiteral("saved-audio|") + account + u'|' + address, savedMediaLimit, m_localStateRoot);
+    m_savedPosters =
+        openCache(QStringLiteral("posters|") + account + u'|' + address, savedPosterLimit, m_localStateRoot);
     invalidateCapabilities();
     emptyCache(previousPosters);
     emptyCache(previousMedia);
@@ -122,9 +122,9 @@ QCoro::Task<void> PalvineClient::activateLocalAccount(QString account)
     std::optional<NativeCapabilities> stored;
     co_await snapshots->load(QStringLiteral("capabilities"), account, [&stored, clientBuild](const QByteArray& bytes) {
         NativeCapabilities capabilities = coding::decode<NativeCapabilities>(bytes, coding::wire);
-        const bool compatible = capabilities.contractVersion == supportedContract
-            && capabilities.minSupportedContract <= supportedContract
-            && clientBuild >= capabilities.minClientBuild.value_or(1);
+        const bool compatible = capabilities.contractVersion == supportedContract &&
+                                capabilities.minSupportedContract <= supportedContract &&
+                                clientBuild >= capabilities.minClientBuild.value_or(1);
         if (compatible)
             stored = std::move(capabilities);
     });

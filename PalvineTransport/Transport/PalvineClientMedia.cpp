@@ -6,13 +6,13 @@
 #include "PalvineModels/Core/PalvineError.h"
 #include "PalvineModels/Life/NativeMediaTransfers.h"
 #include "PalvineModels/Text/NativeCopy.h"
+#include "PalvineTransport/Media/MediaCache.h"
+#include "PalvineTransport/Media/NativeMediaResolver.h"
 #include "PalvineTransport/Transport/MediaDownload.h"
 #include "PalvineTransport/Transport/PalvineClient.h"
 #include "PalvineTransport/Transport/URLError.h"
 #include "Platform/Async/CancellationError.h"
 #include "Platform/Log.h"
-#include "PalvineTransport/Media/MediaCache.h"
-#include "PalvineTransport/Media/NativeMediaResolver.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -38,8 +38,8 @@ QByteArray bearerValue(const QString& token)
 
 bool isAsciiIdentifierCharacter(QChar c, bool colon)
 {
-    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'_'
-        || c == u'-' || (colon && c == u':');
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'_' || c == u'-' ||
+           (colon && c == u':');
 }
 
 // Letters, digits, "_", ":" and "-", at least one.
@@ -165,9 +165,10 @@ QCoro::Task<AcceptedAnswer> openAccepted(NetworkSession* session, QNetworkReques
     NetworkSession::Opened opened = co_await session->open(request, method, QByteArray(), token);
     AcceptedAnswer answer;
     answer.head = opened.head;
-    answer.readable = answer.head.status == 200
-        && std::any_of(prefixes.cbegin(), prefixes.cend(),
-                       [&](const QString& prefix) { return MediaDownload::hasMediaTypePrefix(answer.head, prefix); });
+    answer.readable =
+        answer.head.status == 200 && std::any_of(prefixes.cbegin(), prefixes.cend(), [&](const QString& prefix) {
+            return MediaDownload::hasMediaTypePrefix(answer.head, prefix);
+        });
     if (answer.readable)
         answer.collected = co_await MediaDownload::collect(std::move(opened), cap, token);
     else
@@ -263,8 +264,7 @@ Resolved resolveReference(const QString& reference, const QUrl& base)
     resolved.written = written(reference);
     const QString scheme = resolved.written.scheme.value_or(base.scheme());
     const QString host = resolved.written.host.value_or(base.host());
-    resolved.sameOrigin =
-        scheme == base.scheme() && host == base.host() && resolved.address.port(-1) == base.port(-1);
+    resolved.sameOrigin = scheme == base.scheme() && host == base.host() && resolved.address.port(-1) == base.port(-1);
     return resolved;
 }
 
@@ -286,18 +286,24 @@ bool isProtectedRoute(const QString& path, const std::optional<QString>& query)
 {
     if (path.startsWith(QLatin1String("/api/pet-assets/")))
         return !hasDotSegment(path);
-    if (matchesWhole(QStringLiteral("/api/native/v1/companions/[A-Za-z0-9_:-]+/life/moments/shorts/[A-Za-z0-9_-]+/(poster|video)"), path)
-        || matchesWhole(QStringLiteral("/api/native/v1/companions/[A-Za-z0-9_:-]+/life/wardrobe-reference-source/[a-f0-9]{32}"), path)
-        || matchesWhole(QStringLiteral("/api/native/v1/companions/[A-Za-z0-9_:-]+/life/photo-wall/media"), path))
+    if (matchesWhole(QStringLiteral(
+                         "/api/native/v1/companions/[A-Za-z0-9_:-]+/life/moments/shorts/[A-Za-z0-9_-]+/(poster|video)"),
+                     path) ||
+        matchesWhole(
+            QStringLiteral("/api/native/v1/companions/[A-Za-z0-9_:-]+/life/wardrobe-reference-source/[a-f0-9]{32}"),
+            path) ||
+        matchesWhole(QStringLiteral("/api/native/v1/companions/[A-Za-z0-9_:-]+/life/photo-wall/media"), path))
         return true;
-    if (!query
-        && (matchesWhole(QStringLiteral("/api/owner-photos/[A-Za-z0-9_-]+/image"), path)
-            || matchesWhole(QStringLiteral("/api/companions/[A-Za-z0-9_:-]+/creations/[A-Za-z0-9_-]+/image"), path)))
+    if (!query &&
+        (matchesWhole(QStringLiteral("/api/owner-photos/[A-Za-z0-9_-]+/image"), path) ||
+         matchesWhole(QStringLiteral("/api/companions/[A-Za-z0-9_:-]+/creations/[A-Za-z0-9_-]+/image"), path)))
         return true;
     const bool versionQuery = !query || matchesWhole(QStringLiteral("v=[A-Za-z0-9_-]{1,128}"), *query);
-    return versionQuery
-        && (matchesWhole(QStringLiteral("/api/companions/[A-Za-z0-9_:-]+/shorts/actor"), path)
-            || matchesWhole(QStringLiteral("/api/companions/[A-Za-z0-9_:-]+/shorts/[A-Za-z0-9_-]+/(actor|source-image|poster|video)"), path));
+    return versionQuery &&
+           (matchesWhole(QStringLiteral("/api/companions/[A-Za-z0-9_:-]+/shorts/actor"), path) ||
+            matchesWhole(QStringLiteral(
+                             "/api/companions/[A-Za-z0-9_:-]+/shorts/[A-Za-z0-9_-]+/(actor|source-image|poster|video)"),
+                         path));
 }
 
 QCoro::Task<QByteArray> resolvedBytes(NativeMediaResolver resolver, QUrl address, CancellationToken token)
@@ -400,12 +406,12 @@ QCoro::Task<QByteArray> PalvineClient::protectedMedia(QString reference, Cancell
             throw PalvineError::invalidResponse();
         co_return co_await resolvedBytes(resolver, address, token);
     }
-    if (path.startsWith(QLatin1String("/api/pet-assets/"))
-        && NativeMediaResolver::route(address, base) == NativeMediaResolver::Route::account)
+    if (path.startsWith(QLatin1String("/api/pet-assets/")) &&
+        NativeMediaResolver::route(address, base) == NativeMediaResolver::Route::account)
         co_return co_await resolvedBytes(resolver, address, token);
 
-    const bool protectedRoute =
-        isProtectedRoute(path, query) || NativeMediaResolver::route(address, base) == NativeMediaResolver::Route::account;
+    const bool protectedRoute = isProtectedRoute(path, query) ||
+                                NativeMediaResolver::route(address, base) == NativeMediaResolver::Route::account;
     const bool sharesPath = matchesWhole(QStringLiteral("/api/shares/[A-Za-z0-9_-]+/(image|video)"), path);
     if (!protectedRoute && !sharesPath && path.startsWith(QLatin1String("/api/")))
         throw PalvineError::invalidResponse();
@@ -450,16 +456,16 @@ QCoro::Task<QByteArray> PalvineClient::protectedMedia(QString reference, Cancell
 
 QCoro::Task<QByteArray> PalvineClient::accountAvatar(CancellationToken token)
 {
-    ServiceRequest request = co_await authorizedRequest(QStringLiteral("api/native/v1/account/avatar"),
-                                                        QStringLiteral("GET"));
+    ServiceRequest request =
+        co_await authorizedRequest(QStringLiteral("api/native/v1/account/avatar"), QStringLiteral("GET"));
     co_return co_await cappedDownload(m_session, m_auth, std::move(request),
                                       CappedRule{smallCap, QStringLiteral("image/"), false, false, false}, token);
 }
 
 QCoro::Task<QByteArray> PalvineClient::accountExport(CancellationToken token)
 {
-    ServiceRequest request = co_await authorizedRequest(QStringLiteral("api/native/v1/account/export"),
-                                                        QStringLiteral("GET"));
+    ServiceRequest request =
+        co_await authorizedRequest(QStringLiteral("api/native/v1/account/export"), QStringLiteral("GET"));
     request.request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     co_return co_await cappedDownload(m_session, m_auth, std::move(request),
                                       CappedRule{largeCap, QStringLiteral("application/json"), true, false, false},
@@ -473,8 +479,7 @@ QCoro::Task<NativeAttachmentSource> PalvineClient::attachmentSource(QString petI
     co_return co_await send<NativeAttachmentSource>(path, QStringLiteral("GET"), {}, {}, {}, std::move(token));
 }
 
-QCoro::Task<QByteArray> PalvineClient::attachmentMedia(QString petID, QString kind, QString id,
-                                                       CancellationToken token)
+QCoro::Task<QByteArray> PalvineClient::attachmentMedia(QString petID, QString kind, QString id, CancellationToken token)
 {
     const QString path = AttachmentRoute::path(petID, kind, id, true);
     const bool song = kind == QLatin1String("song");
@@ -660,8 +665,8 @@ QCoro::Task<std::shared_ptr<MediaCache>> PalvineClient::savedPosterCache(Cancell
         throw CancellationError();
     if (self->m_localAccount != user)
         co_await self->activateLocalAccount(*user);
-    if (!self || self->m_localAccount != user || signedInID(*auth) != user || token.isCancelled()
-        || !self->m_savedPosters)
+    if (!self || self->m_localAccount != user || signedInID(*auth) != user || token.isCancelled() ||
+        !self->m_savedPosters)
         throw CancellationError();
     co_return std::shared_ptr<MediaCache>(self->m_savedPosters);
 }

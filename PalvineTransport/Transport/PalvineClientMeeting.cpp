@@ -39,8 +39,8 @@ QByteArray encodeQueryPart(const QString& text)
 QCoro::Task<NativeMeetingDay> PalvineClient::meetingDay(QString companionID, QString scene, QSet<QString> loaded,
                                                         CancellationToken token)
 {
-    const QString path = QStringLiteral("api/native/v1/companions/") + pathSegment(companionID)
-        + QStringLiteral("/meeting");
+    const QString path =
+        QStringLiteral("api/native/v1/companions/") + pathSegment(companionID) + QStringLiteral("/meeting");
     const QPointer<PalvineClient> self(this);
     const QUuid epoch = m_localEpoch;
     const auto auth = m_auth;
@@ -95,8 +95,8 @@ QCoro::Task<std::optional<bool>> PalvineClient::postMeetingAction(QString compan
                                                                   std::optional<QString> surpriseID,
                                                                   CancellationToken token)
 {
-    const QString path = QStringLiteral("api/native/v1/companions/") + pathSegment(companionID)
-        + QStringLiteral("/meeting");
+    const QString path =
+        QStringLiteral("api/native/v1/companions/") + pathSegment(companionID) + QStringLiteral("/meeting");
     JSONValue::Object body{
         {QStringLiteral("operation"), JSONValue(operation)},
         // A new identifier every call: a repeated call is a new action for the service.
@@ -110,9 +110,8 @@ QCoro::Task<std::optional<bool>> PalvineClient::postMeetingAction(QString compan
         body.insert(QStringLiteral("scene"), JSONValue(*scene));
     if (surpriseID)
         body.insert(QStringLiteral("surpriseId"), JSONValue(*surpriseID));
-    const MeetingActionResult result = co_await send<MeetingActionResult>(path, QStringLiteral("POST"),
-                                                                          JSONValue(body).data(), {}, {},
-                                                                          std::move(token));
+    const MeetingActionResult result = co_await send<MeetingActionResult>(
+        path, QStringLiteral("POST"), JSONValue(body).data(), {}, {}, std::move(token));
     co_return result.first;
 }
 

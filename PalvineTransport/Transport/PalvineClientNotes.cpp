@@ -12,8 +12,8 @@ constexpr qint64 conflictStatus = 409;
 
 QString notesPath(const QString& companionID)
 {
-    return QStringLiteral("api/native/v1/companions/") + PalvineClient::pathSegment(companionID)
-        + QStringLiteral("/life/notes");
+    return QStringLiteral("api/native/v1/companions/") + PalvineClient::pathSegment(companionID) +
+           QStringLiteral("/life/notes");
 }
 
 QString tasksPath(const QString& companionID)
@@ -44,7 +44,8 @@ QCoro::Task<QList<NativeNotebookNote>> PalvineClient::lifeNotes(QString companio
         query.insert(QStringLiteral("kind"), *kind);
     if (status)
         query.insert(QStringLiteral("status"), *status);
-    Result result = co_await send<Result>(notesPath(companionID), QStringLiteral("GET"), {}, query, {}, std::move(token));
+    Result result =
+        co_await send<Result>(notesPath(companionID), QStringLiteral("GET"), {}, query, {}, std::move(token));
     co_return std::move(result.notes);
 }
 
@@ -62,8 +63,8 @@ QCoro::Task<NativeNotebookNote> PalvineClient::createLifeNote(QString companionI
     const JSONValue body(JSONValue::Object{{QStringLiteral("text"), JSONValue(text)},
                                            {QStringLiteral("locale"), JSONValue(locale)},
                                            {QStringLiteral("tz_offset_minutes"), JSONValue(tzOffsetMinutes)}});
-    Result result = co_await send<Result>(notesPath(companionID), QStringLiteral("POST"), body.data(), {}, {},
-                                          std::move(token));
+    Result result =
+        co_await send<Result>(notesPath(companionID), QStringLiteral("POST"), body.data(), {}, {}, std::move(token));
     announceReminderChange(companionID);
     co_return std::move(result.note);
 }
@@ -123,8 +124,8 @@ QCoro::Task<void> PalvineClient::removeTask(QString companionID, QString taskID,
     // A refused removal is fine when the task already ended on the service.
     const NativeEventDetail detail =
         co_await fetchEvent(companionID, QStringLiteral("task-") + taskID, true, std::move(token));
-    if (detail.task
-        && (detail.task->status == QLatin1String("completed") || detail.task->status == QLatin1String("canceled")))
+    if (detail.task &&
+        (detail.task->status == QLatin1String("completed") || detail.task->status == QLatin1String("canceled")))
         co_return;
     throw PalvineError::server(conflictStatus, QString());
 }

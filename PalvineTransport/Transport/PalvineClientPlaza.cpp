@@ -51,8 +51,8 @@ bool isPlazaClosed(const QString& body)
     try {
         const JSONValue value = JSONValue::decode(body.toUtf8());
         const JSONValue error = value["error"];
-        return value.kind() == JSONValue::Kind::object && error.kind() == JSONValue::Kind::string
-            && error.string() == QLatin1String("plaza_closed");
+        return value.kind() == JSONValue::Kind::object && error.kind() == JSONValue::Kind::string &&
+               error.string() == QLatin1String("plaza_closed");
     } catch (const DecodingError&) {
         return false;
     }
@@ -117,8 +117,8 @@ QCoro::Task<QList<PlazaBlockedAuthor>> PalvineClient::plazaBlockedAuthors(Cancel
             return fields;
         }
     };
-    Envelope reply =
-        co_await send<Envelope>(QStringLiteral("api/plaza/blocks"), QStringLiteral("GET"), {}, {}, {}, std::move(token));
+    Envelope reply = co_await send<Envelope>(QStringLiteral("api/plaza/blocks"), QStringLiteral("GET"), {}, {}, {},
+                                             std::move(token));
     co_return std::move(reply.items);
 }
 

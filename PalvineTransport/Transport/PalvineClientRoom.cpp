@@ -26,8 +26,8 @@ bool isServiceAudioPath(const QString& url)
 
 QCoro::Task<NativeRoomVisit> PalvineClient::recordVisit(QString companionID, QUuid requestID, CancellationToken token)
 {
-    const QString path = QStringLiteral("api/native/v1/companions/") + pathSegment(companionID)
-        + QStringLiteral("/visits");
+    const QString path =
+        QStringLiteral("api/native/v1/companions/") + pathSegment(companionID) + QStringLiteral("/visits");
     const JSONValue body(JSONValue::Object{
         {QStringLiteral("client_request_id"), JSONValue(requestID.toString(QUuid::WithoutBraces).toLower())},
         {QStringLiteral("kind"), JSONValue(QStringLiteral("entered"))},
@@ -39,14 +39,14 @@ QCoro::Task<NativeRoomVisit> PalvineClient::recordVisit(QString companionID, QUu
 QCoro::Task<QByteArray> PalvineClient::welcomeVoice(QString companionID, QString text, std::optional<QString> receipt,
                                                     CancellationToken token)
 {
-    const QString path = QStringLiteral("api/native/v1/companions/") + pathSegment(companionID)
-        + QStringLiteral("/meeting/voice");
+    const QString path =
+        QStringLiteral("api/native/v1/companions/") + pathSegment(companionID) + QStringLiteral("/meeting/voice");
     JSONValue::Object body{{QStringLiteral("text"), JSONValue(text)}};
     if (receipt)
         body.insert(QStringLiteral("receipt"), JSONValue(*receipt));
     const QPointer<PalvineClient> self(this);
-    const NativeWelcomeVoice voice = co_await send<NativeWelcomeVoice>(path, QStringLiteral("POST"),
-                                                                       JSONValue(body).data(), {}, {}, token);
+    const NativeWelcomeVoice voice =
+        co_await send<NativeWelcomeVoice>(path, QStringLiteral("POST"), JSONValue(body).data(), {}, {}, token);
     if (!self)
         throw CancellationError();
     if (!isServiceAudioPath(voice.url))

@@ -131,13 +131,13 @@ QCoro::Task<JSONValue> PalvineClient::upload(QString path, QByteArray data, QStr
     for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
         if (!isFieldName(it.key()))
             throw PalvineError::invalidResponse();
-        body += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + it.key().toUtf8() + "\"\r\n\r\n"
-            + it.value().toUtf8() + "\r\n";
+        body += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + it.key().toUtf8() + "\"\r\n\r\n" +
+                it.value().toUtf8() + "\r\n";
     }
     if (!isAcceptedUploadType(mimeType))
         throw PalvineError::invalidResponse();
-    body += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"file\"; filename=\"" + fileName.toUtf8()
-        + "\"\r\nContent-Type: " + mimeType.toUtf8() + "\r\n\r\n";
+    body += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"file\"; filename=\"" + fileName.toUtf8() +
+            "\"\r\nContent-Type: " + mimeType.toUtf8() + "\r\n\r\n";
     body += data;
     body += "\r\n--" + boundary + "--\r\n";
     data.clear();
@@ -151,8 +151,7 @@ QCoro::Task<JSONValue> PalvineClient::upload(QString path, QByteArray data, QStr
     const QByteArray authorization = built.authorization();
 
     // The answer is bounded like every other answer read into memory.
-    const HttpReply reply =
-        co_await m_session->data(built.request, built.method, body, maximumAnswerBytes, token);
+    const HttpReply reply = co_await m_session->data(built.request, built.method, body, maximumAnswerBytes, token);
     token.checkCancelled();
     if (!self)
         throw CancellationError();
@@ -171,7 +170,8 @@ QCoro::Task<JSONValue> PalvineClient::upload(QString path, QByteArray data, QStr
 QCoro::Task<JSONValue> PalvineClient::uploadWardrobeReference(QString companionID, QByteArray picture,
                                                               CancellationToken token)
 {
-    const QString path = nativeCompanionsPath + checkedIdentifier(companionID) + QStringLiteral("/life/wardrobe-reference");
+    const QString path =
+        nativeCompanionsPath + checkedIdentifier(companionID) + QStringLiteral("/life/wardrobe-reference");
     co_return co_await upload(path, std::move(picture), QStringLiteral("outfit.jpg"), QStringLiteral("image/jpeg"), {},
                               std::move(token));
 }
@@ -200,15 +200,13 @@ QCoro::Task<JSONValue> PalvineClient::uploadAvatar(QByteArray picture, Cancellat
 
 QCoro::Task<JSONValue> PalvineClient::ownerPhotos(CancellationToken token)
 {
-    co_return co_await requestJSON(QStringLiteral("api/owner-photos"), QStringLiteral("GET"), {}, {},
-                                   std::move(token));
+    co_return co_await requestJSON(QStringLiteral("api/owner-photos"), QStringLiteral("GET"), {}, {}, std::move(token));
 }
 
 QCoro::Task<JSONValue> PalvineClient::uploadOwnerPhoto(QByteArray png, CancellationToken token)
 {
     co_return co_await upload(QStringLiteral("api/owner-photos"), std::move(png), QStringLiteral("reference.png"),
-                              QStringLiteral("image/png"),
-                              ownerPhotoFields(), std::move(token));
+                              QStringLiteral("image/png"), ownerPhotoFields(), std::move(token));
 }
 
 QCoro::Task<JSONValue> PalvineClient::retryOwnerPhoto(QString photoID, CancellationToken token)
@@ -240,22 +238,24 @@ QCoro::Task<JSONValue> PalvineClient::createCreation(QString companionID, JSONVa
 QCoro::Task<JSONValue> PalvineClient::creation(QString companionID, QString creationID, CancellationToken token)
 {
     const QString companion = checkedShortIdentifier(companionID);
-    const QString path = companionsPath + companion + QStringLiteral("/creations/") + checkedShortIdentifier(creationID);
+    const QString path =
+        companionsPath + companion + QStringLiteral("/creations/") + checkedShortIdentifier(creationID);
     co_return co_await requestJSON(path, QStringLiteral("GET"), {}, {}, std::move(token));
 }
 
 QCoro::Task<JSONValue> PalvineClient::keepCreation(QString companionID, QString creationID, CancellationToken token)
 {
     const QString companion = checkedShortIdentifier(companionID);
-    const QString path = companionsPath + companion + QStringLiteral("/creations/") + checkedShortIdentifier(creationID)
-        + QStringLiteral("/keep");
+    const QString path = companionsPath + companion + QStringLiteral("/creations/") +
+                         checkedShortIdentifier(creationID) + QStringLiteral("/keep");
     co_return co_await requestJSON(path, QStringLiteral("POST"), {}, {}, std::move(token));
 }
 
 QCoro::Task<void> PalvineClient::deleteCreation(QString companionID, QString creationID, CancellationToken token)
 {
     const QString companion = checkedShortIdentifier(companionID);
-    const QString path = companionsPath + companion + QStringLiteral("/creations/") + checkedShortIdentifier(creationID);
+    const QString path =
+        companionsPath + companion + QStringLiteral("/creations/") + checkedShortIdentifier(creationID);
     co_await deleteResource(path, std::move(token));
 }
 

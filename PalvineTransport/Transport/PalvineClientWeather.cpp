@@ -26,8 +26,8 @@ QCoro::Task<std::optional<ChatWeatherCard>> PalvineClient::fetchWeather(QString 
                                                                         QString language, QLocale locale,
                                                                         CancellationToken token)
 {
-    if (!RequestChecks::isIdentifier(companionID, true) || offsetMinutes < -offsetLimitMinutes
-        || offsetMinutes > offsetLimitMinutes || !NativeCopy::supportedLanguages().contains(language))
+    if (!RequestChecks::isIdentifier(companionID, true) || offsetMinutes < -offsetLimitMinutes ||
+        offsetMinutes > offsetLimitMinutes || !NativeCopy::supportedLanguages().contains(language))
         throw PalvineError::invalidResponse();
 
     const QMap<QString, QString> query{
@@ -58,8 +58,8 @@ QCoro::Task<std::optional<ChatWeatherCard>> PalvineClient::fetchWeather(QString 
     weather.forecast = std::move(forecast);
 
     const bool unitKnown = weather.unit == QLatin1String("C") || weather.unit == QLatin1String("F");
-    const bool hoursFit = weather.hours.size() <= hourLimit
-        && (!weather.forecast->hours || weather.forecast->hours->size() <= hourLimit);
+    const bool hoursFit =
+        weather.hours.size() <= hourLimit && (!weather.forecast->hours || weather.forecast->hours->size() <= hourLimit);
     const bool daysFit = !weather.forecast->days || weather.forecast->days->size() <= dayLimit;
     if (!unitKnown || !hoursFit || !daysFit)
         throw PalvineError::invalidResponse();

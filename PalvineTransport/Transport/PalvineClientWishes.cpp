@@ -182,8 +182,8 @@ QCoro::Task<void> PalvineClient::runWish(QString petID, QString signal, std::opt
     co_await receiveWish(petID, key, tzOffset, token, userID, cancel);
 }
 
-QCoro::Task<void> PalvineClient::receiveWish(QString petID, QString key, qint64 tzOffset, QString token,
-                                             QString userID, CancellationToken cancel)
+QCoro::Task<void> PalvineClient::receiveWish(QString petID, QString key, qint64 tzOffset, QString token, QString userID,
+                                             CancellationToken cancel)
 {
     const QPointer<PalvineClient> self(this);
     const auto state = wishState();
@@ -193,9 +193,9 @@ QCoro::Task<void> PalvineClient::receiveWish(QString petID, QString key, qint64 
     co_await checkWishIdentity(token, userID);
     state->snapshots.insert(key, page["wish"]);
     state->receipts.insert(key, true);
-    NotificationCenter::shared().post(QStringLiteral("Palvine.wish.received"),
-                                      {{QStringLiteral("object"), petID},
-                                       {QStringLiteral("today"), page.qt().toVariant()}});
+    NotificationCenter::shared().post(
+        QStringLiteral("Palvine.wish.received"),
+        {{QStringLiteral("object"), petID}, {QStringLiteral("today"), page.qt().toVariant()}});
 }
 
 QCoro::Task<JSONValue> PalvineClient::todayPage(QString petID, qint64 tzOffset, CancellationToken cancel)
@@ -203,7 +203,8 @@ QCoro::Task<JSONValue> PalvineClient::todayPage(QString petID, qint64 tzOffset, 
     const QPointer<PalvineClient> self(this);
     const QMap<QString, QString> query{{QStringLiteral("tzOffset"), QString::number(tzOffset)},
                                        {QStringLiteral("locale"), NativeCopy::locale()}};
-    const JSONValue page = co_await lifeRequest(petID, QStringLiteral("today"), QStringLiteral("GET"), {}, query, cancel);
+    const JSONValue page =
+        co_await lifeRequest(petID, QStringLiteral("today"), QStringLiteral("GET"), {}, query, cancel);
     if (!self)
         throw CancellationError();
     co_return page;

@@ -42,7 +42,8 @@ QCoro::Task<void> PalvineClient::streamWorkoutReply(QString companionID, JSONVal
     const QPointer<PalvineClient> self(this);
     if (!RequestChecks::isIdentifier(companionID, true))
         throw PalvineError::invalidResponse();
-    const QString path = QStringLiteral("api/native/v1/companions/") + companionID + QStringLiteral("/life/workout/reply");
+    const QString path =
+        QStringLiteral("api/native/v1/companions/") + companionID + QStringLiteral("/life/workout/reply");
     const QByteArray encoded = body.data();
     const ServiceRequest built = co_await authorizedRequest(path, QStringLiteral("POST"), encoded, {});
     if (!self)

@@ -10,8 +10,8 @@ bool RequestChecks::isIdentifier(const QString& text, bool colon, qsizetype maxL
         return false;
     for (const QChar c : text) {
         const char16_t u = c.unicode();
-        const bool allowed = (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9')
-            || u == u'_' || u == u'-' || (colon && u == u':');
+        const bool allowed = (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9') ||
+                             u == u'_' || u == u'-' || (colon && u == u':');
         if (!allowed)
             return false;
     }

@@ -102,10 +102,7 @@ void CancellationCallback::reset()
     m_id = 0;
 }
 
-CancellationToken::CancellationToken(std::shared_ptr<detail::CancellationState> state)
-    : m_state(std::move(state))
-{
-}
+CancellationToken::CancellationToken(std::shared_ptr<detail::CancellationState> state) : m_state(std::move(state)) {}
 
 bool CancellationToken::isCancelled() const
 {

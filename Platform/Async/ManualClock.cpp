@@ -116,8 +116,8 @@ int ManualClock::pendingSleeps() const
 void ManualClock::add(SleepWait* wait, Duration deadline)
 {
     const Sleeper sleeper{deadline, m_nextOrder++, wait};
-    const auto place = std::upper_bound(
-        m_sleepers.begin(), m_sleepers.end(), sleeper, [](const Sleeper& a, const Sleeper& b) {
+    const auto place =
+        std::upper_bound(m_sleepers.begin(), m_sleepers.end(), sleeper, [](const Sleeper& a, const Sleeper& b) {
             return a.deadline < b.deadline || (a.deadline == b.deadline && a.order < b.order);
         });
     m_sleepers.insert(place, sleeper);

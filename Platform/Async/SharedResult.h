@@ -72,10 +72,7 @@ private:
 
     class Wait {
     public:
-        Wait(std::shared_ptr<Run> run, CancellationToken token)
-            : m_run(std::move(run)), m_token(std::move(token))
-        {
-        }
+        Wait(std::shared_ptr<Run> run, CancellationToken token) : m_run(std::move(run)), m_token(std::move(token)) {}
         Wait(Wait&&) noexcept = default; // moved into the frame before it suspends
         Wait& operator=(Wait&&) = delete;
 

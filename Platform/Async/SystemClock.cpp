@@ -22,10 +22,7 @@ struct DeleteLater {
 // Waits for one timer interval or for cancellation, whichever comes first.
 class TimerWait {
 public:
-    TimerWait(milliseconds interval, CancellationToken token)
-        : m_interval(interval), m_token(std::move(token))
-    {
-    }
+    TimerWait(milliseconds interval, CancellationToken token) : m_interval(interval), m_token(std::move(token)) {}
     TimerWait(TimerWait&&) noexcept = default; // moved into the frame before it suspends
     TimerWait& operator=(TimerWait&&) = delete;
     ~TimerWait() { dropTimer(); }
@@ -81,8 +78,7 @@ QCoro::Task<void> SystemClock::sleepOnTimers(Duration duration, CancellationToke
     // rounded up so the sleep never ends early.
     const Duration longestPiece = milliseconds(std::numeric_limits<int>::max());
     const Duration deadline = deadlineAfter(steady_clock::now().time_since_epoch(), duration);
-    for (Duration left = duration; left > Duration::zero();
-         left = deadline - steady_clock::now().time_since_epoch()) {
+    for (Duration left = duration; left > Duration::zero(); left = deadline - steady_clock::now().time_since_epoch()) {
         co_await TimerWait(std::chrono::ceil<milliseconds>(std::min(left, longestPiece)), token);
     }
 }

@@ -50,8 +50,7 @@ private:
         void childEnded(std::exception_ptr failure);
     };
 
-    template <typename Factory>
-    static QCoro::Task<void> runChild(std::shared_ptr<State> state, Factory factory);
+    template <typename Factory> static QCoro::Task<void> runChild(std::shared_ptr<State> state, Factory factory);
     static QCoro::Task<void> joinAll(std::shared_ptr<State> state);
 
     std::shared_ptr<State> m_state;
@@ -65,8 +64,7 @@ template <typename Factory> void TaskGroup::start(Factory factory)
     runChild(m_state, std::move(factory));
 }
 
-template <typename Factory>
-QCoro::Task<void> TaskGroup::runChild(std::shared_ptr<State> state, Factory factory)
+template <typename Factory> QCoro::Task<void> TaskGroup::runChild(std::shared_ptr<State> state, Factory factory)
 {
     std::exception_ptr failure;
     try {

@@ -64,8 +64,8 @@ private:
     };
 
     template <typename Factory, typename OnResult, typename OnFailure>
-    static QCoro::Task<void> run(std::shared_ptr<State> state, quint64 epoch, CancellationToken token,
-                                 Factory factory, OnResult onResult, OnFailure onFailure);
+    static QCoro::Task<void> run(std::shared_ptr<State> state, quint64 epoch, CancellationToken token, Factory factory,
+                                 OnResult onResult, OnFailure onFailure);
     static void reportCallbackFailure();
 
     std::shared_ptr<State> m_state;
@@ -82,13 +82,12 @@ void TaskHandle::start(Factory factory, OnResult onResult, OnFailure onFailure)
     if (state->closed || (state->hasOwner && !state->owner))
         return; // the handle or its owner went away meanwhile
     state->running = true;
-    run(state, state->epoch, state->source.token(), std::move(factory), std::move(onResult),
-        std::move(onFailure));
+    run(state, state->epoch, state->source.token(), std::move(factory), std::move(onResult), std::move(onFailure));
 }
 
 template <typename Factory, typename OnResult, typename OnFailure>
-QCoro::Task<void> TaskHandle::run(std::shared_ptr<State> state, quint64 epoch, CancellationToken token,
-                                  Factory factory, OnResult onResult, OnFailure onFailure)
+QCoro::Task<void> TaskHandle::run(std::shared_ptr<State> state, quint64 epoch, CancellationToken token, Factory factory,
+                                  OnResult onResult, OnFailure onFailure)
 {
     using Result = typename std::invoke_result_t<Factory&, CancellationToken>::value_type;
     using Stored = std::conditional_t<std::is_void_v<Result>, bool, Result>;

@@ -55,8 +55,9 @@ TEST_F(LocalServiceTest, RegisteredRouteAnswersAndRecordsTheRequest)
     EXPECT_EQ(recorded.method, "POST");
     EXPECT_EQ(recorded.path, "/api/companions/c%2042/notes");
     EXPECT_EQ(recorded.query, "a=1&b=x%20y&a=2");
-    const QList<QPair<QString, QString>> items{
-        {QStringLiteral("a"), QStringLiteral("1")}, {QStringLiteral("b"), QStringLiteral("x y")}, {QStringLiteral("a"), QStringLiteral("2")}};
+    const QList<QPair<QString, QString>> items{{QStringLiteral("a"), QStringLiteral("1")},
+                                               {QStringLiteral("b"), QStringLiteral("x y")},
+                                               {QStringLiteral("a"), QStringLiteral("2")}};
     EXPECT_EQ(recorded.queryItems, items);
     EXPECT_EQ(recorded.queryValue(QStringLiteral("b")), QStringLiteral("x y"));
     EXPECT_EQ(recorded.header("x-custom-header"), QByteArray("Value One"));
@@ -80,8 +81,8 @@ TEST_F(LocalServiceTest, RecordsRepeatedHeadersAsReceived)
 
     const RecordedRequest recorded = service().requests().constFirst();
     const QList<QPair<QByteArray, QByteArray>> expected{{"Host", "127.0.0.1"}, {"X-Repeat", "one"}, {"Accept", "*/*"},
-                                                       {"x-repeat", "two"},     {"Zeta", "z"},       {"Alpha", "a"},
-                                                       {"X-REPEAT", "three"},   {"Middle", "m"}};
+                                                        {"x-repeat", "two"},   {"Zeta", "z"},       {"Alpha", "a"},
+                                                        {"X-REPEAT", "three"}, {"Middle", "m"}};
     EXPECT_EQ(recorded.headers, expected);
     EXPECT_EQ(recorded.headerValues("x-repeat"), (QList<QByteArray>{"one", "two", "three"}));
 }
@@ -125,7 +126,8 @@ TEST_F(LocalServiceTest, TlsWorksOnlyWhenTheClientTrustsTheRunsCertificate)
     EXPECT_EQ(trusted.error, QNetworkReply::NoError);
 
     QNetworkAccessManager otherManager; // no TLS session shared with the trusting one
-    const HttpResult untrusted = sendRequest(otherManager, QNetworkRequest(url(QStringLiteral("/api/native/v1/capabilities"))));
+    const HttpResult untrusted =
+        sendRequest(otherManager, QNetworkRequest(url(QStringLiteral("/api/native/v1/capabilities"))));
     ASSERT_TRUE(untrusted.finished);
     EXPECT_EQ(untrusted.error, QNetworkReply::SslHandshakeFailedError);
     EXPECT_EQ(untrusted.status, 0);

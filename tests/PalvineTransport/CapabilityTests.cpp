@@ -13,10 +13,12 @@ using Capabilities = ClientFixture;
 namespace {
 QByteArray record(int contract, int minimum, std::optional<int> minClientBuild)
 {
-    QByteArray json = QStringLiteral(R"({"contract_version":%1,"min_supported_contract":%2,"build_id":"b1","features":{"email_bearer":true,"revision":true,"private_media":true,"studio":true,"bond":true}})")
-                          .arg(contract)
-                          .arg(minimum)
-                          .toUtf8();
+    QByteArray json =
+        QStringLiteral(
+            R"({"contract_version":%1,"min_supported_contract":%2,"build_id":"b1","features":{"email_bearer":true,"revision":true,"private_media":true,"studio":true,"bond":true}})")
+            .arg(contract)
+            .arg(minimum)
+            .toUtf8();
     if (minClientBuild)
         json.insert(json.size() - 1, ",\"min_client_build\":" + QByteArray::number(*minClientBuild));
     return json;
@@ -56,7 +58,8 @@ TEST_F(Capabilities, CompatibilityRules)
         const auto built = makeClient(entry.clientBuild);
         const auto outcome = run(built->fetchCapabilities());
         const auto error = palvineError(outcome.error);
-        EXPECT_EQ(error ? std::optional(error->kind()) : std::nullopt, entry.failure) << entry.body.toStdString() << describe(outcome.error);
+        EXPECT_EQ(error ? std::optional(error->kind()) : std::nullopt, entry.failure)
+            << entry.body.toStdString() << describe(outcome.error);
         EXPECT_EQ(outcome.value.has_value(), !entry.failure);
     }
     service().route("GET", "/api/native/v1/capabilities", Answer::json(503, record(1, 1, 1)));

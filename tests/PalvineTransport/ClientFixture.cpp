@@ -36,9 +36,10 @@ void ClientFixture::signInAs(const QString& id)
     const JSONValue user(JSONValue::Object{{QStringLiteral("id"), JSONValue(id)},
                                            {QStringLiteral("email"), JSONValue(QStringLiteral("mina@example.com"))},
                                            {QStringLiteral("name"), JSONValue(QStringLiteral("Mina"))}});
-    const JSONValue answer(JSONValue::Object{
-        {QStringLiteral("session"), JSONValue(JSONValue::Object{{QStringLiteral("id"), JSONValue(QStringLiteral("ses_1"))}})},
-        {QStringLiteral("user"), user}});
+    const JSONValue answer(
+        JSONValue::Object{{QStringLiteral("session"),
+                           JSONValue(JSONValue::Object{{QStringLiteral("id"), JSONValue(QStringLiteral("ses_1"))}})},
+                          {QStringLiteral("user"), user}});
     service().route("GET", "/api/auth/get-session", localservice::Answer::json(200, answer.data()));
     const auto outcome = run(auth->restore());
     ASSERT_FALSE(outcome.error) << describe(outcome.error);
@@ -51,9 +52,8 @@ std::unique_ptr<PalvineClient> ClientFixture::makeClient(qint64 clientBuild, QUr
     options.trustedCertificates = {certificate().certificate};
     options.clock = clock;
     options.localStateRoot = localState.path();
-    return std::make_unique<PalvineClient>(APIConfiguration(base.isEmpty() ? url(QStringLiteral("/")) : base,
-                                                            clientBuild),
-                                           auth, options);
+    return std::make_unique<PalvineClient>(
+        APIConfiguration(base.isEmpty() ? url(QStringLiteral("/")) : base, clientBuild), auth, options);
 }
 
 } // namespace palvine::test

@@ -18,14 +18,12 @@
 namespace palvine::test {
 
 // The outcome of a coroutine driven to its end by the event loop.
-template <typename T>
-struct Outcome {
+template <typename T> struct Outcome {
     std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> value;
     std::exception_ptr error;
     bool finished = false;
 
-    template <typename E>
-    std::optional<E> errorAs() const
+    template <typename E> std::optional<E> errorAs() const
     {
         if (!error)
             return std::nullopt;
@@ -60,8 +58,7 @@ inline std::optional<PalvineError::Kind> kindOf(const std::exception_ptr& error)
     return failure ? std::optional(failure->kind()) : std::nullopt;
 }
 
-template <typename T>
-QCoro::Task<void> drive(QCoro::Task<T> task, std::shared_ptr<Outcome<T>> outcome)
+template <typename T> QCoro::Task<void> drive(QCoro::Task<T> task, std::shared_ptr<Outcome<T>> outcome)
 {
     try {
         if constexpr (std::is_void_v<T>) {
@@ -93,16 +90,14 @@ protected:
     void TearDown() override;
 
     // Starts the task now; the outcome fills in as the event loop runs.
-    template <typename T>
-    std::shared_ptr<Outcome<T>> start(QCoro::Task<T> task)
+    template <typename T> std::shared_ptr<Outcome<T>> start(QCoro::Task<T> task)
     {
         auto outcome = std::make_shared<Outcome<T>>();
         drive(std::move(task), outcome);
         return outcome;
     }
 
-    template <typename T>
-    Outcome<T> run(QCoro::Task<T> task)
+    template <typename T> Outcome<T> run(QCoro::Task<T> task)
     {
         auto outcome = start(std::move(task));
         EXPECT_TRUE(spinUntil([&] { return outcome->finished; })) << "the call did not end";

@@ -15,8 +15,8 @@ using CompanionEndpoints = ClientFixture;
 namespace {
 QByteArray detailWith(const QByteArray& settings, const QByteArray& revision)
 {
-    return R"({"pet":{"id":"p1","name":"Mochi","personality":"calm","scene_id":"room","state":{"affection":0,"streak_days":0,"touches_day":"","touches_today":0},"day_count":0,"settings":)"
-        + settings + "}" + revision + ",\"scenes\":[]}";
+    return R"({"pet":{"id":"p1","name":"Mochi","personality":"calm","scene_id":"room","state":{"affection":0,"streak_days":0,"touches_day":"","touches_today":0},"day_count":0,"settings":)" +
+           settings + "}" + revision + ",\"scenes\":[]}";
 }
 } // namespace
 
@@ -49,7 +49,8 @@ TEST_F(CompanionEndpoints, WelcomeWriteSendsTheRevisionUnlessAlreadySeen)
                             {"{}", "", false, true}};
     for (const Case& entry : cases) {
         service().clearRequests();
-        service().route("GET", "/api/native/v1/companions/{id}", Answer::json(200, detailWith(entry.settings, entry.revision)));
+        service().route("GET", "/api/native/v1/companions/{id}",
+                        Answer::json(200, detailWith(entry.settings, entry.revision)));
         const auto outcome = run(client->markWelcomeSeen("p1"));
         EXPECT_EQ(bool(outcome.error), entry.fails) << entry.settings.toStdString() << describe(outcome.error);
         ASSERT_EQ(service().requests().size(), entry.patched ? 2 : 1) << entry.settings.toStdString();
@@ -61,7 +62,8 @@ TEST_F(CompanionEndpoints, WelcomeWriteSendsTheRevisionUnlessAlreadySeen)
                       R"({"expected_revision":7,"settings":{"welcome_seen":true}})");
         }
     }
-    service().route("GET", "/api/native/v1/companions/{id}", Answer::json(200, detailWith("{}", ",\"state_revision\":7")));
+    service().route("GET", "/api/native/v1/companions/{id}",
+                    Answer::json(200, detailWith("{}", ",\"state_revision\":7")));
     service().route("PATCH", "/api/native/v1/companions/{id}/state", Answer::json(409, "{\"error\":\"stale\"}"));
     const auto conflict = palvineError(run(client->markWelcomeSeen("p1")).error);
     ASSERT_TRUE(conflict);

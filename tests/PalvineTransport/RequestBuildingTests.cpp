@@ -69,7 +69,8 @@ TEST_F(RequestBuilding, PathCharactersThatWouldStartAQueryAreEncoded)
 TEST_F(RequestBuilding, RefusesParentReferencesAndAbsoluteAddresses)
 {
     for (const QString path : {"api/a..b", "../api", "api/https://evil.example/x"}) {
-        EXPECT_EQ(kindOf(run(client->requestJSON(path, "GET")).error), PalvineError::Kind::invalidResponse) << path.toStdString();
+        EXPECT_EQ(kindOf(run(client->requestJSON(path, "GET")).error), PalvineError::Kind::invalidResponse)
+            << path.toStdString();
     }
     setToken(std::nullopt);
     // Signed out: unauthenticated comes first, even for a refused path.
@@ -101,10 +102,9 @@ TEST_F(RequestBuilding, AgentFeaturesHeaderFollowsTheSwitchAndThePath)
 
 TEST_F(RequestBuilding, CollectionVersionOnlyForTheExactListRead)
 {
-    for (const auto& [path, method, carries] : {std::tuple{"api/companions", "GET", true},
-                                                std::tuple{"api/companions/", "GET", false},
-                                                std::tuple{"api/companions/p1", "GET", false},
-                                                std::tuple{"api/companions", "get", false}}) {
+    for (const auto& [path, method, carries] :
+         {std::tuple{"api/companions", "GET", true}, std::tuple{"api/companions/", "GET", false},
+          std::tuple{"api/companions/p1", "GET", false}, std::tuple{"api/companions", "get", false}}) {
         const auto outcome = run(client->authorizedRequest(path, method));
         ASSERT_FALSE(outcome.error);
         EXPECT_EQ(outcome.value->request.hasRawHeader("X-Palvine-Collection-Version"), carries) << path << method;

@@ -85,15 +85,15 @@ TEST_F(StreamChat, TimingLogFollowsTheStreamedTurnOnly)
     };
     {
         LogCapture log("palvine.com.palvine.native.voice-timing");
-        service().route("POST", "/api/companions/{id}/chat",
-                        Answer::stream({"{\"type\":\"say_delta\",\"text\":\"Hel\"}\n{\"type\":\"say_delta\",\"text\":\"lo\"}\n",
-                                        "{\"type\":\"complete\",\"reply\":" + replyJSON + "}"},
-                                       20ms, "application/x-ndjson"));
+        service().route(
+            "POST", "/api/companions/{id}/chat",
+            Answer::stream({"{\"type\":\"say_delta\",\"text\":\"Hel\"}\n{\"type\":\"say_delta\",\"text\":\"lo\"}\n",
+                            "{\"type\":\"complete\",\"reply\":" + replyJSON + "}"},
+                           20ms, "application/x-ndjson"));
         ASSERT_FALSE(consume(plain()).error);
-        EXPECT_EQ(timing(log.lines()),
-                  (QStringList{"voice_wire headers_ms=N progressive=true",
-                               "voice_wire first_delta_ms=N first_chunk_characters=3",
-                               "voice_wire complete_ms=N deltas=2 characters=5 audio_chunks=0"}));
+        EXPECT_EQ(timing(log.lines()), (QStringList{"voice_wire headers_ms=N progressive=true",
+                                                    "voice_wire first_delta_ms=N first_chunk_characters=3",
+                                                    "voice_wire complete_ms=N deltas=2 characters=5 audio_chunks=0"}));
     }
     {
         // A single document logs its head but no events; a refusal logs nothing.
@@ -111,8 +111,8 @@ TEST_F(StreamChat, PhotoTurnGoesToLifeChat)
     service().route("POST", "/api/native/v1/companions/{id}/life/chat", Answer::json(200, replyJSON));
     const Collected got = consume(plain(true, NativeChatPhoto{"k1", "r1"}));
     ASSERT_FALSE(got.error);
-    EXPECT_EQ(got.events, (QList<ChatEvent::Case>{ChatEvent::Case::opened, ChatEvent::Case::reply,
-                                                  ChatEvent::Case::complete}));
+    EXPECT_EQ(got.events,
+              (QList<ChatEvent::Case>{ChatEvent::Case::opened, ChatEvent::Case::reply, ChatEvent::Case::complete}));
     const QJsonObject body = QJsonDocument::fromJson(service().requests().at(0).body).object();
     EXPECT_EQ(body.keys(), (QStringList{"client_request_id", "key", "snapshot", "speak", "text"}));
 }

@@ -26,7 +26,11 @@ using TypedSend = ClientFixture;
 
 TEST_F(TypedSend, DecodesSnakeCaseRecordsAndKeepsJSONValueKeys)
 {
-    service().route("GET", "/api/s", Answer::json(200, R"({"state":{"affection":1,"streak_days":2,"touches_day":"d","touches_today":0},"settings":{"welcome_seen":true},"scene_id":"room","state_revision":9})"));
+    service().route(
+        "GET", "/api/s",
+        Answer::json(
+            200,
+            R"({"state":{"affection":1,"streak_days":2,"touches_day":"d","touches_today":0},"settings":{"welcome_seen":true},"scene_id":"room","state_revision":9})"));
     const auto record = run(client->send<StateResponse>("api/s", "GET"));
     ASSERT_FALSE(record.error);
     EXPECT_EQ(record.value->stateRevision, 9);
@@ -78,8 +82,7 @@ TEST_F(TypedSend, OversizedAnswerFailsCleanly)
 
 TEST_F(TypedSend, GatewayStatusOfAGetIsRetriedOnceAfterOneSecond)
 {
-    service().routeSequence("GET", "/api/flaky",
-                            {Answer::json(503, "first"), Answer::json(200, "{\"ok\":true}")});
+    service().routeSequence("GET", "/api/flaky", {Answer::json(503, "first"), Answer::json(200, "{\"ok\":true}")});
     auto outcome = start(client->send<JSONValue>("api/flaky", "GET"));
     ASSERT_TRUE(spinUntil([&] { return clock->pendingSleeps() == 1; }));
     EXPECT_EQ(service().requests().size(), 1);
@@ -193,7 +196,8 @@ TEST_F(TypedSend, RedirectsStayWithinTheOrigin)
     service().route("GET", "/api/here", Answer::bytes(302, "", "text/plain").withHeader("Location", "/api/there"));
     service().route("GET", "/api/there", Answer::json(200, "{\"moved\":1}"));
     service().route("GET", "/api/leave",
-                    Answer::bytes(302, "", "text/plain").withHeader("Location", other.baseUrl().resolved(QUrl("/api/away")).toEncoded()));
+                    Answer::bytes(302, "", "text/plain")
+                        .withHeader("Location", other.baseUrl().resolved(QUrl("/api/away")).toEncoded()));
 
     const auto followed = run(client->send<JSONValue>("api/here", "GET"));
     ASSERT_FALSE(followed.error);

@@ -40,8 +40,8 @@ TEST(AsyncTaskGroup, CancellingTheParentCancelsEveryChildAndJoinWaitsForThemAll)
     parent.cancel();
     EXPECT_EQ(events, (std::vector<std::string>{"a cancelled", "b cancelled"}));
     clock.advance(1s);
-    EXPECT_EQ(events, (std::vector<std::string>{"a cancelled", "b cancelled", "a ended", "b ended",
-                                                "join cancelled", "parent ended"}));
+    EXPECT_EQ(events, (std::vector<std::string>{"a cancelled", "b cancelled", "a ended", "b ended", "join cancelled",
+                                                "parent ended"}));
 }
 
 TEST(AsyncTaskGroup, JoinRethrowsTheFirstFailureOnceEveryChildHasEnded)

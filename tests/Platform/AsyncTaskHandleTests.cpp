@@ -109,14 +109,11 @@ TEST_F(AsyncTaskHandle, FailuresReachTheCurrentRunButCancellationStaysSilent)
         };
     };
 
-    handle.start(
-        failAfter(1s, false), [&] { ++finished; }, keepError);
+    handle.start(failAfter(1s, false), [&] { ++finished; }, keepError);
     clock.advance(1s);
-    handle.start(
-        failAfter(1s, true), [&] { ++finished; }, keepError);
+    handle.start(failAfter(1s, true), [&] { ++finished; }, keepError);
     clock.advance(1s);
-    handle.start(
-        failAfter(1s, false), [&] { ++finished; }, keepError);
+    handle.start(failAfter(1s, false), [&] { ++finished; }, keepError);
     handle.cancel();
     clock.advance(1s);
     handle.start([](CancellationToken) -> QCoro::Task<void> { co_return; }, [&] { ++finished; }, keepError);

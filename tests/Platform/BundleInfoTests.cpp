@@ -6,8 +6,8 @@ using palvine::BundleInfo;
 
 TEST(BundleInfo, CompiledKeysAreTextAndTheEnvironmentOverridesThem)
 {
-    for (const char* key : {"CFBundleIdentifier", "CFBundleVersion", "CFBundleShortVersionString",
-                            "PalvineEnvironment", "PalvineAppGroup"})
+    for (const char* key : {"CFBundleIdentifier", "CFBundleVersion", "CFBundleShortVersionString", "PalvineEnvironment",
+                            "PalvineAppGroup"})
         EXPECT_TRUE(BundleInfo::string(QString::fromLatin1(key)).has_value()) << key;
     // The switches are the texts callers compare with, never JSON booleans.
     for (const char* key : {"PalvinePersonalTeam", "PalvineAppleSignIn"}) {

@@ -27,8 +27,8 @@ bool processEventsUntil(const std::function<bool()>& done, std::chrono::millisec
 
 enum class Outcome { Sleeping, Woke, Cancelled };
 
-QCoro::Task<void> sleepAndNote(std::shared_ptr<Clock> clock, Clock::Duration duration,
-                               CancellationToken token, Outcome* outcome)
+QCoro::Task<void> sleepAndNote(std::shared_ptr<Clock> clock, Clock::Duration duration, CancellationToken token,
+                               Outcome* outcome)
 {
     try {
         co_await clock->sleep(duration, token);

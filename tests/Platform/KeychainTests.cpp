@@ -45,8 +45,7 @@ template <typename T> T finish(QCoro::Task<T> task)
 // Runs against the Secret Service of the test session (scripts/test starts an unlocked keyring).
 TEST(Keychain, WriteReadReplaceDeleteRoundTrip)
 {
-    const QString service =
-        QStringLiteral("app.palvine.test.") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const QString service = QStringLiteral("app.palvine.test.") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     const QString account = QStringLiteral("session");
     const QByteArray secret("token\0with\xff bytes", 17);
 

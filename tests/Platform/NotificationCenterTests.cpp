@@ -17,8 +17,7 @@ TEST(NotificationCenter, ObserversGetTheirNameOnlyAndStopWithTheirContext)
     center.observe(QStringLiteral("palvine.reminder.changed"), context.get(),
                    [&reminders](const QVariantMap&) { ++reminders; });
 
-    const QVariantMap payload{
-        {QStringLiteral("today"), QVariantMap{{QStringLiteral("title"), QStringLiteral("Tea")}}}};
+    const QVariantMap payload{{QStringLiteral("today"), QVariantMap{{QStringLiteral("title"), QStringLiteral("Tea")}}}};
     center.post(QStringLiteral("Palvine.wish.received"), payload);
     center.post(QStringLiteral("palvine.wish.received"), payload); // names are case-sensitive
     ASSERT_EQ(wishes.size(), 1);

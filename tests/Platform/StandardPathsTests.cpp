@@ -21,8 +21,7 @@ protected:
     {
         TemporaryHome::SetUp();
         for (const char* name : {"XDG_RUNTIME_DIR", "TMPDIR", "PalvineAppGroup"})
-            m_saved.emplace_back(name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name))
-                                                                       : std::nullopt);
+            m_saved.emplace_back(name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt);
     }
     void TearDown() override
     {
@@ -41,7 +40,7 @@ private:
 
 mode_t modeOf(const QString& path)
 {
-    struct stat status {};
+    struct stat status{};
     EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0) << path.toStdString();
     return status.st_mode & 07777;
 }

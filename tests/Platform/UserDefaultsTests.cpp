@@ -47,10 +47,7 @@ TEST_F(UserDefaultsTest, KeysRoundTripExactlyAndReachTheDisk)
 
     // Dotted keys are stored as they stand, not as groups.
     const QJsonObject onDisk = fileContents(defaults.fileName());
-    EXPECT_EQ(onDisk.value(QStringLiteral("palvine.water.log"))
-                  .toObject()
-                  .value(QStringLiteral("value"))
-                  .toString(),
+    EXPECT_EQ(onDisk.value(QStringLiteral("palvine.water.log")).toObject().value(QStringLiteral("value")).toString(),
               QStringLiteral("value of palvine.water.log"));
 
     defaults.remove(QStringLiteral("a"));
@@ -84,8 +81,7 @@ TEST_F(UserDefaultsTest, ValuesKeepTheirTypes)
     EXPECT_TRUE(std::isnan(second.doubleValue(QStringLiteral("nan")).value_or(0)));
     EXPECT_EQ(second.doubleValue(QStringLiteral("infinity")), -std::numeric_limits<double>::infinity());
     EXPECT_EQ(second.stringValue(QStringLiteral("string")), QStringLiteral("42"));
-    EXPECT_EQ(second.stringListValue(QStringLiteral("list")),
-              (QStringList{QStringLiteral("a, b"), QString()}));
+    EXPECT_EQ(second.stringListValue(QStringLiteral("list")), (QStringList{QStringLiteral("a, b"), QString()}));
     EXPECT_EQ(second.bytesValue(QStringLiteral("bytes")), bytes);
     EXPECT_EQ(second.variantValue(QStringLiteral("json")), QVariant(map));
 
@@ -123,8 +119,7 @@ TEST_F(UserDefaultsTest, SuiteLivesInTheGroupContainerApartFromTheStandardStore)
     qunsetenv("PalvineAppGroup");
     UserDefaults& standard = UserDefaults::standard();
 
-    EXPECT_EQ(suite.fileName(),
-              path() + QStringLiteral("/.local/share/group.test/Preferences/group.test.json"));
+    EXPECT_EQ(suite.fileName(), path() + QStringLiteral("/.local/share/group.test/Preferences/group.test.json"));
     suite.setString(QStringLiteral("palvine.water.log"), QStringLiteral("suite"));
     standard.setString(QStringLiteral("palvine.water.log"), QStringLiteral("standard"));
     EXPECT_EQ(suite.stringValue(QStringLiteral("palvine.water.log")), QStringLiteral("suite"));

@@ -37,7 +37,7 @@ bool watchTerminationSignals(QCoreApplication& app)
         if (::read(signalSockets[0], &byte, 1) >= 0)
             app.quit();
     });
-    struct sigaction action {};
+    struct sigaction action{};
     action.sa_handler = onTerminationSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
@@ -58,17 +58,20 @@ int main(int argc, char* argv[])
     QCoreApplication::setApplicationName(QStringLiteral("palvine-localservice"));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("A local stand-in of the online service, for development and tests."));
+    parser.setApplicationDescription(
+        QStringLiteral("A local stand-in of the online service, for development and tests."));
     parser.addHelpOption();
     const QCommandLineOption hostOption(QStringLiteral("host"), QStringLiteral("Address to listen on."),
                                         QStringLiteral("address"), QStringLiteral("127.0.0.2"));
-    const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port to listen on; 0 picks a free one."),
+    const QCommandLineOption portOption(QStringLiteral("port"),
+                                        QStringLiteral("Port to listen on; 0 picks a free one."),
                                         QStringLiteral("port"), QStringLiteral("0"));
     const QCommandLineOption fixturesOption(QStringLiteral("fixtures"), QStringLiteral("Folder of fixture files."),
                                             QStringLiteral("folder"), Fixtures::defaultFolder());
     const QCommandLineOption certificateOption(
         QStringLiteral("certificate-dir"),
-        QStringLiteral("Make the run's certificate.pem and key.pem in this folder and serve HTTPS."), QStringLiteral("folder"));
+        QStringLiteral("Make the run's certificate.pem and key.pem in this folder and serve HTTPS."),
+        QStringLiteral("folder"));
     const QCommandLineOption plainOption(QStringLiteral("plain-http"), QStringLiteral("Serve plain HTTP."));
     const QCommandLineOption addressOption(QStringLiteral("address-file"),
                                            QStringLiteral("Write the service's address here once listening."),
@@ -87,10 +90,11 @@ int main(int argc, char* argv[])
         return failWith(QStringLiteral("give exactly one of --certificate-dir and --plain-http"));
 
     LocalService service;
-    QObject::connect(&service, &LocalService::requestAnswered, &service, [](const RecordedRequest& request, int status) {
-        std::fprintf(stderr, "request method=%s path=%s status=%d\n", request.method.constData(), request.path.constData(),
-                     status);
-    });
+    QObject::connect(&service, &LocalService::requestAnswered, &service,
+                     [](const RecordedRequest& request, int status) {
+                         std::fprintf(stderr, "request method=%s path=%s status=%d\n", request.method.constData(),
+                                      request.path.constData(), status);
+                     });
 
     QString error;
     if (!Fixtures::install(service, parser.value(fixturesOption), &error))

@@ -168,8 +168,8 @@ TEST(CompanionSummary, NeedsPreparationUnlessTheWelcomeWasSeen)
         {absent, JSONValue(true), JSONValue::decode(R"([{"welcome_seen": true}])"), true},
     };
     for (const Case& c : cases) {
-        const CompanionSummary pet = companion(
-            {{"preparing", c.preparing}, {"has_preparation", c.hasPreparation}, {"settings", c.settings}});
+        const CompanionSummary pet =
+            companion({{"preparing", c.preparing}, {"has_preparation", c.hasPreparation}, {"settings", c.settings}});
         EXPECT_EQ(pet.needsPreparation(), c.needs) << c.settings.jsonString().toStdString();
     }
 }

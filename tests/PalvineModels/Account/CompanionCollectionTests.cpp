@@ -38,9 +38,9 @@ TEST(CompanionCollection, DecodesCompanionsLimitsAndCapacity)
 TEST(CompanionCollection, RefusesAMalformedPart)
 {
     const char* broken[] = {
-        R"({"limits": {"adopted": 0, "home": {}}})",                                                  // no pets
-        R"({"pets": [], "limits": {"adopted": 0}})",                                                    // no home map
-        R"({"pets": [], "capacity": {"studio": {"used": 1, "limit": 2}, "adopt": {"used": 0}}})",      // no remaining
+        R"({"limits": {"adopted": 0, "home": {}}})",                                              // no pets
+        R"({"pets": [], "limits": {"adopted": 0}})",                                              // no home map
+        R"({"pets": [], "capacity": {"studio": {"used": 1, "limit": 2}, "adopt": {"used": 0}}})", // no remaining
         R"({"pets": [], "capacity": "full"})",
     };
     for (const char* json : broken)

@@ -155,7 +155,8 @@ TEST(AgentCard, RefusesCardsThatBreakTheirRecords)
         {base.setting(QStringLiteral("status"), JSONValue("waitingYou")), "status"}, // case names are not wire strings
         {base.setting(QStringLiteral("status"), JSONValue("archived")), "status"},
         {base.setting(QStringLiteral("view_revision"), JSONValue("12")), "view_revision"},
-        {base.setting(QStringLiteral("presentation"), base["presentation"].setting(QStringLiteral("status_tone"), JSONValue("red"))),
+        {base.setting(QStringLiteral("presentation"),
+                      base["presentation"].setting(QStringLiteral("status_tone"), JSONValue("red"))),
          "presentation.status_tone"},
         {JSONValue(withoutReminders), "reminders"},
         {base.setting(QStringLiteral("envelope"), JSONValue(envelopeWithoutResults)), "envelope.results"},
@@ -175,9 +176,11 @@ TEST(AgentCard, RefusesCardsThatBreakTheirRecords)
         {withConfirmation(confirmation.setting(QStringLiteral("args"), JSONValue(JSONValue::Array{}))),
          "confirmation_rows[0].args"},
         {withConfirmation(confirmation.setting(
-             QStringLiteral("rows"), JSONValue(JSONValue::Array{JSONValue(JSONValue::Object{{QStringLiteral("label"), JSONValue("When")}})}))),
+             QStringLiteral("rows"),
+             JSONValue(JSONValue::Array{JSONValue(JSONValue::Object{{QStringLiteral("label"), JSONValue("When")}})}))),
          "confirmation_rows[0].rows[0].value"},
-        {base.setting(QStringLiteral("approval"), base["approval"].setting(QStringLiteral("auth_revision"), JSONValue("3"))),
+        {base.setting(QStringLiteral("approval"),
+                      base["approval"].setting(QStringLiteral("auth_revision"), JSONValue("3"))),
          "approval.auth_revision"},
         {base.setting(QStringLiteral("approval"), base["approval"].setting(QStringLiteral("items"), JSONValue())),
          "approval.items"},
@@ -192,9 +195,10 @@ TEST(AgentCard, RefusesCardsThatBreakTheirRecords)
         }
     }
 
-    const AgentCard lenient = coding::decode<AgentCard>(
-        base.setting(QStringLiteral("presentation"), JSONValue()).setting(QStringLiteral("reminders"), JSONValue(JSONValue::Array{})),
-        coding::wire);
+    const AgentCard lenient =
+        coding::decode<AgentCard>(base.setting(QStringLiteral("presentation"), JSONValue())
+                                      .setting(QStringLiteral("reminders"), JSONValue(JSONValue::Array{})),
+                                  coding::wire);
     EXPECT_EQ(lenient.presentation, std::nullopt);
     EXPECT_TRUE(lenient.reminders.isEmpty());
 }
@@ -250,7 +254,8 @@ TEST(AgentCard, IsWithdrawnWhenEveryReminderIsGone)
     const auto reminders = [](std::initializer_list<const char*> statuses) {
         QList<AgentLiveReminder> list;
         for (const char* status : statuses)
-            list.append(AgentLiveReminder{QStringLiteral("a"), std::nullopt, QString::fromLatin1(status), std::nullopt, std::nullopt});
+            list.append(AgentLiveReminder{QStringLiteral("a"), std::nullopt, QString::fromLatin1(status), std::nullopt,
+                                          std::nullopt});
         return list;
     };
     const std::pair<QList<AgentLiveReminder>, bool> cases[] = {
@@ -287,7 +292,8 @@ TEST(AgentCard, HasWriteProofOnlyForAWriteWithEvidenceAndReceipt)
 
     // A receipt sent as JSON null is no receipt at all.
     const AgentResult fromWire = coding::decode<AgentResult>(
-        QByteArray(R"({"action_id": "a", "kind": "note", "text": "t", "evidence": "e", "receipt": null})"), coding::wire);
+        QByteArray(R"({"action_id": "a", "kind": "note", "text": "t", "evidence": "e", "receipt": null})"),
+        coding::wire);
     EXPECT_EQ(fromWire.receipt, std::nullopt);
 }
 
@@ -316,9 +322,12 @@ TEST(AgentConfirmation, ComparesArgumentsAsPairsAndTextsByCanonicalForm)
     const auto decode = [](const char* json) {
         return coding::decode<AgentConfirmation>(QByteArray(json), coding::wire);
     };
-    const AgentConfirmation a = decode(R"({"action_id": "a", "tool": "add_event", "args": {"x": 1, "y": "two"}, "rows": []})");
-    const AgentConfirmation b = decode(R"({"rows": [], "args": {"y": "two", "x": 1}, "tool": "add_event", "action_id": "a"})");
-    const AgentConfirmation c = decode(R"({"action_id": "a", "tool": "add_event", "args": {"x": 2, "y": "two"}, "rows": []})");
+    const AgentConfirmation a =
+        decode(R"({"action_id": "a", "tool": "add_event", "args": {"x": 1, "y": "two"}, "rows": []})");
+    const AgentConfirmation b =
+        decode(R"({"rows": [], "args": {"y": "two", "x": 1}, "tool": "add_event", "action_id": "a"})");
+    const AgentConfirmation c =
+        decode(R"({"action_id": "a", "tool": "add_event", "args": {"x": 2, "y": "two"}, "rows": []})");
     EXPECT_EQ(a, b);
     EXPECT_NE(a, c);
 
@@ -326,8 +335,14 @@ TEST(AgentConfirmation, ComparesArgumentsAsPairsAndTextsByCanonicalForm)
     AgentFactRow composed{QStringLiteral("Where"), QString::fromUtf8("Caf\u00e9")};
     AgentFactRow decomposed{QStringLiteral("Where"), QString::fromUtf8("Cafe\u0301")};
     EXPECT_EQ(composed, decomposed);
-    AgentPresentation left{QStringLiteral("s"), AgentTone::blue, {{QString::fromUtf8("\u00e9t\u00e9"), QStringLiteral("v")}}, std::nullopt};
-    AgentPresentation right{QStringLiteral("s"), AgentTone::blue, {{QString::fromUtf8("e\u0301te\u0301"), QStringLiteral("v")}}, std::nullopt};
+    AgentPresentation left{QStringLiteral("s"),
+                           AgentTone::blue,
+                           {{QString::fromUtf8("\u00e9t\u00e9"), QStringLiteral("v")}},
+                           std::nullopt};
+    AgentPresentation right{QStringLiteral("s"),
+                            AgentTone::blue,
+                            {{QString::fromUtf8("e\u0301te\u0301"), QStringLiteral("v")}},
+                            std::nullopt};
     EXPECT_EQ(left, right);
     right.fallbackText = QString();
     EXPECT_NE(left, right);

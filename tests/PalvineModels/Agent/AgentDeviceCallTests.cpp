@@ -50,9 +50,10 @@ TEST(AgentExecutorIdentity, TravelsUnderIdAndGeneration)
     const JSONValue wire = coding::encode(identity, coding::wire);
     EXPECT_EQ(wire.object().keys(), (QStringList{QStringLiteral("generation"), QStringLiteral("id")}));
     EXPECT_EQ(coding::decode<AgentExecutorIdentity>(wire, coding::wire), identity);
-    EXPECT_THROW(coding::decode<AgentExecutorIdentity>(
-                     QByteArray(R"({"executor_id": "5b0c7e1a-43f2-4c55-9d6e-7a1f0c2b9e30", "generation": 4})"), coding::wire),
-                 DecodingError);
+    EXPECT_THROW(
+        coding::decode<AgentExecutorIdentity>(
+            QByteArray(R"({"executor_id": "5b0c7e1a-43f2-4c55-9d6e-7a1f0c2b9e30", "generation": 4})"), coding::wire),
+        DecodingError);
 
     using Key = AgentExecutorIdentity::Key;
     EXPECT_EQ(coding::fromWireString<Key>(QStringLiteral("id")), Key::executorId);
@@ -68,11 +69,12 @@ TEST(AgentDeviceReceipt, SharedReceiptsAndNullDetails)
     EXPECT_EQ(unknown.outcome, QStringLiteral("unknown"));
     EXPECT_EQ(unknown.receipt["reason"].string(), QStringLiteral("interrupted"));
     EXPECT_NE(unknown, denied);
-    EXPECT_EQ(coding::decode<AgentDeviceReceipt>(QByteArray(R"({"outcome": "failed", "receipt": {"reason": "permission_denied"}})"),
-                                                 coding::wire),
+    EXPECT_EQ(coding::decode<AgentDeviceReceipt>(
+                  QByteArray(R"({"outcome": "failed", "receipt": {"reason": "permission_denied"}})"), coding::wire),
               denied);
 
-    const auto nullDetails = coding::decode<AgentDeviceReceipt>(QByteArray(R"({"outcome": "done", "receipt": null})"), coding::wire);
+    const auto nullDetails =
+        coding::decode<AgentDeviceReceipt>(QByteArray(R"({"outcome": "done", "receipt": null})"), coding::wire);
     EXPECT_EQ(nullDetails.receipt.kind(), JSONValue::Kind::null);
     EXPECT_THROW(coding::decode<AgentDeviceReceipt>(QByteArray(R"({"outcome": "done"})"), coding::wire), DecodingError);
 }
@@ -80,11 +82,13 @@ TEST(AgentDeviceReceipt, SharedReceiptsAndNullDetails)
 TEST(AgentHelpAllowance, DecodesTheServiceAllowance)
 {
     const auto allowance = coding::decode<AgentHelpAllowance>(
-        QByteArray(R"({"period": "month", "used": 12, "limit": 200, "remaining": 188, "resets_at": "2024-06-01T00:00:00Z"})"),
+        QByteArray(
+            R"({"period": "month", "used": 12, "limit": 200, "remaining": 188, "resets_at": "2024-06-01T00:00:00Z"})"),
         coding::wire);
-    EXPECT_EQ(allowance, (AgentHelpAllowance{QStringLiteral("month"), 12, 200, 188, QStringLiteral("2024-06-01T00:00:00Z")}));
-    EXPECT_THROW(coding::decode<AgentHelpAllowance>(QByteArray(R"({"period": "day", "used": 1, "limit": 5, "resets_at": "x"})"),
-                                                    coding::wire),
+    EXPECT_EQ(allowance,
+              (AgentHelpAllowance{QStringLiteral("month"), 12, 200, 188, QStringLiteral("2024-06-01T00:00:00Z")}));
+    EXPECT_THROW(coding::decode<AgentHelpAllowance>(
+                     QByteArray(R"({"period": "day", "used": 1, "limit": 5, "resets_at": "x"})"), coding::wire),
                  DecodingError);
 }
 
@@ -101,7 +105,8 @@ TEST(AgentServiceError, ComparesByCaseAndDailyCapMessage)
 {
     EXPECT_EQ(AgentServiceError::conflict(), AgentServiceError::conflict());
     EXPECT_FALSE(AgentServiceError::conflict() == AgentServiceError::unavailable());
-    EXPECT_FALSE(AgentServiceError::dailyCap(QStringLiteral("Come back tomorrow")) == AgentServiceError::dailyCap(QString()));
+    EXPECT_FALSE(AgentServiceError::dailyCap(QStringLiteral("Come back tomorrow")) ==
+                 AgentServiceError::dailyCap(QString()));
     EXPECT_EQ(AgentServiceError::dailyCap(QStringLiteral("x")).message(), QStringLiteral("x"));
     try {
         throw AgentServiceError::identityMismatch();

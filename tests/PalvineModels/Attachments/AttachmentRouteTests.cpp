@@ -21,7 +21,8 @@ bool refused(const QString& petID, const QString& kind, const QString& id)
 
 TEST(AttachmentRoute, BuildsThePathFromAcceptedPieces)
 {
-    EXPECT_EQ(AttachmentRoute::path("pet-1", "photo", "p 9", true), "api/native/v1/companions/pet-1/attachments/photo/p 9/media");
+    EXPECT_EQ(AttachmentRoute::path("pet-1", "photo", "p 9", true),
+              "api/native/v1/companions/pet-1/attachments/photo/p 9/media");
     EXPECT_EQ(AttachmentRoute::path("...", "song", "é", false), "api/native/v1/companions/.../attachments/song/é");
     EXPECT_TRUE(AttachmentRoute::path("pet", "memory", QString(200, u'a'), false).endsWith("/" + QString(200, u'a')));
     // Two code points that make one character count once.
@@ -57,7 +58,7 @@ TEST(NativeAttachmentSource, DecodesTheWireAnswer)
         QByteArray(R"({"kind": "memory", "id": "m", "text": "t", "has_media": false, "title": null})"), taviDecoder());
     EXPECT_FALSE(minimal.title || minimal.createdAt || minimal.durationMs);
     EXPECT_THROW(coding::decode<NativeAttachmentSource>(QByteArray(R"({"kind": "memory", "id": "m", "text": "t"})"),
-                                                       taviDecoder()),
+                                                        taviDecoder()),
                  DecodingError);
 }
 

@@ -26,7 +26,8 @@ TEST(NativeBedtimeRequest, TopicsAreExactWireStrings)
     EXPECT_EQ(allNativeBedtimeTopics.size(), 4u);
     const char* refused[] = {"Today", "TRIP", "adventure", ""};
     for (const char* topic : refused) {
-        const QByteArray json = QByteArray(R"({"topic": ")") + topic + R"(", "tz": "UTC", "locale": "en", "idempotency_key": "k"})";
+        const QByteArray json =
+            QByteArray(R"({"topic": ")") + topic + R"(", "tz": "UTC", "locale": "en", "idempotency_key": "k"})";
         EXPECT_THROW(coding::decode<NativeBedtimeRequest>(json, coding::wire), DecodingError) << topic;
         EXPECT_EQ(coding::fromWireString<NativeBedtimeTopic>(QString::fromLatin1(topic)), std::nullopt) << topic;
     }
@@ -41,10 +42,12 @@ TEST(NativeBedtimeStory, AnySubsetDecodesButWrongTypesFail)
         coding::wire);
     EXPECT_EQ(story.audioUrl, QStringLiteral("https://cdn.palvine.app/bedtime/st_5.m4a"));
     EXPECT_EQ(story.durationSec, 187.5);
-    EXPECT_EQ(coding::decode<NativeBedtimeStory>(QByteArray(R"({"duration_sec": 300})"), coding::wire).durationSec, 300.0);
+    EXPECT_EQ(coding::decode<NativeBedtimeStory>(QByteArray(R"({"duration_sec": 300})"), coding::wire).durationSec,
+              300.0);
     EXPECT_EQ(coding::decode<NativeBedtimeStory>(QByteArray("{}"), coding::wire), NativeBedtimeStory{});
     EXPECT_THROW(coding::decode<NativeBedtimeStory>(QByteArray(R"({"title": 3})"), coding::wire), DecodingError);
-    EXPECT_THROW(coding::decode<NativeBedtimeStory>(QByteArray(R"({"duration_sec": "300"})"), coding::wire), DecodingError);
+    EXPECT_THROW(coding::decode<NativeBedtimeStory>(QByteArray(R"({"duration_sec": "300"})"), coding::wire),
+                 DecodingError);
 
     NativeBedtimeStory zero;
     zero.durationSec = 0;

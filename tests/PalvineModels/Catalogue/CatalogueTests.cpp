@@ -80,8 +80,8 @@ TEST(CatalogTemplate, DecodesAWireEntryAndNamesItsFamily)
 
 TEST(NativeCatalogOrder, FamilyKeepsExactKitsInOrder)
 {
-    const QList<CatalogTemplate> list{entry("a", "dog"),   entry("b", "human"), entry("c", "dog@2"),
-                                      entry("d", nullptr), entry("e", "animal"), entry("f", "human_memorial"),
+    const QList<CatalogTemplate> list{entry("a", "dog"),     entry("b", "human"),  entry("c", "dog@2"),
+                                      entry("d", nullptr),   entry("e", "animal"), entry("f", "human_memorial"),
                                       entry("g", "memorial")};
     EXPECT_EQ(ids(NativeCatalogOrder::family(list, false)), QStringLiteral("a,e"));
     EXPECT_EQ(ids(NativeCatalogOrder::family(list, true)), QStringLiteral("b,g"));
@@ -95,9 +95,8 @@ TEST(NativeCatalogOrder, HomeInterleavesUpToFourTemplates)
         const char* expected;
     };
     const Case cases[] = {
-        {5, 5, "P1,A1,P2,A2"}, {1, 5, "P1,A1,A2,A3"}, {5, 1, "P1,A1,P2,P3"},
-        {0, 5, "A1,A2,A3,A4"}, {3, 0, "P1,P2,P3"},    {2, 2, "P1,A1,P2,A2"},
-        {1, 1, "P1,A1"},       {0, 0, ""},
+        {5, 5, "P1,A1,P2,A2"}, {1, 5, "P1,A1,A2,A3"}, {5, 1, "P1,A1,P2,P3"}, {0, 5, "A1,A2,A3,A4"},
+        {3, 0, "P1,P2,P3"},    {2, 2, "P1,A1,P2,A2"}, {1, 1, "P1,A1"},       {0, 0, ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ids(NativeCatalogOrder::home(catalogue(c.people, c.pets), {}, std::nullopt)),
@@ -110,8 +109,8 @@ TEST(NativeCatalogOrder, HomeHonoursOpeningFirstPetsAndTheFeaturedTemplate)
     QList<CatalogTemplate> list = catalogue(3, 4);
     list.append(entry("P0", "human", "2026-04-01T00:00:00Z")); // not open yet
     const auto home = [&](const QStringList& firstPets, const char* featured) {
-        return ids(NativeCatalogOrder::home(list, firstPets, featured ? std::optional(QString::fromUtf8(featured))
-                                                                      : std::nullopt));
+        return ids(NativeCatalogOrder::home(list, firstPets,
+                                            featured ? std::optional(QString::fromUtf8(featured)) : std::nullopt));
     };
     EXPECT_EQ(home({}, "P0"), QStringLiteral("P1,A1,P2,A2"));
     EXPECT_EQ(home({"A3", "A4", "A3"}, nullptr), QStringLiteral("P1,A3,P2,A4"));
@@ -156,8 +155,8 @@ TEST(CompanionAction, DecodesTheEngineListWithItsOwnKeys)
 
 TEST(NativeCarePreferences, AcceptsAnyLevelButRequiresConsent)
 {
-    const auto prefs =
-        coding::decode<NativeCarePreferences>(QByteArray(R"({"level": "weekly", "email_consent": true})"), coding::wire);
+    const auto prefs = coding::decode<NativeCarePreferences>(
+        QByteArray(R"({"level": "weekly", "email_consent": true})"), coding::wire);
     EXPECT_EQ(prefs.level, QStringLiteral("weekly"));
     EXPECT_TRUE(prefs.emailConsent);
     EXPECT_EQ(coding::encode(prefs, coding::wire), JSONValue::decode(R"({"level": "weekly", "email_consent": true})"));

@@ -26,12 +26,13 @@ TEST(ChatAttachment, ReadsEachKindOfAttachment)
     using Kind = ChatAttachment::Kind;
     const std::pair<const char*, std::optional<ChatAttachment>> cases[] = {
         {R"({"type": "memory_card", "id": "m1", "text": "Your first walk by the river", "date": "2024-04-02", "share_id": "s9"})",
-         attachment(Kind::memory, QStringLiteral("m1"), QStringLiteral("Your first walk by the river"), QStringLiteral("2024-04-02"),
-                    none, QStringLiteral("s9"))},
+         attachment(Kind::memory, QStringLiteral("m1"), QStringLiteral("Your first walk by the river"),
+                    QStringLiteral("2024-04-02"), none, QStringLiteral("s9"))},
         {R"({"type": "memory_card", "id": "m1", "text": "Walk", "date": ""})", std::nullopt},
         {R"({"type": "life_photo", "id": "p1", "url": "https://cdn.palvine.app/p1.jpg", "taken_at": "2024-05-01T08:00:00Z",
              "caption": "Morning nap"})",
-         attachment(Kind::photo, QStringLiteral("p1"), QStringLiteral("Morning nap"), QStringLiteral("2024-05-01T08:00:00Z"), none, none)},
+         attachment(Kind::photo, QStringLiteral("p1"), QStringLiteral("Morning nap"),
+                    QStringLiteral("2024-05-01T08:00:00Z"), none, none)},
         {R"({"type": "life_photo", "id": "p1", "url": "https://cdn.palvine.app/p1.jpg", "taken_at": "2024-05-01"})",
          attachment(Kind::photo, QStringLiteral("p1"), none, QStringLiteral("2024-05-01"), none, none)},
         {R"({"type": "life_photo", "id": "p1", "taken_at": "2024-05-01"})", std::nullopt},

@@ -51,8 +51,9 @@ TEST(ChatWeatherCard, OptionalFieldsStayOutWhenAbsent)
     EXPECT_FALSE(card.now || card.precip || card.forecast);
     EXPECT_EQ(card.hours.at(0).temp, 15);
     EXPECT_EQ(coding::encodeToBytes(card, coding::wire), wire);
-    EXPECT_THROW(coding::decode<ChatWeatherCard>(QByteArray(wire).replace("\"high\":21", "\"high\":21.5"), coding::wire),
-                 DecodingError);
+    EXPECT_THROW(
+        coding::decode<ChatWeatherCard>(QByteArray(wire).replace("\"high\":21", "\"high\":21.5"), coding::wire),
+        DecodingError);
 }
 
 TEST(WeatherForecast, EveryFieldIsOptional)

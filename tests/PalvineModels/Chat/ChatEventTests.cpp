@@ -91,7 +91,8 @@ TEST(ChatEvent, UnknownTypesAreIgnoredAndBadObjectsFail)
     EXPECT_EQ(failure(R"({"type": "beat2"})"), K::invalidResponse);
     EXPECT_EQ(failure(R"({"type": "agent_card"})"), K::invalidResponse);
     for (const char* pcm : {"AAD/fw", "AAD/fw==\n", "AA D/fw==", "AAD_fw==", "A===", "AA=A"}) {
-        const QByteArray line = QByteArray(R"({"type": "audio", "pcm": ")") + QByteArray(pcm).replace("\n", "\\n") + "\"}";
+        const QByteArray line =
+            QByteArray(R"({"type": "audio", "pcm": ")") + QByteArray(pcm).replace("\n", "\\n") + "\"}";
         EXPECT_THROW(ChatEvent::fromStreamObject(JSONValue::decode(line)), PalvineError) << pcm;
     }
     EXPECT_EQ(failure(R"({"type": "audio"})"), K::invalidPCM);

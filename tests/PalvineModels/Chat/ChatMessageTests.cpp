@@ -3,8 +3,8 @@
 #include "PalvineModels/Text/NativeCopy.h"
 
 #include <QRegularExpression>
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace palvine {
 
@@ -72,7 +72,8 @@ TEST(ChatMessage, DecodingFailsOnlyForMissingOrMistypedValues)
 
 TEST(ChatMessage, EncodingWritesOnlyPresentFields)
 {
-    EXPECT_EQ(coding::encodeToBytes(message("user", "hi"), coding::wire), R"({"content":"hi","id":"m-1","role":"user"})");
+    EXPECT_EQ(coding::encodeToBytes(message("user", "hi"), coding::wire),
+              R"({"content":"hi","id":"m-1","role":"user"})");
     ChatMessage m = message("pet", "");
     m.say2 = QString();
     m.feelIntensity = 3;
@@ -165,7 +166,9 @@ TEST(ChatMessage, RatingAndReportingFollowRoleSourceAndIdentifier)
 TEST(ChatMessage, LocalIdentifiersCarryAnUpperCaseUUID)
 {
     const QString first = ChatMessage::newLocalID();
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("\\Alocal-[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\\z")).match(first).hasMatch())
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("\\Alocal-[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\\z"))
+                    .match(first)
+                    .hasMatch())
         << first.toStdString();
     EXPECT_NE(first, ChatMessage::newLocalID());
 }
@@ -212,9 +215,11 @@ TEST(ChatFeedbackMark, SmallRecordsCodeAndCompareFieldByField)
     EXPECT_EQ(coding::encodeToBytes(ChatFeedbackMark{"like", std::nullopt}, coding::wire), R"({"value":"like"})");
 
     const auto versions = coding::decode<ReplyVersions>(
-        QByteArray(R"({"items": [{"content": "a"}, {"content": "b"}], "selected": 5, "settled": false})"), coding::wire);
+        QByteArray(R"({"items": [{"content": "a"}, {"content": "b"}], "selected": 5, "settled": false})"),
+        coding::wire);
     EXPECT_EQ(versions.selected, 5);
-    EXPECT_EQ(coding::decode<ReplyVersions>(QByteArray(R"({"items": [], "selected": 0, "settled": false})")).items.size(), 0);
+    EXPECT_EQ(
+        coding::decode<ReplyVersions>(QByteArray(R"({"items": [], "selected": 0, "settled": false})")).items.size(), 0);
 
     ReplyVersions other = versions;
     other.items[1].feedback = ChatFeedbackMark{"dislike", QStringLiteral("repeat")};

@@ -20,11 +20,13 @@ TEST(ChatActionResponses, DecodeTheServiceAnswers)
     EXPECT_EQ(regenerated.versions.items.size(), 2);
     EXPECT_EQ(regenerated.memorySource->quote, QStringLiteral("the river path"));
     EXPECT_EQ(regenerated.pinnedMemoryId, std::nullopt);
-    EXPECT_EQ(coding::decode<ChatRegenerateResponse>(
-                  QByteArray(R"({"message_id": "m", "content": "c", "versions": {"items": [], "selected": 0, "settled": false}})"),
-                  coding::wire)
-                  .versions.items.size(),
-              0);
+    EXPECT_EQ(
+        coding::decode<ChatRegenerateResponse>(
+            QByteArray(
+                R"({"message_id": "m", "content": "c", "versions": {"items": [], "selected": 0, "settled": false}})"),
+            coding::wire)
+            .versions.items.size(),
+        0);
 
     const auto pinned = coding::decode<ChatPinResponse>(
         QByteArray(R"({"memory": {"id": "mem_4", "kind": "fact", "category": "preference", "content": "Likes rain",
@@ -62,18 +64,20 @@ TEST(ChatActionResponses, RefuseAnswersWithAFaultyPart)
     for (const char* json : regenerate)
         EXPECT_THROW(coding::decode<ChatRegenerateResponse>(QByteArray(json), coding::wire), DecodingError) << json;
     EXPECT_THROW(coding::decode<ChatTopicsResponse>(QByteArray(R"({"message": null})"), coding::wire), DecodingError);
-    EXPECT_THROW(coding::decode<ChatTopicsResponse>(QByteArray(R"({"topics": [{"id": "t", "text": "x"}]})"), coding::wire),
-                 DecodingError);
+    EXPECT_THROW(
+        coding::decode<ChatTopicsResponse>(QByteArray(R"({"topics": [{"id": "t", "text": "x"}]})"), coding::wire),
+        DecodingError);
     EXPECT_THROW(coding::decode<ChatFeedbackResponse>(QByteArray(R"({"feedback": {"reason": "fun"}})"), coding::wire),
                  DecodingError);
 }
 
 TEST(ChatCallStart, EncodesWithoutAnAbsentMode)
 {
-    const auto start = coding::decode<ChatCallStart>(QByteArray(R"({"call_id": "call_3", "started_at": "2024-05-02T20:01:00Z"})"),
-                                                     coding::wire);
+    const auto start = coding::decode<ChatCallStart>(
+        QByteArray(R"({"call_id": "call_3", "started_at": "2024-05-02T20:01:00Z"})"), coding::wire);
     EXPECT_EQ(start.mode, std::nullopt);
-    EXPECT_EQ(coding::encodeToBytes(start, coding::wire), QByteArray(R"({"call_id":"call_3","started_at":"2024-05-02T20:01:00Z"})"));
+    EXPECT_EQ(coding::encodeToBytes(start, coding::wire),
+              QByteArray(R"({"call_id":"call_3","started_at":"2024-05-02T20:01:00Z"})"));
     const ChatCallStart made{QStringLiteral("call_4"), QStringLiteral("2024-05-02T21:00:00Z"), QStringLiteral("voice")};
     EXPECT_EQ(coding::encode(made, coding::wire)["mode"].string(), QStringLiteral("voice"));
 }

@@ -211,9 +211,9 @@ TEST(ChatReactionCue, ValidOnlyForKnownFeelsAndIntensitiesOneToThree)
         bool valid;
     };
     const Case cases[] = {
-        {"happy", 1, true},  {"happy", 2, true},   {"happy", 3, true},   {"affectionate", 3, true},
-        {"neutral", 1, true}, {"happy", 0, false}, {"happy", 4, false},  {"happy", -1, false},
-        {"Happy", 2, false}, {" happy", 2, false}, {"bored", 2, false},  {"", 2, false},
+        {"happy", 1, true},   {"happy", 2, true},   {"happy", 3, true},  {"affectionate", 3, true},
+        {"neutral", 1, true}, {"happy", 0, false},  {"happy", 4, false}, {"happy", -1, false},
+        {"Happy", 2, false},  {" happy", 2, false}, {"bored", 2, false}, {"", 2, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ((ChatReactionCue{c.feel, c.intensity, {}}.isValid()), c.valid) << c.feel << " " << c.intensity;

@@ -61,9 +61,11 @@ TEST(CompanionMemoryTextRules, ChatMemoryFields)
 {
     const QDateTime distantPast(QDate(1, 1, 1), QTime(0, 0), QTimeZone::utc());
     const std::pair<std::optional<QString>, QDateTime> dates[] = {
-        {QStringLiteral("2024-05-01T12:34:56.789Z"), QDateTime(QDate(2024, 5, 1), QTime(12, 34, 56, 789), QTimeZone::utc())},
+        {QStringLiteral("2024-05-01T12:34:56.789Z"),
+         QDateTime(QDate(2024, 5, 1), QTime(12, 34, 56, 789), QTimeZone::utc())},
         {QStringLiteral("2024-05-01T12:34:56Z"), QDateTime(QDate(2024, 5, 1), QTime(12, 34, 56), QTimeZone::utc())},
-        {QStringLiteral("2024-05-01T14:34:56+02:00"), QDateTime(QDate(2024, 5, 1), QTime(12, 34, 56), QTimeZone::utc())},
+        {QStringLiteral("2024-05-01T14:34:56+02:00"),
+         QDateTime(QDate(2024, 5, 1), QTime(12, 34, 56), QTimeZone::utc())},
         {QStringLiteral("2024-05-01"), distantPast},
         {QStringLiteral("yesterday"), distantPast},
         {std::nullopt, distantPast},

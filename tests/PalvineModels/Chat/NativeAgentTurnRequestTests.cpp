@@ -9,7 +9,8 @@ namespace palvine {
 namespace {
 
 const QUuid turnId(QStringLiteral("3F2504E0-4F89-11D3-9A0C-0305E82C3301"));
-const JSONValue snapshot(JSONValue::Object{{QStringLiteral("room"), JSONValue("garden")}, {QStringLiteral("mood"), JSONValue("calm")}});
+const JSONValue snapshot(JSONValue::Object{{QStringLiteral("room"), JSONValue("garden")},
+                                           {QStringLiteral("mood"), JSONValue("calm")}});
 const AgentTurnOptions listening{QStringLiteral("exec-1"), true};
 const AgentTurnOptions acting{QStringLiteral("exec-1"), false};
 const NativeChatPhoto photo{QStringLiteral("uploads/u_1/p_9.jpg"), QStringLiteral("req-77")};
@@ -46,14 +47,17 @@ TEST(NativeAgentTurnRequest, BuildsTheBodyForEachKindOfTurn)
         {"typed, listening", std::nullopt, false, listening, base, false, "/turns"},
         {"typed, acting", std::nullopt, false, acting, base + agent, true, "/turns"},
         {"spoken", std::nullopt, true, listening, base + QStringList{QStringLiteral("input_mode")}, false, "/turns"},
-        {"spoken with photo", photo, true, acting, base + agent + QStringList{QStringLiteral("key")}, true, "/life/chat"},
+        {"spoken with photo", photo, true, acting, base + agent + QStringList{QStringLiteral("key")}, true,
+         "/life/chat"},
     };
     for (const auto& c : cases) {
-        const NativeAgentTurnRequest request(turnId, QStringLiteral("hi"), true, snapshot, c.photo, c.spoken, c.options);
+        const NativeAgentTurnRequest request(turnId, QStringLiteral("hi"), true, snapshot, c.photo, c.spoken,
+                                             c.options);
         EXPECT_EQ(keys(request), sorted(c.keys)) << c.name;
         EXPECT_EQ(request.supportsNotes(), c.notes) << c.name;
         EXPECT_EQ(request.hasPhoto(), c.photo.has_value()) << c.name;
-        EXPECT_EQ(request.path(QStringLiteral("pet_42")), QStringLiteral("api/native/v1/companions/pet_42") + QLatin1String(c.pathEnd))
+        EXPECT_EQ(request.path(QStringLiteral("pet_42")),
+                  QStringLiteral("api/native/v1/companions/pet_42") + QLatin1String(c.pathEnd))
             << c.name;
     }
 
@@ -88,8 +92,12 @@ TEST(NativeAgentTurnRequest, WithoutAgentCapabilityKeepsEverythingElse)
 TEST(AgentNote, ActionsAndRequests)
 {
     const std::pair<const char*, std::optional<AgentNoteAction>> actions[] = {
-        {"undo", AgentNoteAction::undo}, {"redo", AgentNoteAction::redo}, {"retry", AgentNoteAction::retry},
-        {"Undo", std::nullopt},          {"", std::nullopt},              {" retry", std::nullopt},
+        {"undo", AgentNoteAction::undo},
+        {"redo", AgentNoteAction::redo},
+        {"retry", AgentNoteAction::retry},
+        {"Undo", std::nullopt},
+        {"", std::nullopt},
+        {" retry", std::nullopt},
     };
     for (const auto& [text, action] : actions)
         EXPECT_EQ(agentNoteAction(QString::fromLatin1(text)), action) << text;

@@ -14,8 +14,13 @@ const QDateTime now = QDateTime::fromString(QStringLiteral("2024-05-02T12:00:00Z
 
 NativeChatMemory memory(qint64 secondsAgo)
 {
-    return NativeChatMemory{QStringLiteral("mem_1"), QStringLiteral("Ana is your sister"), NativeMemoryGroup::people,
-                            NativeMemorySensitivity::ordinary, now.addSecs(-secondsAgo), false, std::nullopt,
+    return NativeChatMemory{QStringLiteral("mem_1"),
+                            QStringLiteral("Ana is your sister"),
+                            NativeMemoryGroup::people,
+                            NativeMemorySensitivity::ordinary,
+                            now.addSecs(-secondsAgo),
+                            false,
+                            std::nullopt,
                             QStringLiteral("user")};
 }
 
@@ -125,8 +130,11 @@ TEST(NativeChatCall, ShortCallsDropTheirFollowUp)
         bool keepsFollowUp;
         const char* duration;
     };
-    const Case cases[] = {{29, 29, false, "0:29"}, {30, 30, true, "0:30"}, {-3, 0, false, "0:00"},
-                          {75, 75, true, "1:15"},  {3600, 3600, true, "60:00"}};
+    const Case cases[] = {{29, 29, false, "0:29"},
+                          {30, 30, true, "0:30"},
+                          {-3, 0, false, "0:00"},
+                          {75, 75, true, "1:15"},
+                          {3600, 3600, true, "60:00"}};
     for (const Case& c : cases) {
         const NativeChatCall call(QStringLiteral("call_1"), c.seconds, QStringLiteral("Nice talking!"), std::nullopt);
         EXPECT_EQ(call.seconds(), c.stored);

@@ -41,7 +41,8 @@ TEST(NativeChatFailure, ClassifiesServerBodies)
     };
     for (const Case& c : cases) {
         const auto failure = NativeChatFailure::classify(serverError(c.status, c.body));
-        const auto expected = c.held ? NativeChatFailure::held(QString::fromUtf8(*c.held)) : NativeChatFailure::unsent();
+        const auto expected =
+            c.held ? NativeChatFailure::held(QString::fromUtf8(*c.held)) : NativeChatFailure::unsent();
         EXPECT_EQ(failure, expected) << c.body;
     }
 }
@@ -61,8 +62,8 @@ TEST(NativeChatFailure, NotesFollowTheReason)
     EXPECT_EQ(NativeChatFailure::held("paused").noteKey(), "shell.parity_chat_held");
     EXPECT_EQ(NativeChatFailure::unsent().noteKey(), "shell.parity_chat_unsent");
     for (const QString& language : NativeCopy::supportedLanguages()) {
-        for (const auto& failure : {NativeChatFailure::held("daily_limit"), NativeChatFailure::held("paused"),
-                                    NativeChatFailure::unsent()})
+        for (const auto& failure :
+             {NativeChatFailure::held("daily_limit"), NativeChatFailure::held("paused"), NativeChatFailure::unsent()})
             EXPECT_TRUE(NativeCopy::contains(failure.noteKey(), language)) << failure.noteKey().toStdString();
     }
     EXPECT_EQ(NativeChatFailure::unsent().note(), NativeCopy::text("shell.parity_chat_unsent", NativeCopy::locale()));
@@ -94,7 +95,8 @@ TEST(NativeReplyPacing, CutsAtTheFirstTwoSentenceEnds)
         {"Hi. How are you? I missed you! See you.", {"Hi. ", "How are you? ", "I missed you! See you."}},
         {"Version 2.5 is out. Yay", {"Version 2.5 is out. ", "Yay"}},
         {"Wait...what", {"Wait...", "what"}},
-        {QString::fromUtf16(u"He said \u201Cgo.\u201D Then left."), {QString::fromUtf16(u"He said \u201Cgo.\u201D "), "Then left."}},
+        {QString::fromUtf16(u"He said \u201Cgo.\u201D Then left."),
+         {QString::fromUtf16(u"He said \u201Cgo.\u201D "), "Then left."}},
         {"Hm?! ok", {"Hm?! ", "ok"}},
         {".net is fine", {".", "net is fine"}},
         {"\n\nHello. World", {"\n\nHello. ", "World"}},
@@ -102,7 +104,9 @@ TEST(NativeReplyPacing, CutsAtTheFirstTwoSentenceEnds)
         {"Line one\r\nLine two", {"Line one\r\nLine two"}},
         {"Done.", {"Done."}},
         {"Ends here.   ", {"Ends here.   "}},
-        {QString::fromUtf16(u"\u4F60\u597D\u3002\u518D\u89C1\uFF01\u665A\u5B89"), {QString::fromUtf16(u"\u4F60\u597D\u3002"), QString::fromUtf16(u"\u518D\u89C1\uFF01"), QString::fromUtf16(u"\u665A\u5B89")}},
+        {QString::fromUtf16(u"\u4F60\u597D\u3002\u518D\u89C1\uFF01\u665A\u5B89"),
+         {QString::fromUtf16(u"\u4F60\u597D\u3002"), QString::fromUtf16(u"\u518D\u89C1\uFF01"),
+          QString::fromUtf16(u"\u665A\u5B89")}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(NativeReplyPacing(c.reply).bubbles, c.bubbles) << c.reply.toStdString();

@@ -16,8 +16,8 @@ TEST(NativeChatLatency, BodyHasAllEightKeysWithNullForAbsentValues)
         "complete_ms": null})";
     EXPECT_EQ(cancelled.body(), JSONValue::decode(cancelledBody));
 
-    const NativeChatLatency ok{"m-1", NativeChatLatency::Path::nativeAgent, NativeChatLatency::Outcome::ok, 120, 480,
-                               2300, "1.4 (212)"};
+    const NativeChatLatency ok{
+        "m-1", NativeChatLatency::Path::nativeAgent, NativeChatLatency::Outcome::ok, 120, 480, 2300, "1.4 (212)"};
     const QByteArray okBody = R"json({"message_id": "m-1", "path": "native_agent", "platform": "macos",
         "app_version": "1.4 (212)", "outcome": "ok", "first_visible_ms": 120, "first_audio_ms": 480,
         "complete_ms": 2300})json";

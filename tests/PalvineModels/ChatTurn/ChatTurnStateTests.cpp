@@ -49,8 +49,8 @@ TEST(ChatTurnState, EarlyReactionKeepsTheLastValidCueBeforeCompletion)
         qint64 intensity;
         bool kept;
     };
-    const Case cases[] = {{"sad", 2, true}, {"sad", 0, false}, {"sad", 4, false}, {"Happy", 2, false},
-                          {"neutral", 3, true}, {"joy", 1, false}};
+    const Case cases[] = {{"sad", 2, true},    {"sad", 0, false},    {"sad", 4, false},
+                          {"Happy", 2, false}, {"neutral", 3, true}, {"joy", 1, false}};
     for (const Case& c : cases) {
         ChatTurnState state;
         state.consume(ChatEvent::reaction(cue("happy", 1)));

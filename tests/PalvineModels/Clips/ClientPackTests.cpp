@@ -88,26 +88,31 @@ TEST(ClientPack, FollowsTheRequiredAndOptionalRulesOfEveryRecord)
     };
     const Case cases[] = {
         {pack("[]"), true},
-        {pack(R"([{"kind": "idle"}])"), false},                                   // clip without status
+        {pack(R"([{"kind": "idle"}])"), false}, // clip without status
         {pack(R"([{"kind": "idle", "status": "ready", "duration_ms": 1500.5}])"), false},
         {pack(R"([{"kind": "idle", "status": "ready", "duration_ms": null}])"), true},
         {pack(R"([{"kind": "idle", "status": "ready", "has_audio": 1}])"), false},
-        {pack(R"([{"kind": "idle", "status": "ready", "motion": 1}])"), true},    // reals take any number
+        {pack(R"([{"kind": "idle", "status": "ready", "motion": 1}])"), true}, // reals take any number
         {pack(R"([{"kind": "idle", "status": "ready", "cut_points": [1, 2.5]}])"), false},
         {pack("[]", R"(, "pet": null, "interactions": [])"), true},
-        {pack("[]", R"(, "interactions": [])"), false},                           // pack without pet
-        {pack("[]", R"(, "pet": {})"), false},                                    // pack without interactions
+        {pack("[]", R"(, "interactions": [])"), false}, // pack without pet
+        {pack("[]", R"(, "pet": {})"), false},          // pack without interactions
         {pack("[]", R"(, "pet": {}, "interactions": [], "voice": null)"), true},
         {pack("[]", R"(, "pet": {}, "interactions": [], "scenes": [{"id": "s", "room_id": "r", "look_id": "base",
-                        "width": 1, "height": 1, "clips": []}])"), true},         // scene without interactions
+                        "width": 1, "height": 1, "clips": []}])"),
+         true}, // scene without interactions
         {pack("[]", R"(, "pet": {}, "interactions": [], "scenes": [{"id": "s", "room_id": "r", "look_id": "base",
-                        "width": 1, "height": 1, "clips": [{"kind": "idle"}]}])"), false},
+                        "width": 1, "height": 1, "clips": [{"kind": "idle"}]}])"),
+         false},
         {pack(R"([{"kind": "speak_loop", "status": "ready", "speech_motion": {"source_sha256": "ab",
-                    "closed_windows": [], "idle_exit_windows": []}}])"), true},
+                    "closed_windows": [], "idle_exit_windows": []}}])"),
+         true},
         {pack(R"([{"kind": "speak_loop", "status": "ready", "speech_motion": {"source_sha256": "ab",
-                    "closed_windows": []}}])"), false},
+                    "closed_windows": []}}])"),
+         false},
         {pack(R"([{"kind": "speak_loop", "status": "ready", "speech_motion": {"source_sha256": "ab",
-                    "closed_windows": [["1", 2]], "idle_exit_windows": []}}])"), false},
+                    "closed_windows": [["1", 2]], "idle_exit_windows": []}}])"),
+         false},
     };
     for (const Case& c : cases) {
         if (c.decodes)

@@ -15,8 +15,8 @@ struct Inner {
     bool operator==(const Inner&) const = default;
     static const auto& codingFields()
     {
-        static const auto fields = std::make_tuple(coding::field("title", &Inner::title),
-                                                   coding::field("count", &Inner::count));
+        static const auto fields =
+            std::make_tuple(coding::field("title", &Inner::title), coding::field("count", &Inner::count));
         return fields;
     }
 };
@@ -38,29 +38,27 @@ struct Sample {
     static const auto& codingFields()
     {
         using coding::field;
-        static const auto fields = std::make_tuple(
-            field("minClientBuild", &Sample::minClientBuild), field("buildId", &Sample::buildId),
-            field("flag", &Sample::flag), field("ratio", &Sample::ratio), field("note", &Sample::note),
-            field("items", &Sample::items), field("settings", &Sample::settings), field("extra", &Sample::extra),
-            field("mood", &Sample::mood), field("byKey", &Sample::byKey),
-            field("sinceMs", &Sample::sinceMs, coding::nullWhenAbsent),
-            field("imageURL", &Sample::imageURL, QString(), coding::verbatimKey));
+        static const auto fields =
+            std::make_tuple(field("minClientBuild", &Sample::minClientBuild), field("buildId", &Sample::buildId),
+                            field("flag", &Sample::flag), field("ratio", &Sample::ratio), field("note", &Sample::note),
+                            field("items", &Sample::items), field("settings", &Sample::settings),
+                            field("extra", &Sample::extra), field("mood", &Sample::mood),
+                            field("byKey", &Sample::byKey), field("sinceMs", &Sample::sinceMs, coding::nullWhenAbsent),
+                            field("imageURL", &Sample::imageURL, QString(), coding::verbatimKey));
         return fields;
     }
 };
 
 } // namespace
 
-template <>
-struct coding::EnumCoding<Mood> {
+template <> struct coding::EnumCoding<Mood> {
     static constexpr std::array strings{std::pair{Mood::happy, std::string_view("happy")},
                                         std::pair{Mood::waitingYou, std::string_view("waiting_you")},
                                         std::pair{Mood::unknown, std::string_view("unknown")}};
     static constexpr Mood fallback = Mood::unknown;
 };
 
-template <>
-struct coding::EnumCoding<Strict> {
+template <> struct coding::EnumCoding<Strict> {
     static constexpr std::array strings{std::pair{Strict::one, std::string_view("one")},
                                         std::pair{Strict::two, std::string_view("two")}};
 };
@@ -130,10 +128,10 @@ TEST(JSONCoding, RefusesRecordsThatBreakTheirTypes)
         {R"(, "flag": 1)", "flag"},
         {R"(, "build_id": 7)", "build_id"},
         {R"(, "build_id": null)", "build_id"},
-        {R"(, "note": 5)", "note"},                      // an optional of the wrong type fails the record
+        {R"(, "note": 5)", "note"}, // an optional of the wrong type fails the record
         {R"(, "items": [{"title": "a", "count": "2"}])", "items[0].count"},
         {R"(, "items": [{}])", "items[0].title"},
-        {R"(, "mood": "Happy")", ""},                    // enum strings match exactly (fallback case here)
+        {R"(, "mood": "Happy")", ""}, // enum strings match exactly (fallback case here)
         {R"(, "by_key": {"k": 3})", "by_key.k"},
     };
     for (const auto& [patch, path] : cases) {
@@ -192,8 +190,12 @@ namespace palvine {
 TEST(JSONCoding, ReadsIntegersAcrossTheirWholeRange)
 {
     const std::pair<const char*, std::optional<qint64>> int64Cases[] = {
-        {"-1", -1}, {"0", 0}, {"9223372036854775807", std::numeric_limits<qint64>::max()},
-        {"-9223372036854775808", std::numeric_limits<qint64>::min()}, {"2.0", 2}, {"-2.5", std::nullopt},
+        {"-1", -1},
+        {"0", 0},
+        {"9223372036854775807", std::numeric_limits<qint64>::max()},
+        {"-9223372036854775808", std::numeric_limits<qint64>::min()},
+        {"2.0", 2},
+        {"-2.5", std::nullopt},
         {"9.3e18", std::nullopt},
     };
     for (const auto& [json, expected] : int64Cases)

@@ -39,8 +39,8 @@ TEST(SnakeCaseKeys, ConvertsWireKeysToNames)
         {"seam_l1", "seamL1"},
         {"source_sha256", "sourceSha256"},
         {"say2_url", "say2Url"},
-        {"camelCase", "camelCase"},   // no underscore: left as it is
-        {"Upper_case", "upperCase"},  // the first word is lower-cased
+        {"camelCase", "camelCase"},  // no underscore: left as it is
+        {"Upper_case", "upperCase"}, // the first word is lower-cased
         {"ALL_CAPS", "allCaps"},
         {"_leading", "_leading"},
         {"__two_words", "__twoWords"},
@@ -59,10 +59,35 @@ namespace palvine::coding {
 
 TEST(SnakeCaseKeys, MatchesWithoutConvertingExactlyAsConverting)
 {
-    const char* keys[] = {"", "_", "id", "contract_version", "Contract_Version", "contract__version", "_a_b_",
-                          "__two_words__", "camelCase", "my_url_property", "seam_l1", "a_2nd", "ALL_CAPS", "x_ÿ_z"};
-    const char* names[] = {"", "_", "id", "contractVersion", "contractversion", "_aB_", "__twoWords__",
-                           "camelCase", "myUrlProperty", "myURLProperty", "seamL1", "a2nd", "allCaps", "xÿZ", "xŸZ"};
+    const char* keys[] = {"",
+                          "_",
+                          "id",
+                          "contract_version",
+                          "Contract_Version",
+                          "contract__version",
+                          "_a_b_",
+                          "__two_words__",
+                          "camelCase",
+                          "my_url_property",
+                          "seam_l1",
+                          "a_2nd",
+                          "ALL_CAPS",
+                          "x_ÿ_z"};
+    const char* names[] = {"",
+                           "_",
+                           "id",
+                           "contractVersion",
+                           "contractversion",
+                           "_aB_",
+                           "__twoWords__",
+                           "camelCase",
+                           "myUrlProperty",
+                           "myURLProperty",
+                           "seamL1",
+                           "a2nd",
+                           "allCaps",
+                           "xÿZ",
+                           "xŸZ"};
     for (const char* key : keys) {
         for (const char* name : names) {
             const QString k = QString::fromUtf8(key), n = QString::fromUtf8(name);

@@ -14,8 +14,8 @@ QByteArray capabilities(const QString& features, const QString& extra = QString(
         .toUtf8();
 }
 
-const QString requiredFlags = QStringLiteral(
-    R"("email_bearer": true, "revision": true, "private_media": false, "studio": true, "bond": false)");
+const QString requiredFlags =
+    QStringLiteral(R"("email_bearer": true, "revision": true, "private_media": false, "studio": true, "bond": false)");
 
 } // namespace
 

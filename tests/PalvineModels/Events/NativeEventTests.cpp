@@ -6,8 +6,7 @@ namespace palvine {
 
 namespace {
 
-template <typename T>
-T wire(const char* json)
+template <typename T> T wire(const char* json)
 {
     return coding::decode<T>(QByteArray(json), coding::wire);
 }
@@ -35,10 +34,12 @@ TEST(NativeEvent, DecodesTheInboxList)
     for (const char* missing : {"id", "kind", "unread", "status"}) {
         QJsonObject event{{"id", "e"}, {"kind", "k"}, {"unread", true}, {"status", "s"}};
         event.remove(QString::fromLatin1(missing));
-        const QJsonObject list{{"updated_at", "t"}, {"unread_count", 0}, {"pending_count", 0}, {"has_more", false},
-                               {"events", QJsonArray{QJsonObject{{"id", "ok"}, {"kind", "k"}, {"unread", true},
-                                                                 {"status", "s"}},
-                                                     event}}};
+        const QJsonObject list{
+            {"updated_at", "t"},
+            {"unread_count", 0},
+            {"pending_count", 0},
+            {"has_more", false},
+            {"events", QJsonArray{QJsonObject{{"id", "ok"}, {"kind", "k"}, {"unread", true}, {"status", "s"}}, event}}};
         EXPECT_THROW(coding::decode<NativeEventSummary>(JSONValue(QJsonValue(list)), coding::wire), DecodingError)
             << missing;
     }
@@ -59,10 +60,13 @@ TEST(NativeEvent, DetailOptionalPartsMustBeWholeWhenPresent)
     const auto bare = wire<NativeEventDetail>(QByteArray("{").append(event).append("}").constData());
     EXPECT_FALSE(bare.notice || bare.task);
 
-    const auto full = wire<NativeEventDetail>(QByteArray("{").append(event).append(R"(,
+    const auto full = wire<NativeEventDetail>(QByteArray("{")
+                                                  .append(event)
+                                                  .append(R"(,
         "notice": {"key": "said", "params": {"line": "See you soon", "userName": "Ana"}},
         "task": {"id": "t1", "tool": "reminder", "text": "Water the plants", "due_at": "2024-05-02T09:00:00Z",
-                 "status": "scheduled"}})").constData());
+                 "status": "scheduled"}})")
+                                                  .constData());
     EXPECT_EQ(full.notice->params.value("line"), "See you soon");
     EXPECT_TRUE(full.notice->params.contains("userName")); // parameter names are data, never converted
     EXPECT_FALSE(full.task->deliveredAt);

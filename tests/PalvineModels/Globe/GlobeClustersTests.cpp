@@ -27,8 +27,7 @@ TEST(GlobeClusters, JoiningDistance)
         int clusters;
     };
     for (const Case& c : {Case{17.9, 1}, Case{18, 2}}) {
-        const QList<Pin> pins{Pin(QStringLiteral("a"), 100, 100, 6),
-                              Pin(QStringLiteral("b"), 100 + c.apart, 100, 6)};
+        const QList<Pin> pins{Pin(QStringLiteral("a"), 100, 100, 6), Pin(QStringLiteral("b"), 100 + c.apart, 100, 6)};
         const auto result = GlobeGeometry::clusters(pins, 17, 6, std::nullopt, {}, std::nullopt);
         EXPECT_EQ(result.size(), c.clusters) << c.apart;
     }
@@ -85,15 +84,14 @@ TEST(GlobeClusters, Placement)
 {
     const Pin pin(QStringLiteral("p"), 20, 20, 9);
     // Protected rectangle: the four side candidates tie at distance 35 and the first one wins.
-    const auto moved =
-        GlobeGeometry::clusters({pin}, 17, 6, std::nullopt, {Rect(0, 0, 40, 40)}, std::nullopt);
+    const auto moved = GlobeGeometry::clusters({pin}, 17, 6, std::nullopt, {Rect(0, 0, 40, 40)}, std::nullopt);
     ASSERT_EQ(moved.size(), 1);
     EXPECT_DOUBLE_EQ(moved[0].offsetX, -35);
     EXPECT_DOUBLE_EQ(moved[0].offsetY, 0);
 
     // Bounds: clamped into the view.
-    const auto clamped = GlobeGeometry::clusters({Pin(QStringLiteral("p"), 5, 50, 9)}, 17, 6, std::nullopt,
-                                                 {}, Rect(0, 0, 300, 200));
+    const auto clamped =
+        GlobeGeometry::clusters({Pin(QStringLiteral("p"), 5, 50, 9)}, 17, 6, std::nullopt, {}, Rect(0, 0, 300, 200));
     ASSERT_EQ(clamped.size(), 1);
     EXPECT_DOUBLE_EQ(clamped[0].offsetX, 4);
     EXPECT_DOUBLE_EQ(clamped[0].offsetY, 0);
@@ -108,11 +106,9 @@ TEST(GlobeClusters, Placement)
     EXPECT_NEAR(pushed[0].y(), 100, 1e-9);
 
     // A free anchor stays put; nowhere free leaves the cluster at its anchor.
-    const auto free =
-        GlobeGeometry::clusters({pin}, 17, 6, std::nullopt, {Rect(200, 200, 10, 10)}, std::nullopt);
+    const auto free = GlobeGeometry::clusters({pin}, 17, 6, std::nullopt, {Rect(200, 200, 10, 10)}, std::nullopt);
     EXPECT_EQ(free[0].offsetX, 0);
-    const auto stuck =
-        GlobeGeometry::clusters({pin}, 17, 6, std::nullopt, {Rect(0, 0, 40, 40)}, Rect(0, 0, 40, 40));
+    const auto stuck = GlobeGeometry::clusters({pin}, 17, 6, std::nullopt, {Rect(0, 0, 40, 40)}, Rect(0, 0, 40, 40));
     EXPECT_EQ(stuck[0].offsetX, 0);
     EXPECT_EQ(stuck[0].offsetY, 0);
 }

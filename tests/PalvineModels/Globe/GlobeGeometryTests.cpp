@@ -60,8 +60,7 @@ TEST(GlobeGeometry, Projection)
     expectVector(GlobeGeometry::project({0, 90}, zero), 1, 0, 0);
     expectVector(GlobeGeometry::project({90, 0}, zero), 0, -1, 0);
     expectVector(GlobeGeometry::project({0, 180}, zero), 0, 0, -1);
-    for (const GlobeRotation rotation :
-         {GlobeRotation(35, 139), GlobeRotation(-60, -20), GlobeRotation(89, 400)})
+    for (const GlobeRotation rotation : {GlobeRotation(35, 139), GlobeRotation(-60, -20), GlobeRotation(89, 400)})
         expectVector(GlobeGeometry::project({rotation.latitude, rotation.longitude}, rotation), 0, 0, 1);
 }
 
@@ -136,8 +135,7 @@ TEST(GlobeGeometry, ClippedRing)
     EXPECT_GE(rimPoints, 40); // 80 degrees of rim
 
     // A "C" open towards the viewer, its back beyond the horizon: four crossings, two lobes.
-    const GlobeRing letterC{{-30, 80}, {-30, 100}, {30, 100},  {30, 80},
-                            {50, 80},  {50, 120},  {-50, 120}, {-50, 80}};
+    const GlobeRing letterC{{-30, 80}, {-30, 100}, {30, 100}, {30, 80}, {50, 80}, {50, 120}, {-50, 120}, {-50, 80}};
     const auto lobes = GlobeGeometry::clippedRing(letterC, front);
     ASSERT_EQ(lobes.size(), 2);
     for (const auto& lobe : lobes) {

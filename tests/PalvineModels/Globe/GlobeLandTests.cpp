@@ -66,11 +66,9 @@ TEST(GlobeLand, ResourceLoadsAsLand)
 
     // Rings that cross the horizon close along the right side of the rim: the land drawn on any face
     // stays well below the whole disc (pi).
-    for (const GlobeRotation rotation :
-         {GlobeRotation(0, 0), GlobeRotation(0, 60), GlobeRotation(40, -100), GlobeRotation(-50, 150),
-          GlobeRotation(80, 0), GlobeRotation(-80, 0)})
-        EXPECT_LT(drawnArea(rotation), 0.8 * 3.141592653589793)
-            << rotation.latitude << ", " << rotation.longitude;
+    for (const GlobeRotation rotation : {GlobeRotation(0, 0), GlobeRotation(0, 60), GlobeRotation(40, -100),
+                                         GlobeRotation(-50, 150), GlobeRotation(80, 0), GlobeRotation(-80, 0)})
+        EXPECT_LT(drawnArea(rotation), 0.8 * 3.141592653589793) << rotation.latitude << ", " << rotation.longitude;
 }
 
 TEST(GlobeLand, DecodingAndDensifying)

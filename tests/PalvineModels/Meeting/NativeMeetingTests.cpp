@@ -38,15 +38,16 @@ TEST(NativeFirstMeeting, DecodesTheEngineAnswerAsWritten)
     EXPECT_EQ(meeting.clip->kind, "wave");
     EXPECT_EQ((*meeting.state)["step"].number(), 2);
 
-    const auto bare = coding::decode<NativeFirstMeeting>(QByteArray(
-        R"({"active": false, "complete": true, "presses": 0, "entryAt": "t", "touchZones": {}})"));
+    const auto bare = coding::decode<NativeFirstMeeting>(
+        QByteArray(R"({"active": false, "complete": true, "presses": 0, "entryAt": "t", "touchZones": {}})"));
     EXPECT_FALSE(bare.greetingPresented || bare.line || bare.state || bare.invitation || bare.heldRares || bare.clip);
     EXPECT_TRUE(bare.touchZones.isEmpty());
 
-    for (const char* json : {R"({"active": false, "complete": true, "presses": 0, "touchZones": {}})",
-                             R"({"active": false, "complete": true, "presses": 0, "entryAt": "t"})",
-                             R"({"active": false, "complete": true, "presses": 0, "entryAt": "t", "touchZones": {"a": 2.5}})",
-                             R"({"active": false, "complete": true, "presses": 0, "entryAt": "t", "touchZones": {},
+    for (const char* json :
+         {R"({"active": false, "complete": true, "presses": 0, "touchZones": {}})",
+          R"({"active": false, "complete": true, "presses": 0, "entryAt": "t"})",
+          R"({"active": false, "complete": true, "presses": 0, "entryAt": "t", "touchZones": {"a": 2.5}})",
+          R"({"active": false, "complete": true, "presses": 0, "entryAt": "t", "touchZones": {},
                                  "invitation": {"zone": "head"}})"})
         EXPECT_THROW(coding::decode<NativeFirstMeeting>(QByteArray(json)), DecodingError) << json;
 }
@@ -54,16 +55,17 @@ TEST(NativeFirstMeeting, DecodesTheEngineAnswerAsWritten)
 TEST(NativeMeetingDay, BothListsAreRequired)
 {
     const auto day = coding::decode<NativeMeetingDay>(
-        QByteArray(R"({"discovered": ["purr"], "envelopes": [{"id": "r1", "opened": false}, {"id": "r2", "kind": "gold", "opened": true}]})"),
+        QByteArray(
+            R"({"discovered": ["purr"], "envelopes": [{"id": "r1", "opened": false}, {"id": "r2", "kind": "gold", "opened": true}]})"),
         coding::wire);
     EXPECT_FALSE(day.envelopes.at(0).kind);
     EXPECT_EQ(day.envelopes.at(1).kind, "gold");
     EXPECT_TRUE(coding::decode<NativeMeetingDay>(QByteArray(R"({"discovered": [], "envelopes": []})"), coding::wire)
                     .envelopes.isEmpty());
     EXPECT_THROW(coding::decode<NativeMeetingDay>(QByteArray(R"({"discovered": []})"), coding::wire), DecodingError);
-    EXPECT_THROW(coding::decode<NativeMeetingDay>(QByteArray(R"({"discovered": [], "envelopes": [{"id": "r"}]})"),
-                                                  coding::wire),
-                 DecodingError);
+    EXPECT_THROW(
+        coding::decode<NativeMeetingDay>(QByteArray(R"({"discovered": [], "envelopes": [{"id": "r"}]})"), coding::wire),
+        DecodingError);
 }
 
 TEST(NativeGreeting, MergingPlacesTheGreetingOnce)

@@ -55,8 +55,8 @@ TEST(NativeMomentsState, FilterAndQuery)
         bool cleared;
     };
     const Case cases[] = {
-        {"life", "travel", "life", "travel", true},   {"shorts", "daily", "shorts", "all", true},
-        {"life", "video", "all", "all", false},       {"Life", "all", "all", "all", false},
+        {"life", "travel", "life", "travel", true}, {"shorts", "daily", "shorts", "all", true},
+        {"life", "video", "all", "all", false},     {"Life", "all", "all", "all", false},
         {"all", "all", "all", "all", true},
     };
     for (const Case& c : cases) {

@@ -15,8 +15,9 @@ TEST(NativeNotebookNote, DecodesTheServiceNote)
     EXPECT_EQ(note.originalText, "buy milk pls");
     EXPECT_FALSE(note.dueAt || note.taskId);
     EXPECT_EQ(coding::decode<NativeNotebookNote>(coding::encodeToBytes(note, coding::wire), coding::wire), note);
-    EXPECT_THROW(coding::decode<NativeNotebookNote>(QByteArray(wire).replace("original_text", "original"), coding::wire),
-                 DecodingError);
+    EXPECT_THROW(
+        coding::decode<NativeNotebookNote>(QByteArray(wire).replace("original_text", "original"), coding::wire),
+        DecodingError);
 }
 
 TEST(NativeNotebookNote, InitializerDefaults)
@@ -39,9 +40,10 @@ TEST(NativeNotebookNote, InitializerDefaults)
 
 TEST(NativeNotebookNote, DueReadsInternetDateTimes)
 {
-    const std::pair<const char*, bool> cases[] = {
-        {"2024-05-01T08:00:00Z", true}, {"2024-05-01T08:00:00.125+01:00", true},
-        {"2024-05-01", false},          {"01.05.2024", false}};
+    const std::pair<const char*, bool> cases[] = {{"2024-05-01T08:00:00Z", true},
+                                                  {"2024-05-01T08:00:00.125+01:00", true},
+                                                  {"2024-05-01", false},
+                                                  {"01.05.2024", false}};
     for (const auto& [text, parses] : cases) {
         NativeNotebookNote note("1", "t", "todo", std::nullopt, "open", QString::fromLatin1(text), std::nullopt,
                                 std::nullopt, "");
@@ -55,9 +57,16 @@ TEST(NativeNotebookNote, DueReadsInternetDateTimes)
 TEST(NativeNoteRoute, IdentifierRules)
 {
     const std::pair<QString, bool> cases[] = {
-        {"abc", true},  {"Note_1:a-B9", true}, {QString(256, 'x'), true}, {QString(257, 'x'), false},
-        {"", false},    {"a b", false},        {"a/b", false},            {"a.b", false},
-        {"café", false}, {"abc\n", false},
+        {"abc", true},
+        {"Note_1:a-B9", true},
+        {QString(256, 'x'), true},
+        {QString(257, 'x'), false},
+        {"", false},
+        {"a b", false},
+        {"a/b", false},
+        {"a.b", false},
+        {"café", false},
+        {"abc\n", false},
     };
     for (const auto& [id, accepted] : cases)
         EXPECT_EQ(NativeNoteRoute::fromId(id).has_value(), accepted) << id.toStdString();
@@ -66,20 +75,13 @@ TEST(NativeNoteRoute, IdentifierRules)
 TEST(NativeNoteRoute, LinkRules)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"palvine://notes/n1", "n1"},
-        {"PALVINE://NOTES/n1", "n1"},
-        {"palvine://notes/a:b-c_d", "a:b-c_d"},
-        {"palvine://notes", nullptr},
-        {"palvine://notes/", nullptr},
-        {"palvine://notes/a/b", nullptr},
-        {"palvine://notes/n1?x=1", nullptr},
-        {"palvine://notes/n1#top", nullptr},
-        {"palvine://me@notes/n1", nullptr},
-        {"palvine://notes:8080/n1", nullptr},
-        {"https://notes/n1", nullptr},
-        {"palvine://tasks/n1", nullptr},
-        {"palvine://notes/a%2Fb", nullptr},
-        {"palvine://notes/a%20b", nullptr},
+        {"palvine://notes/n1", "n1"},           {"PALVINE://NOTES/n1", "n1"},
+        {"palvine://notes/a:b-c_d", "a:b-c_d"}, {"palvine://notes", nullptr},
+        {"palvine://notes/", nullptr},          {"palvine://notes/a/b", nullptr},
+        {"palvine://notes/n1?x=1", nullptr},    {"palvine://notes/n1#top", nullptr},
+        {"palvine://me@notes/n1", nullptr},     {"palvine://notes:8080/n1", nullptr},
+        {"https://notes/n1", nullptr},          {"palvine://tasks/n1", nullptr},
+        {"palvine://notes/a%2Fb", nullptr},     {"palvine://notes/a%20b", nullptr},
     };
     for (const auto& [url, id] : cases) {
         const auto route = NativeNoteRoute::fromURL(QUrl(QString::fromLatin1(url)));

@@ -25,17 +25,17 @@ TEST(NativePasswordRule, JudgesPasswords)
     };
     const Case cases[] = {
         {"Tr0ub4d!", "", true},
-        {"Tr0ub4d", "", false},                   // seven characters
+        {"Tr0ub4d", "", false}, // seven characters
         {QString(128, u'a').replace(0, 4, "wxyz"), "", true},
         {QString(129, u'a').replace(0, 4, "wxyz"), "", false},
-        {"abababcc", "", false},                  // three different characters
-        {"AaBbAaBb", "", false},                  // two once lower-cased
-        {"abcdefgh", "", false},                  // straight run up
-        {"hgfedcba", "", false},                  // straight run down
-        {"12345679", "", true},                   // the run breaks at the last step
-        {"ABCDEFGH", "", false},                  // run tested after lower-casing
+        {"abababcc", "", false}, // three different characters
+        {"AaBbAaBb", "", false}, // two once lower-cased
+        {"abcdefgh", "", false}, // straight run up
+        {"hgfedcba", "", false}, // straight run down
+        {"12345679", "", true},  // the run breaks at the last step
+        {"ABCDEFGH", "", false}, // run tested after lower-casing
         {"98765432", "", false},
-        {"PassWord1", "", false},                 // common list, any case
+        {"PassWord1", "", false}, // common list, any case
         {"Sunshine", "", false},
         {"xyJohNzq9", "john@example.com", false}, // local part of four letters inside
         {"xyjozq9!k", "jo@example.com", true},    // a two-letter local part is not tested

@@ -23,7 +23,8 @@ const QList<JSONValue> personas = json(R"([
     {"id":"f1","group":"friend"}, {"id":"b1","group":"buddy"}, {"id":"g1","group":"girlfriend"},
     {"id":"g2","group":"girlfriend"}, {"id":"y1","group":"boyfriend"}, {"id":"m1","group":"family"},
     {"id":"n1"}, {"id":"n2","group":""}, {"id":"x1","group":7}
-])").array();
+])")
+                                      .array();
 
 } // namespace
 
@@ -41,12 +42,9 @@ TEST(NativePersonaLibrary, FitsAroundARomanticDefault)
         QStringList expected;
     };
     const Case cases[] = {
-        {std::nullopt, {"f1", "b1"}},
-        {QString("g2"), {"f1", "b1", "g1", "g2"}},
-        {QString("y1"), {"f1", "b1", "y1"}},
-        {QString("f1"), {"f1", "b1"}},
-        {QString("m1"), {"f1", "b1"}},
-        {QString("missing"), {"f1", "b1"}},
+        {std::nullopt, {"f1", "b1"}},        {QString("g2"), {"f1", "b1", "g1", "g2"}},
+        {QString("y1"), {"f1", "b1", "y1"}}, {QString("f1"), {"f1", "b1"}},
+        {QString("m1"), {"f1", "b1"}},       {QString("missing"), {"f1", "b1"}},
         {QString("x1"), {"f1", "b1"}},
     };
     for (const Case& c : cases)

@@ -127,12 +127,7 @@ TEST(PixelDucklingRules, EndsAndSurvivesAsTheRulesSay)
         {"left from column 0", {0, 4}, Direction::left, {}, {9, 9}, true},
         {"down from row 21", {4, 21}, Direction::down, {}, {9, 9}, true},
         {"into the leaving duckling", {5, 5}, Direction::down, {{6, 5}, {6, 6}, {5, 6}}, {9, 9}, false},
-        {"into the last duckling while eating",
-         {5, 5},
-         Direction::down,
-         {{6, 5}, {6, 6}, {5, 6}},
-         {5, 6},
-         true},
+        {"into the last duckling while eating", {5, 5}, Direction::down, {{6, 5}, {6, 6}, {5, 6}}, {5, 6}, true},
         {"into a middle duckling", {5, 5}, Direction::right, {{5, 4}, {6, 4}, {6, 5}, {6, 6}}, {9, 9}, true},
     };
     for (const Case& c : cases) {

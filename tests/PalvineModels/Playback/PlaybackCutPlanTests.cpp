@@ -29,10 +29,7 @@ TEST(PlaybackCutSource, BuiltFromAClip)
         QList<double> points;
     };
     const Case cases[] = {
-        {"no rule",
-         clip(std::nullopt, QList<qint64>{3000, 1000}, QList<qint64>{2000}),
-         "play_through",
-         {1000, 3000}},
+        {"no rule", clip(std::nullopt, QList<qint64>{3000, 1000}, QList<qint64>{2000}), "play_through", {1000, 3000}},
         {"cut points only from repetitions",
          clip(QStringLiteral("cut_points"), std::nullopt, QList<qint64>{2000, 500}),
          "cut_points",
@@ -66,12 +63,9 @@ TEST(PlaybackCutSource, BuiltFromAClip)
 
 TEST(PlaybackCutSource, Encoding)
 {
-    const auto bare =
-        PlaybackCutSource::fromClip(clip(std::nullopt, std::nullopt, std::nullopt), 4000, 0, true);
-    EXPECT_EQ(
-        coding::encodeToBytes(bare),
-        QByteArray(
-            R"({"cutPoints":[],"durationMs":4000,"ended":true,"interrupt":"play_through","playedMs":0})"));
+    const auto bare = PlaybackCutSource::fromClip(clip(std::nullopt, std::nullopt, std::nullopt), 4000, 0, true);
+    EXPECT_EQ(coding::encodeToBytes(bare),
+              QByteArray(R"({"cutPoints":[],"durationMs":4000,"ended":true,"interrupt":"play_through","playedMs":0})"));
 
     ClientClip full = clip(QStringLiteral("cut_points"), QList<qint64>{1200, 2400}, std::nullopt);
     full.maxWaitMs = 800;
@@ -87,9 +81,8 @@ TEST(PlaybackCutSource, Encoding)
                   QByteArray(R"({"durationMs":10,"ended":false,"interrupt":"now","playedMs":3,"extra":1})"))
                   .durationMs,
               10);
-    EXPECT_THROW(
-        coding::decode<PlaybackCutSource>(QByteArray(R"({"durationMs":10,"ended":false,"playedMs":3})")),
-        DecodingError);
+    EXPECT_THROW(coding::decode<PlaybackCutSource>(QByteArray(R"({"durationMs":10,"ended":false,"playedMs":3})")),
+                 DecodingError);
 }
 
 TEST(PlaybackCutPlan, RequestText)
@@ -102,8 +95,7 @@ TEST(PlaybackCutPlan, RequestText)
     const std::pair<qint64, double> priorities[] = {{5, 2}, {2, 2}, {1, 1}, {0, 0}, {-1, 0}};
     for (const auto& [given, sent] : priorities) {
         const JSONValue request = JSONValue::decode(PlaybackCutPlan::requestText(std::nullopt, given));
-        EXPECT_EQ(request, JSONValue(JSONValue::Object{{QStringLiteral("priority"), JSONValue(sent)}}))
-            << given;
+        EXPECT_EQ(request, JSONValue(JSONValue::Object{{QStringLiteral("priority"), JSONValue(sent)}})) << given;
     }
 }
 
@@ -111,12 +103,10 @@ TEST(PlaybackCutPlan, Answers)
 {
     EXPECT_EQ(PlaybackCutPlan::fromAnswer(R"({"action":"wait","waitMs":900,"queued":true})"),
               (PlaybackCutPlan{QStringLiteral("wait"), std::nullopt, 900.0, true}));
-    EXPECT_EQ(
-        PlaybackCutPlan::fromAnswer(R"({"action":"later","reason":"mid-move","other":[]})"),
-        (PlaybackCutPlan{QStringLiteral("later"), QStringLiteral("mid-move"), std::nullopt, std::nullopt}));
+    EXPECT_EQ(PlaybackCutPlan::fromAnswer(R"({"action":"later","reason":"mid-move","other":[]})"),
+              (PlaybackCutPlan{QStringLiteral("later"), QStringLiteral("mid-move"), std::nullopt, std::nullopt}));
     EXPECT_EQ(PlaybackCutPlan::fromAnswer(R"({"action":"wait","waitMs":-300})").waitMs, -300);
-    for (const char* broken :
-         {R"({"waitMs":5})", R"({"action":3})", "not json", R"({"action":"wait","waitMs":"x"})"})
+    for (const char* broken : {R"({"waitMs":5})", R"({"action":3})", "not json", R"({"action":"wait","waitMs":"x"})"})
         EXPECT_THROW(PlaybackCutPlan::fromAnswer(broken), DecodingError) << broken;
 }
 

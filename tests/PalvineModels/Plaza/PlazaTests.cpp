@@ -38,9 +38,12 @@ TEST(PlazaWork, DecodesTheWireWithOptionalFieldsAbsent)
     EXPECT_FALSE(leanWork.authorHandle || leanWork.breed || leanWork.personalitySecondary || leanWork.clipUrl);
 
     EXPECT_EQ(coding::decode<PlazaWork>(workJSON().setting("cover_focus_x", 1), coding::wire).coverFocusX, 1.0);
-    for (const auto& [key, value] : std::initializer_list<std::pair<const char*, JSONValue>>{
-             {"cover_focus_x", JSONValue(QStringLiteral("0.5"))}, {"cover_focus_x", JSONValue()},
-             {"adopt", JSONValue()}, {"likes", JSONValue(1.5)}, {"liked", JSONValue(1)}}) {
+    for (const auto& [key, value] :
+         std::initializer_list<std::pair<const char*, JSONValue>>{{"cover_focus_x", JSONValue(QStringLiteral("0.5"))},
+                                                                  {"cover_focus_x", JSONValue()},
+                                                                  {"adopt", JSONValue()},
+                                                                  {"likes", JSONValue(1.5)},
+                                                                  {"liked", JSONValue(1)}}) {
         JSONValue broken = workJSON().setting(key, value);
         EXPECT_THROW(coding::decode<PlazaWork>(broken, coding::wire), DecodingError) << key;
     }
@@ -83,17 +86,20 @@ TEST(PlazaWork, FamilyIsPersonOnlyForHumanKits)
 TEST(PlazaRecords, ShelvesSharesAndBlocksDecode)
 {
     const auto shelf = coding::decode<PlazaShelf>(
-        JSONValue::decode(R"({"categories": [{"key": "all", "count": 3, "state": "open"}], "items": [], "page": 0, "more": false})"),
+        JSONValue::decode(
+            R"({"categories": [{"key": "all", "count": 3, "state": "open"}], "items": [], "page": 0, "more": false})"),
         coding::wire);
     EXPECT_TRUE(shelf.items.isEmpty());
-    EXPECT_THROW(coding::decode<PlazaShelf>(JSONValue::decode(R"({"categories": [], "items": [], "page": 0})"), coding::wire),
-                 DecodingError);
+    EXPECT_THROW(
+        coding::decode<PlazaShelf>(JSONValue::decode(R"({"categories": [], "items": [], "page": 0})"), coding::wire),
+        DecodingError);
 
     const auto share = coding::decode<PlazaShare>(
         JSONValue::decode(R"({"name": "Biscuit", "kit": "dog", "consent": true, "live": null})"), coding::wire);
     EXPECT_FALSE(share.live || share.last || share.lock);
     const auto taken = coding::decode<PlazaShare>(
-        JSONValue::decode(R"({"name": "B", "kit": "dog", "consent": false, "last": {"status": "taken_down", "reason": "ip"}})"),
+        JSONValue::decode(
+            R"({"name": "B", "kit": "dog", "consent": false, "last": {"status": "taken_down", "reason": "ip"}})"),
         coding::wire);
     EXPECT_EQ(taken.last->reason, "ip");
 

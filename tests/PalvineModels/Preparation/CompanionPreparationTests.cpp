@@ -52,10 +52,13 @@ TEST(CompanionPreparation, FailureAndRepairs)
         {R"({"ready": false, "status": "failed", "can_retry": true, "handed_back": true})", true, {}},
         {R"({"ready": false, "status": "failed", "can_retry": true, "error": "look_ref_used"})", true, {}},
         {R"({"ready": false, "status": "failed", "can_retry": true,
-             "stopped": [{"scene_id": "a", "fix": "restart"}]})", true, {R::retry}},
+             "stopped": [{"scene_id": "a", "fix": "restart"}]})",
+         true,
+         {R::retry}},
         {R"({"ready": false, "status": "failed", "stopped": [{"scene_id": "a", "fix": "restart"},
              {"scene_id": "b", "fix": "retry"}, {"scene_id": "c", "fix": "retry"}, {"scene_id": "d"}]})",
-         true, {R::retry, R::restart}},
+         true,
+         {R::retry, R::restart}},
         {R"({"ready": false, "status": "failed", "stopped": [{"scene_id": "a", "fix": "rebuild"}]})", true, {}},
         {R"({"ready": false, "status": "failed", "can_retry": false})", true, {}},
         {R"({"ready": false, "status": "failed", "can_retry": false, "stopped": []})", true, {}},
@@ -74,8 +77,14 @@ TEST(CompanionPreparation, PercentNeverReachesAHundredBeforeReady)
         qint64 total;
         std::optional<int> percent;
     };
-    const Case cases[] = {{2, 5, 40},  {5, 5, 99}, {1, 3, 33},   {0, 0, std::nullopt}, {-1, 4, 0},
-                          {9, 4, 99}, {3, -2, std::nullopt}, {std::numeric_limits<qint64>::max(), 1, 99}};
+    const Case cases[] = {{2, 5, 40},
+                          {5, 5, 99},
+                          {1, 3, 33},
+                          {0, 0, std::nullopt},
+                          {-1, 4, 0},
+                          {9, 4, 99},
+                          {3, -2, std::nullopt},
+                          {std::numeric_limits<qint64>::max(), 1, 99}};
     for (const Case& c : cases) {
         CompanionPreparation p;
         p.status = "running";
@@ -126,8 +135,9 @@ TEST(CompanionPreparation, UpdatedAtDateReadsInternetDateTimes)
         EXPECT_EQ(p.updatedAtDate().has_value(), parses) << text;
     }
     EXPECT_EQ(report(R"({"ready": false, "status": "x", "last_updated_at": "2026-03-01T10:15:30.250Z"})")
-                  .updatedAtDate()
-                  ->toMSecsSinceEpoch() % 1000,
+                      .updatedAtDate()
+                      ->toMSecsSinceEpoch() %
+                  1000,
               250);
 }
 

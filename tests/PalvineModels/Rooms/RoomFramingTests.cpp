@@ -4,8 +4,8 @@
 #include "PalvineModels/Rooms/NativeSimonCompletion.h"
 #include "PalvineModels/Rooms/NativeTouchCoachState.h"
 
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 
 using namespace palvine;
 
@@ -27,16 +27,11 @@ TEST(NativeFocusGeometry, CoversTheViewportAroundTheFocus)
         QRectF expected;
     };
     const Case cases[] = {
-        {{400, 300}, 1, {0.5, 0.5}, {0, -50, 400, 400}},
-        {{400, 300}, 1, {0, 0}, {0, 0, 400, 400}},
-        {{400, 300}, 1, {1, 1}, {0, -100, 400, 400}},
-        {{400, 300}, 1, {-3, 7}, {0, -100, 400, 400}},
-        {{100, 100}, 2, {1, 0.5}, {-100, 0, 200, 100}},
-        {{400, 300}, 0, {0.5, 0.5}, {0, 0, 0, 0}},
-        {{400, 300}, -1, {0.5, 0.5}, {0, 0, 0, 0}},
-        {{400, 300}, INFINITY, {0.5, 0.5}, {0, 0, 0, 0}},
-        {{400, 300}, std::nan(""), {0.5, 0.5}, {0, 0, 0, 0}},
-        {{0, 300}, 1, {0.5, 0.5}, {0, 0, 0, 0}},
+        {{400, 300}, 1, {0.5, 0.5}, {0, -50, 400, 400}},      {{400, 300}, 1, {0, 0}, {0, 0, 400, 400}},
+        {{400, 300}, 1, {1, 1}, {0, -100, 400, 400}},         {{400, 300}, 1, {-3, 7}, {0, -100, 400, 400}},
+        {{100, 100}, 2, {1, 0.5}, {-100, 0, 200, 100}},       {{400, 300}, 0, {0.5, 0.5}, {0, 0, 0, 0}},
+        {{400, 300}, -1, {0.5, 0.5}, {0, 0, 0, 0}},           {{400, 300}, INFINITY, {0.5, 0.5}, {0, 0, 0, 0}},
+        {{400, 300}, std::nan(""), {0.5, 0.5}, {0, 0, 0, 0}}, {{0, 300}, 1, {0.5, 0.5}, {0, 0, 0, 0}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(NativeFocusGeometry::frame(c.viewport, c.aspect, c.focus), c.expected);
@@ -75,8 +70,8 @@ TEST(NativeRoomFraming, FindsTheSubjectsCentre)
     EXPECT_NEAR(box->right(), 0.55 + 0.025, 1e-9);
     EXPECT_NEAR(NativeRoomFraming::focalX(zones, std::nullopt, QString("cat")), box->center().x(), 1e-12);
     // Without a head the subject bounds decide.
-    EXPECT_DOUBLE_EQ(NativeRoomFraming::focalX(json(R"({"eyes":[0,0,0.1,0.1]})"), QRectF(0.7, 0, 0.2, 1), QString("dog")),
-                     0.8);
+    EXPECT_DOUBLE_EQ(
+        NativeRoomFraming::focalX(json(R"({"eyes":[0,0,0.1,0.1]})"), QRectF(0.7, 0, 0.2, 1), QString("dog")), 0.8);
 }
 
 TEST(NativeTouchCoachState, InvitesUntouchedZonesUntilDismissed)

@@ -1,8 +1,8 @@
 #include "PalvineModels/Rooms/NativeRoomMediaIdentity.h"
 #include "tests/PalvineModels/fixtures/ModelsFixtures.h"
 
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 
 using namespace palvine;
 

@@ -54,8 +54,8 @@ TEST(NativeRoomSkill, ReadsIdentityPlayabilityAndStateLine)
 TEST(NativeRoomSkill, NormalizesKinds)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"custom:wave_2", "wave"}, {"wave", "wave"},     {"dance_10", "dance"},     {"wave_2a", "wave_2a"},
-        {"wave_", "wave_"},        {"custom:custom:x", "x"}, {"a_1_2", "a_1"}, {"", ""},
+        {"custom:wave_2", "wave"}, {"wave", "wave"},         {"dance_10", "dance"}, {"wave_2a", "wave_2a"},
+        {"wave_", "wave_"},        {"custom:custom:x", "x"}, {"a_1_2", "a_1"},      {"", ""},
     };
     for (const auto& [kind, expected] : cases)
         EXPECT_EQ(NativeRoomSkill::normalizedKind(kind), expected) << kind;
@@ -98,7 +98,8 @@ TEST(NativeRoomSkill, LearnableRowsFitTheSceneAndAreNew)
         {"kind":"roll","status":"available","scene":""},
         {"kind":"custom:sit","status":"available"},
         {"status":"available"}
-    ])").array();
+    ])")
+                                      .array();
     const auto kindsOf = [](const QList<JSONValue>& list) {
         QStringList result;
         for (const auto& row : list)
@@ -128,8 +129,9 @@ TEST(NativeWishRule, CompletesOpenWishesByTheirSignal)
     EXPECT_EQ(NativeWishRule::completion(json(R"({"state":"open","id":"t","type":"touch"})"), "touch", std::nullopt,
                                          std::nullopt),
               json(R"({"kind":"wish_done","wishId":"t"})"));
-    for (const char* wish : {R"({"state":"done","id":"w","type":"touch"})", R"({"state":"Open","id":"w","type":"touch"})",
-                             R"({"state":"open","type":"touch"})", R"({"state":"open","id":"","type":"touch"})",
-                             R"({"state":"open","id":"w","type":"dance"})", R"(["open"])"})
+    for (const char* wish :
+         {R"({"state":"done","id":"w","type":"touch"})", R"({"state":"Open","id":"w","type":"touch"})",
+          R"({"state":"open","type":"touch"})", R"({"state":"open","id":"","type":"touch"})",
+          R"({"state":"open","id":"w","type":"dance"})", R"(["open"])"})
         EXPECT_FALSE(NativeWishRule::completion(json(wish), "touch", std::nullopt, std::nullopt)) << wish;
 }

@@ -53,7 +53,8 @@ TEST(NativeRoomTool, VisibleToolsFollowKitAndFlags)
     const Case cases[] = {
         {"dog@3", allFlags(), tools({Tool::moments, Tool::wardrobe, Tool::photo, Tool::profile, Tool::skills})},
         {"human_memorial", allFlags(), tools({Tool::moments, Tool::photo, Tool::voice, Tool::profile, Tool::skills})},
-        {"human", allFlags(), tools({Tool::moments, Tool::wardrobe, Tool::photo, Tool::voice, Tool::profile, Tool::skills})},
+        {"human", allFlags(),
+         tools({Tool::moments, Tool::wardrobe, Tool::photo, Tool::voice, Tool::profile, Tool::skills})},
         {"memorial@2", allFlags(), tools({Tool::moments, Tool::photo, Tool::voice, Tool::profile, Tool::skills})},
         {"cat", bondOnly, tools({Tool::profile, Tool::skills})},
         {"cat", noBond, {}},

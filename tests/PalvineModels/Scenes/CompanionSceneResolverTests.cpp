@@ -42,8 +42,8 @@ std::optional<QString> idOf(const std::optional<ClientScene>& s)
 
 TEST(CompanionSceneResolver, SearchesExactThenPlainLookHereThenFirstPlainLook)
 {
-    const ClientPack pack = filmPack({scene("Ax", "A", "x"), scene("Abase", "A", "base"), scene("Bbase", "B", "base"),
-                                      scene("Ax2", "A", "x")});
+    const ClientPack pack = filmPack(
+        {scene("Ax", "A", "x"), scene("Abase", "A", "base"), scene("Bbase", "B", "base"), scene("Ax2", "A", "x")});
     struct Case {
         std::optional<ClientPack> pack;
         QString room, look;
@@ -68,12 +68,9 @@ TEST(CompanionSceneResolver, ReadsTheLookFromSettingsAndFallsBackToTheRoom)
 {
     const ClientPack pack = filmPack({scene("Ax", "A", "x"), scene("Abase", "A", "base"), scene("Aempty", "A", "")});
     const std::pair<JSONValue, QString> cases[] = {
-        {JSONValue::decode(R"({"look": "x"})"), "Ax"},
-        {JSONValue::decode(R"({"look": ""})"), "Aempty"},
-        {JSONValue::decode(R"({"look": 3})"), "Abase"},
-        {JSONValue::decode(R"({"look": null})"), "Abase"},
-        {JSONValue::decode(R"(["look", "x"])"), "Abase"},
-        {JSONValue(QStringLiteral("x")), "Abase"},
+        {JSONValue::decode(R"({"look": "x"})"), "Ax"},    {JSONValue::decode(R"({"look": ""})"), "Aempty"},
+        {JSONValue::decode(R"({"look": 3})"), "Abase"},   {JSONValue::decode(R"({"look": null})"), "Abase"},
+        {JSONValue::decode(R"(["look", "x"])"), "Abase"}, {JSONValue(QStringLiteral("x")), "Abase"},
     };
     for (const auto& [settings, expected] : cases) {
         EXPECT_EQ(idOf(CompanionSceneResolver::resolve(detail("A", settings, pack))), expected);

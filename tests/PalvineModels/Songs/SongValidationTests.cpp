@@ -39,8 +39,8 @@ TEST(NativeSongValidation, NamesTheFirstBrokenLimit)
         {"Song", twoLines, "en", json("[]"), "title"},
         {"Song", twoLines, "en", JSONValue(), "title"},
         {"Song", twoLines, "en", json(R"({"title_max_chars":0.5})"), "title"},
-        {"Song", twoLines, "en", json(R"({"title_max_chars":1e300,"lines_min":1,"lines_max":9,"line_limits":{"en":9}})"),
-         "title"},
+        {"Song", twoLines, "en",
+         json(R"({"title_max_chars":1e300,"lines_min":1,"lines_max":9,"line_limits":{"en":9}})"), "title"},
         {"Songtitle!!", twoLines, "en", limits, "title"},
         {QString::fromUtf8("Cafe\u0301 songs"), twoLines, "en", limits, "title"}, // 11 scalars
         {"  Song 1234  ", twoLines, "en", limits, std::nullopt},

@@ -1,7 +1,7 @@
 #include "PalvineModels/Sound/CompanionSoundCue.h"
 
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 
 namespace palvine {
 

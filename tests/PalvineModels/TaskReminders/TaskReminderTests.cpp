@@ -62,10 +62,11 @@ TEST(NativeTaskReminder, CodesWithSecondsSinceTwoThousandOne)
     EXPECT_EQ(coding::decode<NativeTaskReminder>(encoded), withNote);
     EXPECT_FALSE(coding::encode(decoded).object().contains("noteID"));
 
-    for (const char* bad : {R"({"id":"a","petID":"p","name":"n","text":"t","due":1,"status":"scheduled"})",
-                            R"({"id":"a","petID":"p","name":"n","text":"t","due":1,"memorial":false})",
-                            R"({"id":"a","petID":"p","name":"n","text":"t","due":"soon","status":"s","memorial":false})",
-                            R"({"id":"a","petID":"p","name":"n","text":"t","due":1e300,"status":"s","memorial":false})"})
+    for (const char* bad :
+         {R"({"id":"a","petID":"p","name":"n","text":"t","due":1,"status":"scheduled"})",
+          R"({"id":"a","petID":"p","name":"n","text":"t","due":1,"memorial":false})",
+          R"({"id":"a","petID":"p","name":"n","text":"t","due":"soon","status":"s","memorial":false})",
+          R"({"id":"a","petID":"p","name":"n","text":"t","due":1e300,"status":"s","memorial":false})"})
         EXPECT_THROW(coding::decode<NativeTaskReminder>(QByteArray(bad)), DecodingError) << bad;
     EXPECT_EQ(palvineReminderChanged, "palvine.reminder.changed");
 }

@@ -33,10 +33,10 @@ TEST(NativeCopyTable, TextFallsBackToEnglishThenNoticeThenFixedText)
     };
     const Case cases[] = {
         {"greet", "ja", QStringLiteral("こんにちは"), true},
-        {"count", "ko", QStringLiteral("{n} of {total}"), true}, // only in English
-        {"absent", "zh", QStringLiteral("暂不可用"), false},      // the language's own notice
+        {"count", "ko", QStringLiteral("{n} of {total}"), true},      // only in English
+        {"absent", "zh", QStringLiteral("暂不可用"), false},          // the language's own notice
         {"absent", "ja", QStringLiteral("Please try again."), false}, // not the English notice
-        {"greet", "de", QStringLiteral("Hello"), true},           // a language the table lacks
+        {"greet", "de", QStringLiteral("Hello"), true},               // a language the table lacks
         {"absent", "de", QStringLiteral("Please try again."), false},
     };
     for (const Case& c : cases) {
@@ -52,11 +52,11 @@ TEST(NativeCopyTable, MalformedOrCollidingFragmentsEmptyTheWholeTable)
     const QList<QMap<QString, QByteArray>> broken = {
         {{"one.json", good}, {"two.json", R"({"en": {"b": 2}})"}},          // a number
         {{"one.json", good}, {"two.json", R"({"en": {"b": {"c": "x"}}})"}}, // a nested object
-        {{"one.json", good}, {"two.json", R"({"en": "b"})"}},                // a language that is text
+        {{"one.json", good}, {"two.json", R"({"en": "b"})"}},               // a language that is text
         {{"one.json", good}, {"two.json", R"(["en"])"}},
         {{"one.json", good}, {"two.json", "{not json"}},
         {{"one.json", good}, {"two.json", ""}},
-        {{"one.json", good}, {"two.json", R"({"en": {"a": "again"}})"}},    // the same key twice
+        {{"one.json", good}, {"two.json", R"({"en": {"a": "again"}})"}}, // the same key twice
     };
     for (const auto& fragments : broken) {
         const NativeCopyTable table = NativeCopyTable::fromFragments(fragments);

@@ -115,8 +115,8 @@ TEST(NativeCompanionLabels, Actions)
         return NativeCompanionLabels::action(JSONValue::decode(json), "fr", texts);
     };
     EXPECT_EQ(action(R"({"label": {"key": "wave", "text": "ignored"}})"), "Wave");
-    EXPECT_EQ(action(R"({"label": {"key": "hop"}})"), "Hop");                  // "space." put in front
-    EXPECT_EQ(action(R"({"label": {"key": "skip"}})"), "Please try again.");   // and its own fallbacks
+    EXPECT_EQ(action(R"({"label": {"key": "hop"}})"), "Hop");                // "space." put in front
+    EXPECT_EQ(action(R"({"label": {"key": "skip"}})"), "Please try again."); // and its own fallbacks
     EXPECT_EQ(action(R"({"kind": "anchor_window_rest", "label": {"text": "window"}})"), "Ma pose");
     EXPECT_EQ(action(R"({"kind": "anchor_window_rest"})"), "");
     EXPECT_EQ(action(R"({"label": {"text": "wave"}})"), "Wave");

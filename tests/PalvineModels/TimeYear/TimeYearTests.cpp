@@ -3,8 +3,8 @@
 #include "PalvineModels/TimeYear/TimeYear.h"
 #include "PalvineModels/TimeYear/TouchSample.h"
 
-#include <gtest/gtest.h>
 #include <cmath>
+#include <gtest/gtest.h>
 #include <limits>
 
 namespace palvine {
@@ -27,11 +27,10 @@ TEST(TimeYear, LaysTheYearOutFromTheUsersWeek)
         int days, elapsed, leading, columns;
     };
     const Case cases[] = {
-        {at(utc, 2024, 1, 1, 0), Qt::Monday, 366, 0, 0, 53},     // 2024 starts on a Monday
-        {at(utc, 2024, 1, 1), Qt::Sunday, 366, 0, 1, 53},
-        {at(utc, 2024, 12, 31, 23), Qt::Monday, 366, 365, 0, 53},
-        {at(utc, 2023, 7, 1), Qt::Sunday, 365, 181, 0, 53},       // 2023 starts on a Sunday
-        {at(utc, 2028, 3, 1), Qt::Sunday, 366, 60, 6, 54},        // 2028 is a leap year starting on Saturday
+        {at(utc, 2024, 1, 1, 0), Qt::Monday, 366, 0, 0, 53}, // 2024 starts on a Monday
+        {at(utc, 2024, 1, 1), Qt::Sunday, 366, 0, 1, 53},    {at(utc, 2024, 12, 31, 23), Qt::Monday, 366, 365, 0, 53},
+        {at(utc, 2023, 7, 1), Qt::Sunday, 365, 181, 0, 53}, // 2023 starts on a Sunday
+        {at(utc, 2028, 3, 1), Qt::Sunday, 366, 60, 6, 54},  // 2028 is a leap year starting on Saturday
     };
     for (const Case& c : cases) {
         const TimeYear year(c.now, {utc, c.firstWeekday});
@@ -95,10 +94,20 @@ TEST(LifeExpectancyTable, InterpolatesAndFallsBackToTheWorld)
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     const Case cases[] = {
-        {30, "DE", 50.5},           {25, "de", 55.25},         {10, "DE", 70},         {15, "DE", 65},
-        {35, "DE", 42},             {5, std::nullopt, 68},     {5, "FR", 68},          {0, "DE", 72},
-        {-0.0, std::nullopt, 72},   {100, std::nullopt, 2},    {101, "DE", std::nullopt}, {-1, "DE", std::nullopt},
-        {nan, "DE", std::nullopt},  {inf, "DE", std::nullopt},
+        {30, "DE", 50.5},
+        {25, "de", 55.25},
+        {10, "DE", 70},
+        {15, "DE", 65},
+        {35, "DE", 42},
+        {5, std::nullopt, 68},
+        {5, "FR", 68},
+        {0, "DE", 72},
+        {-0.0, std::nullopt, 72},
+        {100, std::nullopt, 2},
+        {101, "DE", std::nullopt},
+        {-1, "DE", std::nullopt},
+        {nan, "DE", std::nullopt},
+        {inf, "DE", std::nullopt},
     };
     for (const Case& c : cases)
         EXPECT_EQ(table.remainingYears(c.age, c.country), c.years) << c.age;
@@ -116,7 +125,8 @@ TEST(LifeExpectancyTable, CitesTheSourceUpToItsFirstComma)
     const QLocale english(QLocale::English, QLocale::UnitedStates);
     EXPECT_EQ((LifeExpectancyTable{"Data set A, publisher B", 2023, {}}.citation(english)),
               QString::fromUtf8("Data set A \u00B7 2023"));
-    EXPECT_EQ((LifeExpectancyTable{"Data set A", 12024, {}}.citation(english)), QString::fromUtf8("Data set A \u00B7 12024"));
+    EXPECT_EQ((LifeExpectancyTable{"Data set A", 12024, {}}.citation(english)),
+              QString::fromUtf8("Data set A \u00B7 12024"));
     EXPECT_EQ((LifeExpectancyTable{",, Lead", 2023, {}}.citation(english)), QString::fromUtf8(" Lead \u00B7 2023"));
 }
 
@@ -151,7 +161,8 @@ TEST(TimeFormat, WritesNumbersInTheLocale)
     EXPECT_EQ(english.integer(2024, false), "2024");
     EXPECT_EQ(german.integer(12345, true), "12.345");
     EXPECT_EQ(german.integer(2024, false), "2024");
-    const std::pair<double, QString> percents[] = {{37.54, "37.5"}, {5, "5.0"}, {0, "0.0"}, {100, "100.0"}, {99.96, "100.0"}};
+    const std::pair<double, QString> percents[] = {
+        {37.54, "37.5"}, {5, "5.0"}, {0, "0.0"}, {100, "100.0"}, {99.96, "100.0"}};
     for (const auto& [value, text] : percents)
         EXPECT_EQ(english.percent(value), text);
     EXPECT_EQ(german.percent(37.54), "37,5");

@@ -24,8 +24,10 @@ TEST(NativeWardrobeRules, LimitsTextsToWholeCharacters)
 TEST(NativeWardrobeRules, KeysFailuresAndSeenLooks)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"refused", "native.wardrobeFailureRefused"},   {"not_filmable", "native.wardrobeFailureOutfit"},
-        {"keyframe_edit_failed", "native.wardrobeFailureOutfit"}, {"Refused", "native.wardrobeFailureLater"},
+        {"refused", "native.wardrobeFailureRefused"},
+        {"not_filmable", "native.wardrobeFailureOutfit"},
+        {"keyframe_edit_failed", "native.wardrobeFailureOutfit"},
+        {"Refused", "native.wardrobeFailureLater"},
         {"", "native.wardrobeFailureLater"},
     };
     for (const auto& [reason, key] : cases)
@@ -39,8 +41,9 @@ TEST(NativeWelcomeVoice, DecodesTheWireForm)
     const auto voice = coding::decode<NativeWelcomeVoice>(QByteArray(R"({"url":"https://x/v.mp3"})"), coding::wire);
     EXPECT_EQ(voice.url, "https://x/v.mp3");
     EXPECT_FALSE(voice.durationMs);
-    EXPECT_EQ(coding::decode<NativeWelcomeVoice>(QByteArray(R"({"url":"u","duration_ms":1200})"), coding::wire).durationMs,
-              1200);
+    EXPECT_EQ(
+        coding::decode<NativeWelcomeVoice>(QByteArray(R"({"url":"u","duration_ms":1200})"), coding::wire).durationMs,
+        1200);
     EXPECT_THROW(coding::decode<NativeWelcomeVoice>(QByteArray(R"({"duration_ms":1})"), coding::wire), DecodingError);
 }
 

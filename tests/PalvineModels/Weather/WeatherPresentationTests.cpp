@@ -20,10 +20,10 @@ QString copy(const char* key)
 TEST(WeatherScene, ConditionWordsPickScenesAndSymbols)
 {
     const std::pair<QString, WeatherScene> words[] = {
-        {"clear", WeatherScene::clear}, {"Clear", WeatherScene::cloudy}, {"partly", WeatherScene::partly},
-        {"showers", WeatherScene::rain}, {"sleet", WeatherScene::snow},  {"storm", WeatherScene::thunder},
-        {"thunder", WeatherScene::thunder}, {"fog", WeatherScene::fog}, {"wind", WeatherScene::wind},
-        {"cloudy", WeatherScene::cloudy}, {"", WeatherScene::cloudy},
+        {"clear", WeatherScene::clear},     {"Clear", WeatherScene::cloudy}, {"partly", WeatherScene::partly},
+        {"showers", WeatherScene::rain},    {"sleet", WeatherScene::snow},   {"storm", WeatherScene::thunder},
+        {"thunder", WeatherScene::thunder}, {"fog", WeatherScene::fog},      {"wind", WeatherScene::wind},
+        {"cloudy", WeatherScene::cloudy},   {"", WeatherScene::cloudy},
     };
     for (const auto& [word, scene] : words)
         EXPECT_EQ(WeatherScenes::fromCondition(word), scene) << word.toStdString();
@@ -106,7 +106,7 @@ TEST(WeatherPresentation, PlacesTheTemperatureBarAndTheChanceOfRain)
         Range expected;
     };
     const Case cases[] = {
-        {10, 20, 10, 10, {0, 1}},   {5, 30, 10, 20, {0, 1}},  {25, 30, 10, 20, {1, 1}},
+        {10, 20, 10, 10, {0, 1}},     {5, 30, 10, 20, {0, 1}},      {25, 30, 10, 20, {1, 1}},
         {12, 18, 10, 20, {0.2, 0.8}}, {18, 12, 10, 20, {0.8, 0.8}}, {nan, 15, 10, 20, {1, 1}},
         {12, 18, nan, 20, {0, 1}},
     };
@@ -116,8 +116,13 @@ TEST(WeatherPresentation, PlacesTheTemperatureBarAndTheChanceOfRain)
         EXPECT_DOUBLE_EQ(r.upper, c.expected.upper);
     }
     const std::pair<std::optional<double>, std::optional<QString>> chances[] = {
-        {std::nullopt, std::nullopt}, {29.9, std::nullopt}, {30, "30%"}, {40.5, "41%"}, {250, "100%"},
-        {nan, std::nullopt},          {std::numeric_limits<double>::infinity(), std::nullopt},
+        {std::nullopt, std::nullopt},
+        {29.9, std::nullopt},
+        {30, "30%"},
+        {40.5, "41%"},
+        {250, "100%"},
+        {nan, std::nullopt},
+        {std::numeric_limits<double>::infinity(), std::nullopt},
     };
     for (const auto& [chance, label] : chances)
         EXPECT_EQ(WeatherPresentation::chance(chance), label);

@@ -121,9 +121,14 @@ TEST(WorkoutPlaybackState, WalksOutAndHome)
 
 TEST(WorkoutPlaybackState, RequestsAndPostureChanges)
 {
-    const QList<ClientClip> full{clip("squat"),           clip("curl", "bench"), clip("bench_on"),
-                                 clip("bench_off"),       clip("bench_rest", "bench"),
-                                 clip("stretch", "mat"),  clip("mat_on"),         clip("mat_off"),
+    const QList<ClientClip> full{clip("squat"),
+                                 clip("curl", "bench"),
+                                 clip("bench_on"),
+                                 clip("bench_off"),
+                                 clip("bench_rest", "bench"),
+                                 clip("stretch", "mat"),
+                                 clip("mat_on"),
+                                 clip("mat_off"),
                                  clip("ghost", std::nullopt, "ready", QString())};
     WorkoutPlaybackState state = gym(full, {"squat"});
     state.arrived();

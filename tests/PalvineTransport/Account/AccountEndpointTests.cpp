@@ -31,8 +31,7 @@ const QString hexToken = QString(64, u'a');
 class AccountEndpoints : public ClientFixture {
 protected:
     // Runs `task`, expects it to succeed and to have sent exactly one request; answers that request.
-    template <typename T>
-    std::pair<std::optional<RecordedRequest>, Outcome<T>> exchange(QCoro::Task<T> task)
+    template <typename T> std::pair<std::optional<RecordedRequest>, Outcome<T>> exchange(QCoro::Task<T> task)
     {
         service().clearRequests();
         Outcome<T> outcome = run(std::move(task));
@@ -45,12 +44,12 @@ protected:
     }
 
     // Expects the task to fail with `kind` before anything reaches the service.
-    template <typename T>
-    void refusedUnsent(QCoro::Task<T> task, const std::string& label)
+    template <typename T> void refusedUnsent(QCoro::Task<T> task, const std::string& label)
     {
         service().clearRequests();
         const auto outcome = run(std::move(task));
-        EXPECT_EQ(kindOf(outcome.error), PalvineError::Kind::invalidResponse) << label << ": " << describe(outcome.error);
+        EXPECT_EQ(kindOf(outcome.error), PalvineError::Kind::invalidResponse)
+            << label << ": " << describe(outcome.error);
         EXPECT_TRUE(service().requests().isEmpty()) << label;
     }
 };
@@ -69,7 +68,12 @@ TEST_F(AccountEndpoints, EachEndpointSendsItsRequestAndDecodesItsAnswer)
         std::optional<QByteArray> exactBody;
     };
     const QList<Line> lines{
-        {"age", [&] { return exchange(client->confirmAge()).first; }, "POST", "/api/user/age-confirm", {}, {},
+        {"age",
+         [&] { return exchange(client->confirmAge()).first; },
+         "POST",
+         "/api/user/age-confirm",
+         {},
+         {},
          QByteArray(R"({"confirmed":true})")},
         {"care read",
          [&] {
@@ -78,7 +82,11 @@ TEST_F(AccountEndpoints, EachEndpointSendsItsRequestAndDecodesItsAnswer)
              EXPECT_TRUE(outcome.value->emailConsent);
              return request;
          },
-         "GET", "/api/care/prefs", {}, {}, std::nullopt},
+         "GET",
+         "/api/care/prefs",
+         {},
+         {},
+         std::nullopt},
         {"care consent only",
          [&] {
              auto [request, outcome] = exchange(client->carePreferences(false));
@@ -86,16 +94,29 @@ TEST_F(AccountEndpoints, EachEndpointSendsItsRequestAndDecodesItsAnswer)
              EXPECT_EQ(QJsonDocument::fromJson(request->body).object().value("emailConsent"), QJsonValue(false));
              return request;
          },
-         "PATCH", "/api/care/prefs", {}, {"emailConsent"}, std::nullopt},
+         "PATCH",
+         "/api/care/prefs",
+         {},
+         {"emailConsent"},
+         std::nullopt},
         {"care level only",
          [&] {
              auto [request, outcome] = exchange(client->carePreferences(std::nullopt, QStringLiteral("low")));
              EXPECT_EQ(outcome.value->level, "low");
              return request;
          },
-         "PATCH", "/api/care/prefs", {}, {"level"}, std::nullopt},
-        {"first password", [&] { return exchange(client->changePassword("n3w-Secret")).first; }, "POST",
-         "/api/native/v1/account/password", {}, {"password"}, std::nullopt},
+         "PATCH",
+         "/api/care/prefs",
+         {},
+         {"level"},
+         std::nullopt},
+        {"first password",
+         [&] { return exchange(client->changePassword("n3w-Secret")).first; },
+         "POST",
+         "/api/native/v1/account/password",
+         {},
+         {"password"},
+         std::nullopt},
         {"changed password",
          [&] {
              auto [request, outcome] = exchange(client->changePassword("n3w-Secret", QString()));
@@ -104,14 +125,32 @@ TEST_F(AccountEndpoints, EachEndpointSendsItsRequestAndDecodesItsAnswer)
              EXPECT_EQ(body.value("currentPassword"), QJsonValue(QString()));
              return request;
          },
-         "POST", "/api/auth/change-password", {}, {"currentPassword", "newPassword", "revokeOtherSessions"},
+         "POST",
+         "/api/auth/change-password",
+         {},
+         {"currentPassword", "newPassword", "revokeOtherSessions"},
          std::nullopt},
-        {"device", [&] { return exchange(client->unregisterDevice(hexToken)).first; }, "DELETE",
-         "/api/native/v1/devices/" + hexToken.toUtf8(), {}, {}, std::nullopt},
-        {"share", [&] { return exchange(client->revokeShare("shr_A-9")).first; }, "DELETE", "/api/shares/shr_A-9", {},
-         {}, std::nullopt},
-        {"resource", [&] { return exchange(client->deleteResource("api/owner-photos/ph_1")).first; }, "DELETE",
-         "/api/owner-photos/ph_1", {}, {}, std::nullopt},
+        {"device",
+         [&] { return exchange(client->unregisterDevice(hexToken)).first; },
+         "DELETE",
+         "/api/native/v1/devices/" + hexToken.toUtf8(),
+         {},
+         {},
+         std::nullopt},
+        {"share",
+         [&] { return exchange(client->revokeShare("shr_A-9")).first; },
+         "DELETE",
+         "/api/shares/shr_A-9",
+         {},
+         {},
+         std::nullopt},
+        {"resource",
+         [&] { return exchange(client->deleteResource("api/owner-photos/ph_1")).first; },
+         "DELETE",
+         "/api/owner-photos/ph_1",
+         {},
+         {},
+         std::nullopt},
         {"creation read",
          [&] {
              auto [request, outcome] = exchange(client->creationService("voices", "GET"));
@@ -119,7 +158,11 @@ TEST_F(AccountEndpoints, EachEndpointSendsItsRequestAndDecodesItsAnswer)
              EXPECT_EQ((*outcome.value)["voices"].array().at(0)["asset_id"], JSONValue("voice_warm_01"));
              return request;
          },
-         "GET", "/api/native/v1/creation/service/voices", {}, {}, std::nullopt},
+         "GET",
+         "/api/native/v1/creation/service/voices",
+         {},
+         {},
+         std::nullopt},
         {"creation call",
          [&] {
              const JSONValue body(JSONValue::Object{{"templateId", JSONValue("tpl_shiba")}, {"look_id", JSONValue(3)}});
@@ -128,7 +171,10 @@ TEST_F(AccountEndpoints, EachEndpointSendsItsRequestAndDecodesItsAnswer)
              EXPECT_EQ((*outcome.value)["job"]["status"], JSONValue("queued"));
              return request;
          },
-         "POST", "/api/native/v1/creation/service/quick-build", {{"locale", "en"}}, {"look_id", "templateId"},
+         "POST",
+         "/api/native/v1/creation/service/quick-build",
+         {{"locale", "en"}},
+         {"look_id", "templateId"},
          std::nullopt},
         {"creation image",
          [&] {
@@ -137,15 +183,23 @@ TEST_F(AccountEndpoints, EachEndpointSendsItsRequestAndDecodesItsAnswer)
              EXPECT_TRUE(outcome.value->startsWith("\x89PNG"));
              return request;
          },
-         "POST", "/api/native/v1/creation/service/media/image", {}, {"prompt"}, std::nullopt},
+         "POST",
+         "/api/native/v1/creation/service/media/image",
+         {},
+         {"prompt"},
+         std::nullopt},
         {"creation voice",
          [&] {
-             auto [request, outcome] =
-                 exchange(client->creationMedia("voice", JSONValue(JSONValue::Object{{"text", JSONValue("Hi there")}})));
+             auto [request, outcome] = exchange(
+                 client->creationMedia("voice", JSONValue(JSONValue::Object{{"text", JSONValue("Hi there")}})));
              EXPECT_TRUE(outcome.value->startsWith("RIFF"));
              return request;
          },
-         "POST", "/api/native/v1/creation/service/media/voice", {}, {"text"}, std::nullopt},
+         "POST",
+         "/api/native/v1/creation/service/media/voice",
+         {},
+         {"text"},
+         std::nullopt},
         {"latency",
          [&] {
              NativeChatLatency latency;
@@ -158,23 +212,29 @@ TEST_F(AccountEndpoints, EachEndpointSendsItsRequestAndDecodesItsAnswer)
              EXPECT_EQ(body.value("complete_ms"), QJsonValue(2300));
              return request;
          },
-         "POST", "/api/telemetry/chat-latency", {},
+         "POST",
+         "/api/telemetry/chat-latency",
+         {},
          {"app_version", "complete_ms", "first_audio_ms", "first_visible_ms", "message_id", "outcome", "path",
           "platform"},
          std::nullopt},
         {"workout",
          [&] {
              auto received = std::make_shared<QList<JSONValue>>();
-             auto [request, outcome] = exchange(client->streamWorkoutReply(
-                 "pet_mochi", JSONValue(JSONValue::Object{{"reps", JSONValue(12)}}),
-                 [received](JSONValue object) -> QCoro::Task<void> {
-                     received->append(object);
-                     co_return;
-                 }));
+             auto [request, outcome] =
+                 exchange(client->streamWorkoutReply("pet_mochi", JSONValue(JSONValue::Object{{"reps", JSONValue(12)}}),
+                                                     [received](JSONValue object) -> QCoro::Task<void> {
+                                                         received->append(object);
+                                                         co_return;
+                                                     }));
              EXPECT_EQ(received->size(), 3);
              return request;
          },
-         "POST", "/api/native/v1/companions/pet_mochi/life/workout/reply", {}, {"reps"}, std::nullopt},
+         "POST",
+         "/api/native/v1/companions/pet_mochi/life/workout/reply",
+         {},
+         {"reps"},
+         std::nullopt},
     };
     for (const Line& line : lines) {
         SCOPED_TRACE(line.name);
@@ -306,8 +366,9 @@ TEST_F(AccountEndpoints, ConsentReturnsTheRefreshedUserOnlyWhenTheyMayEnter)
     client = makeClient();
 
     const auto user = [](const char* age, const char* version) {
-        return QByteArray(R"({"session":{"id":"ses_1"},"user":{"id":"usr_7f3a","email":"mina@example.com","name":"Mina","age_confirmed_at":)")
-            + age + R"(,"ai_data_consent_at":"2024-05-02T08:00:00Z","ai_data_consent_version":)" + version + "}}";
+        return QByteArray(
+                   R"({"session":{"id":"ses_1"},"user":{"id":"usr_7f3a","email":"mina@example.com","name":"Mina","age_confirmed_at":)") +
+               age + R"(,"ai_data_consent_at":"2024-05-02T08:00:00Z","ai_data_consent_version":)" + version + "}}";
     };
     struct Case {
         std::string name;
@@ -402,7 +463,8 @@ TEST_F(AccountEndpoints, WorkoutStreamEndsOnlyAtItsMarker)
         {"empty lines skipped", Answer::stream({"\n\n{\"a\":1}\n\n", "{\"capped\":true}\n"}), 2, std::nullopt},
         {"end as text", Answer::stream({"{\"end\":\"true\"}\n"}), 1, PalvineError::Kind::invalidResponse},
         {"longest line", Answer::stream({longLine + "\n{\"end\":true}\n"}), 2, std::nullopt},
-        {"line over the limit", Answer::stream({"{\"a\":1}\n", longLine + " \n"}), 1, PalvineError::Kind::oversizedStream},
+        {"line over the limit", Answer::stream({"{\"a\":1}\n", longLine + " \n"}), 1,
+         PalvineError::Kind::oversizedStream},
         {"refused", Answer::json(429, R"({"error":"slow_down"})"), 0, PalvineError::Kind::invalidResponse},
     };
     for (const Case& entry : cases) {

@@ -22,8 +22,8 @@ QByteArray templatesJSON(const QStringList& ids)
 {
     QByteArray json = "{\"templates\":[";
     for (qsizetype i = 0; i < ids.size(); ++i) {
-        json += (i ? "," : "") + QByteArray(R"({"id":")") + ids[i].toUtf8()
-            + R"(","slug":"s","display_name":"D","species":"dog","personality_preset":"calm"})";
+        json += (i ? "," : "") + QByteArray(R"({"id":")") + ids[i].toUtf8() +
+                R"(","slug":"s","display_name":"D","species":"dog","personality_preset":"calm"})";
     }
     return json + "]}";
 }
@@ -106,19 +106,33 @@ TEST_F(Catalogue, AdoptionBodyFollowsTheTemplate)
     const QJsonObject energy{{"energy", "high"}};
     const QList<Row> rows{
         {"pet with its profile", pet, " Kumo the  cat \n", std::nullopt, "", std::nullopt,
-         QJsonObject{{"template_id", "tpl_shiba"}, {"name", "Kumo the  cat"}, {"user_address", address},
-                     {"personality", "playful"}, {"personality_profile", energy}, {"personality_custom", ""}}},
+         QJsonObject{{"template_id", "tpl_shiba"},
+                     {"name", "Kumo the  cat"},
+                     {"user_address", address},
+                     {"personality", "playful"},
+                     {"personality_profile", energy},
+                     {"personality_custom", ""}}},
         {"memorial with custom text", memorial, "Nana", std::nullopt, "gentle", QString(""),
-         QJsonObject{{"template_id", "tpl_shiba"}, {"name", "Nana"}, {"user_address", QJsonValue::Null},
-                     {"personality", ""}, {"personality_profile", QJsonValue::Null}, {"personality_custom", "gentle"}}},
+         QJsonObject{{"template_id", "tpl_shiba"},
+                     {"name", "Nana"},
+                     {"user_address", QJsonValue::Null},
+                     {"personality", ""},
+                     {"personality_profile", QJsonValue::Null},
+                     {"personality_custom", "gentle"}}},
         {"no kit, no profile", bare, "Bo", std::nullopt, "", std::nullopt,
-         QJsonObject{{"template_id", "tpl_shiba"}, {"name", "Bo"}, {"user_address", address},
-                     {"personality", "playful"}, {"personality_profile", QJsonValue::Null},
+         QJsonObject{{"template_id", "tpl_shiba"},
+                     {"name", "Bo"},
+                     {"user_address", address},
+                     {"personality", "playful"},
+                     {"personality_profile", QJsonValue::Null},
                      {"personality_custom", ""}}},
         {"given profile wins", bare, "Bo", JSONValue(JSONValue::Object{{"pace", JSONValue("slow")}}), "x",
          QString("shy"),
-         QJsonObject{{"template_id", "tpl_shiba"}, {"name", "Bo"}, {"user_address", address},
-                     {"personality", "shy"}, {"personality_profile", QJsonObject{{"pace", "slow"}}},
+         QJsonObject{{"template_id", "tpl_shiba"},
+                     {"name", "Bo"},
+                     {"user_address", address},
+                     {"personality", "shy"},
+                     {"personality_profile", QJsonObject{{"pace", "slow"}}},
                      {"personality_custom", "x"}}},
     };
     EXPECT_TRUE(NativeCopy::contains("adopt.detail.address_default", "en"));

@@ -44,8 +44,8 @@ protected:
     void signIn(const QString& id)
     {
         service().route("GET", "/api/auth/get-session",
-                        Answer::json(200, QByteArray(R"({"session":{"id":"ses_1"},"user":{"id":")") + id.toUtf8()
-                                              + R"(","email":"mina@example.com","name":"Mina"}})"));
+                        Answer::json(200, QByteArray(R"({"session":{"id":"ses_1"},"user":{"id":")") + id.toUtf8() +
+                                              R"(","email":"mina@example.com","name":"Mina"}})"));
         const auto outcome = run(auth->restore());
         ASSERT_FALSE(outcome.error) << describe(outcome.error);
         ASSERT_TRUE(auth->user());
@@ -114,7 +114,8 @@ TEST_F(CompanionDeletion, AChangeOfAccountDuringTheCallSkipsTheCleanUp)
         startSession();
         if (row.before)
             signIn(*row.before);
-        service().route("DELETE", "/api/companions/{id}", Answer::json(200, "{}").after(std::chrono::milliseconds(200)));
+        service().route("DELETE", "/api/companions/{id}",
+                        Answer::json(200, "{}").after(std::chrono::milliseconds(200)));
         service().clearRequests();
         const QUuid epoch = client->localEpoch();
         auto outcome = start(client->deleteCompanion("pet_mochi"));

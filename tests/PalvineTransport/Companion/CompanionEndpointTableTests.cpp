@@ -32,22 +32,17 @@ protected:
         QByteArray method;
         QByteArray path;
         QByteArray query; // raw, as sent
-        QByteArray body; // canonical JSON; empty for none
+        QByteArray body;  // canonical JSON; empty for none
     };
 
-    template <typename T, typename Verify>
-    std::exception_ptr check(QCoro::Task<T> task, Verify verify)
+    template <typename T, typename Verify> std::exception_ptr check(QCoro::Task<T> task, Verify verify)
     {
         auto outcome = run(std::move(task));
         if (!outcome.error)
             verify(*outcome.value);
         return outcome.error;
     }
-    template <typename T>
-    std::exception_ptr check(QCoro::Task<T> task)
-    {
-        return run(std::move(task)).error;
-    }
+    template <typename T> std::exception_ptr check(QCoro::Task<T> task) { return run(std::move(task)).error; }
 };
 
 TEST_F(CompanionEndpointTable, EveryEndpointSendsItsRequestAndDecodesTheFixture)
@@ -89,19 +84,17 @@ TEST_F(CompanionEndpointTable, EveryEndpointSendsItsRequestAndDecodesTheFixture)
          "/api/companions/pet_kumo/progress/retry", "", "{}"},
         {"meeting action",
          [&] {
-             return check(
-                 client->postMeetingAction("pet_mochi", "open", std::nullopt, std::nullopt, "env_20240501_b"),
-                 [](const auto& first) { EXPECT_EQ(first, true); });
+             return check(client->postMeetingAction("pet_mochi", "open", std::nullopt, std::nullopt, "env_20240501_b"),
+                          [](const auto& first) { EXPECT_EQ(first, true); });
          },
          "POST", "/api/native/v1/companions/pet_mochi/meeting", "", ""},
         {"visit",
          [&] {
-             return check(
-                 client->recordVisit("pet_mochi", QUuid("{6F9619FF-8B86-D011-B42D-00C04FC964FF}")),
-                 [](const auto& visit) {
-                     EXPECT_EQ(visit.visitId, "visit_7f3a");
-                     EXPECT_EQ(visit.metAt, "2024-04-28T09:32:10Z");
-                 });
+             return check(client->recordVisit("pet_mochi", QUuid("{6F9619FF-8B86-D011-B42D-00C04FC964FF}")),
+                          [](const auto& visit) {
+                              EXPECT_EQ(visit.visitId, "visit_7f3a");
+                              EXPECT_EQ(visit.metAt, "2024-04-28T09:32:10Z");
+                          });
          },
          "POST", "/api/native/v1/companions/pet_mochi/visits", "",
          R"({"client_request_id":"6f9619ff-8b86-d011-b42d-00c04fc964ff","kind":"entered","presented":true})"},
@@ -134,9 +127,8 @@ TEST_F(CompanionEndpointTable, EveryEndpointSendsItsRequestAndDecodesTheFixture)
          "/api/native/v1/companions/pet_mochi/events/evt_0042/read", "", "{}"},
         {"life request",
          [&] {
-             return check(client->lifeRequest("pet_mochi", "songs/options", "GET", std::nullopt,
-                                                         {{"limit", "2"}}),
-                                     [](const auto& reply) { EXPECT_EQ(reply["default_id"], JSONValue("song_sunny")); });
+             return check(client->lifeRequest("pet_mochi", "songs/options", "GET", std::nullopt, {{"limit", "2"}}),
+                          [](const auto& reply) { EXPECT_EQ(reply["default_id"], JSONValue("song_sunny")); });
          },
          "GET", "/api/native/v1/companions/pet_mochi/life/songs/options", "limit=2", ""},
         {"life request with a body",
@@ -145,13 +137,14 @@ TEST_F(CompanionEndpointTable, EveryEndpointSendsItsRequestAndDecodesTheFixture)
                                               JSONValue(JSONValue::Object{{"voiceId", JSONValue("voice_warm_2")}})));
          },
          "PATCH", "/api/native/v1/companions/pet_mochi/life/profile", "", R"({"voiceId":"voice_warm_2"})"},
-        {"adoption", [&] {
+        {"adoption",
+         [&] {
              CatalogTemplate shiba;
              shiba.id = "tpl_shiba";
              shiba.kit = "dog";
              shiba.personalityPreset = "playful";
              return check(client->adopt(shiba, "Kumo", std::nullopt, "", std::nullopt),
-                                            [](const auto& pet) { EXPECT_EQ(pet.id, "pet_kumo"); });
+                          [](const auto& pet) { EXPECT_EQ(pet.id, "pet_kumo"); });
          },
          "POST", "/api/companions", localeQuery, ""},
     };
@@ -227,11 +220,11 @@ TEST_F(CompanionEndpointTable, MemoryDeletionSucceedsOnNoContentOnly)
         std::optional<qint64> status;
         QString text;
     };
-    const QList<Row> rows{{Answer::bytes(204, {}, {}), std::nullopt, {}},
-                          {Answer::json(200, R"({"ok":true})"), 200, R"({"ok":true})"},
-                          {Answer::json(404, R"({"error":"gone"})"), 404, R"({"error":"gone"})"},
-                          {Answer::bytes(500, QByteArray("bad \xff byte"), "text/plain"), 500,
-                           QStringLiteral("bad \uFFFD byte")}};
+    const QList<Row> rows{
+        {Answer::bytes(204, {}, {}), std::nullopt, {}},
+        {Answer::json(200, R"({"ok":true})"), 200, R"({"ok":true})"},
+        {Answer::json(404, R"({"error":"gone"})"), 404, R"({"error":"gone"})"},
+        {Answer::bytes(500, QByteArray("bad \xff byte"), "text/plain"), 500, QStringLiteral("bad \uFFFD byte")}};
     for (const Row& row : rows) {
         service().route("DELETE", "/api/companions/{id}/memories/{memoryID}", row.answer);
         const auto outcome = run(client->deleteMemory("pet_mochi", "mem_1"));

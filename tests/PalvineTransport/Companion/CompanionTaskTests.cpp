@@ -30,8 +30,8 @@ TEST_F(CompanionTasks, CreationSendsTheDueTimeInUTCAndTellsTheApplication)
 {
     // 08:30 in a zone two hours east of UTC.
     const QDateTime due(QDate(2025, 1, 31), QTime(8, 30, 0, 750), QTimeZone(2 * 3600));
-    const auto created = run(client->createReminderTask("pet_mochi", "0f8e2a54-6a3c-4d7e-9a55-2f4b1c0d9e11",
-                                                        "Water the basil", due, "en"));
+    const auto created = run(
+        client->createReminderTask("pet_mochi", "0f8e2a54-6a3c-4d7e-9a55-2f4b1c0d9e11", "Water the basil", due, "en"));
     ASSERT_FALSE(created.error) << describe(created.error);
     EXPECT_EQ(created.value->dueAt, "2025-01-31T06:30:00Z");
     EXPECT_EQ(created.value->status, "scheduled");

@@ -58,12 +58,13 @@ TEST_F(MeetingAndRoom, MeetingDayQueryInItsOwnOrderWithMinutesWestOfUTC)
         ASSERT_EQ(day.value->envelopes.size(), 2);
         EXPECT_FALSE(day.value->envelopes[1].kind);
         ASSERT_EQ(service().requests().size(), 1);
-        EXPECT_EQ(service().requests()[0].query, "locale=" + locale + "&tzOffsetMinutes=" + row.minutes
-                                                     + "&scene=living%20room&loaded=acorn,feather,shell")
+        EXPECT_EQ(service().requests()[0].query, "locale=" + locale + "&tzOffsetMinutes=" + row.minutes +
+                                                     "&scene=living%20room&loaded=acorn,feather,shell")
             << row.zone;
 
         service().clearRequests();
-        ASSERT_FALSE(run(client->postMeetingAction("pet_mochi", "discover", "feather", "living room", std::nullopt)).error);
+        ASSERT_FALSE(
+            run(client->postMeetingAction("pet_mochi", "discover", "feather", "living room", std::nullopt)).error);
         const QJsonObject body = QJsonDocument::fromJson(service().requests()[0].body).object();
         EXPECT_EQ(body.value("tzOffsetMinutes"), QJsonValue(row.minutes.toInt())) << row.zone;
     }
@@ -76,7 +77,8 @@ TEST_F(MeetingAndRoom, MeetingDayQueryInItsOwnOrderWithMinutesWestOfUTC)
 TEST_F(MeetingAndRoom, MeetingDayAcceptsOnly200)
 {
     for (const int status : {201, 304, 500}) {
-        service().route("GET", "/api/native/v1/companions/{id}/meeting", Answer::json(status, R"({"discovered":[],"envelopes":[]})"));
+        service().route("GET", "/api/native/v1/companions/{id}/meeting",
+                        Answer::json(status, R"({"discovered":[],"envelopes":[]})"));
         EXPECT_EQ(palvineError(run(client->meetingDay("pet_mochi", "room", {})).error)->kind(),
                   PalvineError::Kind::invalidResponse)
             << status;

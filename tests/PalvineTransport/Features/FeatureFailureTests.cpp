@@ -48,19 +48,35 @@ TEST_F(FeatureFailures, UnusableInputIsRefusedBeforeAnythingIsSent)
         {"129 characters", [&] { return refused(client->endCall(pet, QString(129, u'a'))); }},
         {"line feed after the identifier", [&] { return refused(client->endCall(pet, "call\n")); }},
         {"pick without a topic", [&] { return refused(client->chatTopics(pet, ChatTopicAction::pick)); }},
-        {"dismiss with a bad topic", [&] { return refused(client->chatTopics(pet, ChatTopicAction::dismiss, QStringLiteral("a b"))); }},
-        {"subject as a number", [&] { return refused(client->reviseMemory(pet, memoryWithEvidence(R"({"subject":1})"), "x", false)); }},
-        {"unknown subject", [&] { return refused(client->reviseMemory(pet, memoryWithEvidence(R"({"subject":"friend"})"), "x", false)); }},
-        {"revision beyond 64 bits", [&] { return refused(client->reviseMemory(pet, memoryWithEvidence(R"({"revision":1e300})"), "x", false)); }},
-        {"bad memory identifier", [&] { CompanionMemory m; m.id = "a.b"; return refused(client->reviseMemory(pet, m, "x", false)); }},
+        {"dismiss with a bad topic",
+         [&] { return refused(client->chatTopics(pet, ChatTopicAction::dismiss, QStringLiteral("a b"))); }},
+        {"subject as a number",
+         [&] { return refused(client->reviseMemory(pet, memoryWithEvidence(R"({"subject":1})"), "x", false)); }},
+        {"unknown subject",
+         [&] { return refused(client->reviseMemory(pet, memoryWithEvidence(R"({"subject":"friend"})"), "x", false)); }},
+        {"revision beyond 64 bits",
+         [&] { return refused(client->reviseMemory(pet, memoryWithEvidence(R"({"revision":1e300})"), "x", false)); }},
+        {"bad memory identifier",
+         [&] {
+             CompanionMemory m;
+             m.id = "a.b";
+             return refused(client->reviseMemory(pet, m, "x", false));
+         }},
         {"moment without kind", [&] { return refused(client->momentOpener(pet, json(R"({"id":"m1"})"))); }},
-        {"moment with an empty id", [&] { return refused(client->momentOpener(pet, json(R"({"kind":"moment","id":""})"))); }},
-        {"moment id of 201 characters", [&] { return refused(client->momentOpener(pet, JSONValue(JSONValue::Object{{"kind", JSONValue("moment")}, {"id", JSONValue(QString(201, u'x'))}}))); }},
+        {"moment with an empty id",
+         [&] { return refused(client->momentOpener(pet, json(R"({"kind":"moment","id":""})"))); }},
+        {"moment id of 201 characters",
+         [&] {
+             return refused(client->momentOpener(
+                 pet,
+                 JSONValue(JSONValue::Object{{"kind", JSONValue("moment")}, {"id", JSONValue(QString(201, u'x'))}})));
+         }},
         {"report with a bad message", [&] { return refused(client->reportMessage(pet, "m/1", "r", "")); }},
         {"feedback with a bad companion", [&] { return refused(client->sendFeedback("", "m1", std::nullopt)); }},
         {"greeting path with a slash", [&] { return refused(client->fetchGreeting("a/b")); }},
         {"bedtime companion with a blank", [&] { return refused(client->createBedtimeStory("pet mochi", {})); }},
-        {"story with upper-case digits", [&] { return refused(client->bedtimeAudio(pet, QStringLiteral("bedtime:") + QString(64, u'A'))); }},
+        {"story with upper-case digits",
+         [&] { return refused(client->bedtimeAudio(pet, QStringLiteral("bedtime:") + QString(64, u'A'))); }},
         {"story with 63 digits", [&] { return refused(client->bedtimeAudio(pet, stamp.chopped(1))); }},
         {"story with 65 digits", [&] { return refused(client->bedtimeAudio(pet, stamp + "a")); }},
         {"story without its prefix", [&] { return refused(client->bedtimeAudio(pet, QString(64, u'a'))); }},
@@ -75,7 +91,8 @@ TEST_F(FeatureFailures, UnusableInputIsRefusedBeforeAnythingIsSent)
         {"work with a colon", [&] { return refused(client->setPlazaLike("w:1", true)); }},
         {"work with a dot", [&] { return refused(client->reportPlazaWork("w.1", "spam", "")); }},
         {"handle that is not a UUID", [&] { return refused(client->setPlazaBlock("author_12", true)); }},
-        {"handle in braces", [&] { return refused(client->setPlazaBlock("{2b8e6f40-1a9c-4d3e-8b7f-5c0a9e2d4f11}", false)); }},
+        {"handle in braces",
+         [&] { return refused(client->setPlazaBlock("{2b8e6f40-1a9c-4d3e-8b7f-5c0a9e2d4f11}", false)); }},
     };
     for (const auto& [name, call] : cases) {
         service().clearRequests();
@@ -102,7 +119,8 @@ TEST_F(FeatureFailures, GreetingMadeHereIsNotPostedAndGetsAnIdentifier)
     ASSERT_TRUE(outcome.value);
     EXPECT_EQ(outcome.value->messageId, QStringLiteral("firstgreeting:pet_mochi"));
     EXPECT_EQ(outcome.value->say, QStringLiteral("Hello!"));
-    outcome = run(client->postGreeting(pet, NativeGreeting{QStringLiteral("Hello!"), std::nullopt, QStringLiteral("m7")}));
+    outcome =
+        run(client->postGreeting(pet, NativeGreeting{QStringLiteral("Hello!"), std::nullopt, QStringLiteral("m7")}));
     EXPECT_EQ(outcome.value->messageId, QStringLiteral("m7"));
     EXPECT_TRUE(service().requests().isEmpty());
 
@@ -136,7 +154,8 @@ TEST_F(FeatureFailures, WeatherAnswerIsCheckedAndMerged)
         QStringList list;
         for (int i = 0; i < hours; ++i)
             list.append(QStringLiteral(R"({"hour":%1,"condition":"sunny","night":false,"temp":20})").arg(i % 24));
-        return QStringLiteral(R"({"place":"Oslo","date":"2025-03-14","days_ahead":0,"unit":"%1","high":3,"low":-2,"condition":"snow","night":false,"hours":[%2]})")
+        return QStringLiteral(
+                   R"({"place":"Oslo","date":"2025-03-14","days_ahead":0,"unit":"%1","high":3,"low":-2,"condition":"snow","night":false,"hours":[%2]})")
             .arg(unit, list.join(u','));
     };
     const auto days = [](int count) {
@@ -155,13 +174,16 @@ TEST_F(FeatureFailures, WeatherAnswerIsCheckedAndMerged)
         {QStringLiteral(R"({"card":%1})").arg(card("c", 1)), true},
         {QStringLiteral(R"({"card":%1,"days":%2})").arg(card("C", 1), days(7)), false},
         {QStringLiteral(R"({"card":%1,"days":%2})").arg(card("C", 1), days(8)), true},
-        {QStringLiteral(R"({"card":%1,"hours":[%2]})").arg(card("C", 1), QStringList(25, R"({"time":"t","temp":1,"condition":"c","night":true})").join(u',')), true},
+        {QStringLiteral(R"({"card":%1,"hours":[%2]})")
+             .arg(card("C", 1), QStringList(25, R"({"time":"t","temp":1,"condition":"c","night":true})").join(u',')),
+         true},
     };
     for (const Case& entry : cases) {
         service().route("GET", "/api/companions/{id}/weather", Answer::json(200, entry.answer.toUtf8()));
         const auto outcome = run(client->fetchWeather(pet, 60, "en"));
         if (entry.fails) {
-            EXPECT_TRUE(isPalvineError(outcome.error, PalvineError::Kind::invalidResponse)) << entry.answer.left(80).toStdString();
+            EXPECT_TRUE(isPalvineError(outcome.error, PalvineError::Kind::invalidResponse))
+                << entry.answer.left(80).toStdString();
         } else {
             EXPECT_FALSE(outcome.error) << describe(outcome.error);
         }
@@ -170,7 +192,8 @@ TEST_F(FeatureFailures, WeatherAnswerIsCheckedAndMerged)
     // Forecast members inside the card are not the forecast.
     QString inside = card("C", 1);
     inside.insert(inside.size() - 1, QStringLiteral(R"(,"line":"inside")"));
-    service().route("GET", "/api/companions/{id}/weather", Answer::json(200, QStringLiteral(R"({"card":%1,"line":"outside"})").arg(inside).toUtf8()));
+    service().route("GET", "/api/companions/{id}/weather",
+                    Answer::json(200, QStringLiteral(R"({"card":%1,"line":"outside"})").arg(inside).toUtf8()));
     auto outcome = run(client->fetchWeather(pet, 60, "en"));
     ASSERT_TRUE(outcome.value && *outcome.value);
     EXPECT_EQ((*outcome.value)->forecast->line, QStringLiteral("outside"));
@@ -206,8 +229,11 @@ TEST_F(FeatureFailures, ClosedPlazaBrowsesAsNothing)
         int status;
         QByteArray body;
     };
-    for (const Case& entry : QList<Case>{{404, R"({"error":"not_found"})"}, {404, "plaza_closed"}, {404, ""},
-                                         {404, R"(["plaza_closed"])"}, {500, R"({"error":"plaza_closed"})"}}) {
+    for (const Case& entry : QList<Case>{{404, R"({"error":"not_found"})"},
+                                         {404, "plaza_closed"},
+                                         {404, ""},
+                                         {404, R"(["plaza_closed"])"},
+                                         {500, R"({"error":"plaza_closed"})"}}) {
         service().route("GET", "/api/explore", Answer::bytes(entry.status, entry.body, "application/json"));
         const auto error = palvineError(run(client->plazaShelf("all", "new", 0)).error);
         ASSERT_TRUE(error) << entry.body.toStdString();
@@ -261,9 +287,11 @@ TEST_F(FeatureFailures, NoteChangesAreAnnouncedOnceAfterTheReply)
 TEST_F(FeatureFailures, RefusedTaskRemovalSucceedsWhenTheTaskHasEnded)
 {
     const auto event = [](const char* task) {
-        return QByteArray(R"({"event":{"id":"task-t1","kind":"task","unread":false,"status":"done"},"task":)") + task + "}";
+        return QByteArray(R"({"event":{"id":"task-t1","kind":"task","unread":false,"status":"done"},"task":)") + task +
+               "}";
     };
-    const QByteArray taskWith = R"({"id":"t1","tool":"reminder","text":"Call","due_at":"2025-03-17T09:00:00Z","status":"%1"})";
+    const QByteArray taskWith =
+        R"({"id":"t1","tool":"reminder","text":"Call","due_at":"2025-03-17T09:00:00Z","status":"%1"})";
     struct Case {
         QByteArray eventBody;
         bool succeeds;

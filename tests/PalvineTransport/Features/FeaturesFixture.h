@@ -55,15 +55,10 @@ protected:
         return QJsonDocument::fromJson(json).toJson(QJsonDocument::Compact);
     }
 
-    template <typename T>
-    std::exception_ptr failure(QCoro::Task<T> task)
-    {
-        return run(std::move(task)).error;
-    }
+    template <typename T> std::exception_ptr failure(QCoro::Task<T> task) { return run(std::move(task)).error; }
 
     // True when `task` fails with PalvineError::invalidResponse.
-    template <typename T>
-    bool refused(QCoro::Task<T> task)
+    template <typename T> bool refused(QCoro::Task<T> task)
     {
         return isPalvineError(failure(std::move(task)), PalvineError::Kind::invalidResponse);
     }

@@ -30,10 +30,7 @@ protected:
                                              [this](const QVariantMap& payload) { received.append(payload); });
     }
 
-    std::exception_ptr signal(const QString& word)
-    {
-        return run(client->wishSignal(pet, word)).error;
-    }
+    std::exception_ptr signal(const QString& word) { return run(client->wishSignal(pet, word)).error; }
     QStringList paths()
     {
         QStringList list;
@@ -67,7 +64,8 @@ TEST_F(WishSignal, MatchingSignalIsReportedOnceAndAnnounced)
     EXPECT_EQ(body.value("kind").toString(), "wish_done");
     EXPECT_EQ(body.value("wishId").toString(), "wish_20250314");
     EXPECT_TRUE(body.value("tzOffset").isDouble());
-    EXPECT_EQ(body.value("id").toString(), QUuid::fromString(body.value("id").toString()).toString(QUuid::WithoutBraces));
+    EXPECT_EQ(body.value("id").toString(),
+              QUuid::fromString(body.value("id").toString()).toString(QUuid::WithoutBraces));
     EXPECT_EQ(body.value("id").toString().size(), 36);
 
     ASSERT_EQ(received.size(), 1);

@@ -88,8 +88,9 @@ TEST_F(MediaFetch, EachDownloadReachesItsRouteAndAnswersTheBytes)
         {"line media", [](PalvineClient& c) { return c.lineMedia("pet-1", "cueFocusBreak", 3, "focus"); }, "GET",
          "/api/native/v1/companions/pet-1/life/line-media", "category=focus&index=3&key=cueFocusBreak&locale=" + locale,
          "line.mp3"},
-        {"bundled ambience", [](PalvineClient& c) { return c.bundledAmbience("/audio/scenes/cloud-day/morning-piano.mp3"); },
-         "GET", "/audio/scenes/cloud-day/morning-piano.mp3", "", "line.mp3", false},
+        {"bundled ambience",
+         [](PalvineClient& c) { return c.bundledAmbience("/audio/scenes/cloud-day/morning-piano.mp3"); }, "GET",
+         "/audio/scenes/cloud-day/morning-piano.mp3", "", "line.mp3", false},
         {"skill clip",
          [](PalvineClient& c) {
              return c.skillMediaData("p1", "/api/native/v1/companions/p1/life/skill-media?take=2&scene=park");
@@ -97,8 +98,9 @@ TEST_F(MediaFetch, EachDownloadReachesItsRouteAndAnswersTheBytes)
          "GET", "/api/native/v1/companions/p1/life/skill-media", "scene=park&take=2", "clip.mp4"},
         {"owner photo image", [](PalvineClient& c) { return c.protectedMedia("/api/owner-photos/op_1/image"); }, "GET",
          "/api/owner-photos/op_1/image", "", "avatar.png"},
-        {"short poster", [](PalvineClient& c) { return c.protectedMedia("/api/companions/pet-1/shorts/sh_1/poster?v=a-1"); },
-         "GET", "/api/companions/pet-1/shorts/sh_1/poster", "v=a-1", "photo.jpg"},
+        {"short poster",
+         [](PalvineClient& c) { return c.protectedMedia("/api/companions/pet-1/shorts/sh_1/poster?v=a-1"); }, "GET",
+         "/api/companions/pet-1/shorts/sh_1/poster", "v=a-1", "photo.jpg"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -112,7 +114,8 @@ TEST_F(MediaFetch, EachDownloadReachesItsRouteAndAnswersTheBytes)
         EXPECT_EQ(sent.method, c.method);
         EXPECT_EQ(sent.path, c.path);
         EXPECT_EQ(sent.query, c.query);
-        EXPECT_EQ(sent.header("Authorization"), c.authorized ? std::optional(QByteArray("Bearer token-1")) : std::nullopt);
+        EXPECT_EQ(sent.header("Authorization"),
+                  c.authorized ? std::optional(QByteArray("Bearer token-1")) : std::nullopt);
         if (QByteArray(c.name) == "life media" || QByteArray(c.name) == "bundled ambience") {
             EXPECT_EQ(NativeMediaTransfers::shared().bytes() - before, outcome.value->size());
         }
@@ -134,7 +137,8 @@ TEST_F(MediaFetch, CapsAcceptTheLimitAndRefuseOneByteMore)
     EXPECT_EQ(whole.value->size(), small);
 
     // One byte more: announced, or found only in the body.
-    service().route("GET", "/api/native/v1/account/avatar", Answer::bytes(200, QByteArray(small + 1, 'i'), "image/png"));
+    service().route("GET", "/api/native/v1/account/avatar",
+                    Answer::bytes(200, QByteArray(small + 1, 'i'), "image/png"));
     EXPECT_EQ(kindOf(run(client->accountAvatar()).error), PalvineError::Kind::invalidResponse);
     service().route("GET", "/api/native/v1/account/avatar",
                     Answer::stream({QByteArray(small, 'i'), "i"}, 1ms, "image/png"));
@@ -177,7 +181,8 @@ TEST_F(MediaFetch, RefusedHeadsFailAsEachOperationSays)
          Answer::json(404, "{\"error\":\"gone\"}"),
          [](PalvineClient& c) { return c.attachmentMedia("pet-1", "photo", "p"); }, PalvineError::Kind::server, 404},
         {"photo answered with audio", "GET", "/api/native/v1/companions/{id}/attachments/{kind}/{aid}/media",
-         Answer::bytes(200, "a", "audio/mpeg"), [](PalvineClient& c) { return c.attachmentMedia("pet-1", "photo", "p"); },
+         Answer::bytes(200, "a", "audio/mpeg"),
+         [](PalvineClient& c) { return c.attachmentMedia("pet-1", "photo", "p"); },
          PalvineError::Kind::invalidResponse},
         {"life media web page", "GET", "/api/native/v1/companions/{id}/life/media/{name}",
          Answer::bytes(200, page, "text/html"), [](PalvineClient& c) { return c.lifeMedia("pet-1", "n"); },
@@ -232,15 +237,26 @@ TEST_F(MediaFetch, RefusedAddressesAndIdentifiersSendNothing)
         {"129-character version",
          [&] { return client->protectedMedia("/api/companions/pet-1/shorts/sh_1/video?v=" + QString(129, u'a')); }},
         {"short wardrobe key",
-         [&] { return client->protectedMedia("/api/native/v1/companions/p/life/wardrobe-reference-source/" + QString(31, u'a')); }},
+         [&] {
+             return client->protectedMedia("/api/native/v1/companions/p/life/wardrobe-reference-source/" +
+                                           QString(31, u'a'));
+         }},
         {"upper-case wardrobe key",
-         [&] { return client->protectedMedia("/api/native/v1/companions/p/life/wardrobe-reference-source/A" + QString(31, u'a')); }},
+         [&] {
+             return client->protectedMedia("/api/native/v1/companions/p/life/wardrobe-reference-source/A" +
+                                           QString(31, u'a'));
+         }},
         {"other share segment", [&] { return client->protectedMedia("/api/shares/s1/meta"); }},
         {"foreign port", [&] { return client->protectedMedia(other); }},
         {"host in other case",
-         [&] { return client->protectedMedia(QStringLiteral("https://LOCALHOST:") + port + QStringLiteral("/api/owner-photos/a/image")); }},
-        {"user name", [&] { return client->protectedMedia(QStringLiteral("https://u@") + host + ":" + port + "/x.png"); }},
-        {"pet asset escaping its route", [&] { return client->protectedMedia("/api/pet-assets/%2E%2E/%2E%2E/api/me"); }},
+         [&] {
+             return client->protectedMedia(QStringLiteral("https://LOCALHOST:") + port +
+                                           QStringLiteral("/api/owner-photos/a/image"));
+         }},
+        {"user name",
+         [&] { return client->protectedMedia(QStringLiteral("https://u@") + host + ":" + port + "/x.png"); }},
+        {"pet asset escaping its route",
+         [&] { return client->protectedMedia("/api/pet-assets/%2E%2E/%2E%2E/api/me"); }},
     };
     for (const auto& [name, call] : calls) {
         SCOPED_TRACE(name);

@@ -61,7 +61,8 @@ TEST_F(Uploads, EachUploadSendsItsPathFileAndFieldsInOrder)
         EXPECT_EQ(sent.path, c.path);
         EXPECT_EQ(sent.header("Authorization"), QByteArray("Bearer token-1"));
         const QByteArray boundary = boundaryOf(sent);
-        EXPECT_TRUE(QRegularExpression(QStringLiteral("\\APalvine-[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\z"))
+        EXPECT_TRUE(QRegularExpression(
+                        QStringLiteral("\\APalvine-[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\z"))
                         .match(QString::fromLatin1(boundary))
                         .hasMatch())
             << boundary.constData();
@@ -71,11 +72,11 @@ TEST_F(Uploads, EachUploadSendsItsPathFileAndFieldsInOrder)
             if (field.isEmpty())
                 continue;
             const QList<QByteArray> pair = field.split('=');
-            expected += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + pair[0] + "\"\r\n\r\n"
-                + pair[1] + "\r\n";
+            expected += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + pair[0] + "\"\r\n\r\n" +
+                        pair[1] + "\r\n";
         }
-        expected += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"file\"; filename=\"" + c.fileName
-            + "\"\r\nContent-Type: " + c.type + "\r\n\r\n" + picture + "\r\n--" + boundary + "--\r\n";
+        expected += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"file\"; filename=\"" + c.fileName +
+                    "\"\r\nContent-Type: " + c.type + "\r\n\r\n" + picture + "\r\n--" + boundary + "--\r\n";
         EXPECT_EQ(sent.body, expected);
         // The service read the parts back and answered 201 with them; object keys stay as sent.
         EXPECT_EQ((*outcome.value)["file"]["name"], JSONValue(QString::fromLatin1(c.fileName)));
@@ -94,7 +95,8 @@ TEST_F(Uploads, FieldsGoInNameOrderAndEveryUploadHasItsOwnBoundary)
     ASSERT_FALSE(second.error) << describe(second.error);
     ASSERT_EQ(service().requests().size(), 2);
     EXPECT_NE(boundaryOf(service().requests()[0]), boundaryOf(service().requests()[1]));
-    EXPECT_TRUE(service().requests()[1].body.startsWith("--" + boundaryOf(service().requests()[1]) + "\r\n"
+    EXPECT_TRUE(service().requests()[1].body.startsWith("--" + boundaryOf(service().requests()[1]) +
+                                                        "\r\n"
                                                         "Content-Disposition: form-data; name=\"file\""));
 }
 
@@ -134,7 +136,8 @@ TEST_F(Uploads, RefusedInputsFailBeforeAnythingIsSent)
          PalvineError::Kind::invalidResponse},
         {"129 characters for the photo wall", [&](PalvineClient& c) { return c.uploadLifeImage(longID, "a"); },
          PalvineError::Kind::invalidResponse},
-        {"path leaving the service", [](PalvineClient& c) { return c.upload("api/../x", "a", "a.png", "image/png", {}); },
+        {"path leaving the service",
+         [](PalvineClient& c) { return c.upload("api/../x", "a", "a.png", "image/png", {}); },
          PalvineError::Kind::invalidResponse},
     };
     for (const Case& c : cases) {
@@ -191,11 +194,12 @@ TEST_F(OwnerPhotosAndCreations, JSONCallsReachTheirRoutes)
     };
     const QList<Case> cases{
         {"owner photos", [](PalvineClient& c) { return c.ownerPhotos(); }, "GET", "/api/owner-photos", "", ""},
-        {"check again", [](PalvineClient& c) { return c.retryOwnerPhoto("self:42"); }, "POST", "/api/owner-photos/self:42",
-         "", ""},
+        {"check again", [](PalvineClient& c) { return c.retryOwnerPhoto("self:42"); }, "POST",
+         "/api/owner-photos/self:42", "", ""},
         {"creations", [](PalvineClient& c) { return c.creations("pet-1"); }, "GET", "/api/companions/pet-1/creations",
          "", ""},
-        {"create", [](PalvineClient& c) { return c.createCreation("pet-1", JSONValue::decode(R"({"scene_id":"park"})")); },
+        {"create",
+         [](PalvineClient& c) { return c.createCreation("pet-1", JSONValue::decode(R"({"scene_id":"park"})")); },
          "POST", "/api/companions/pet-1/creations", "", R"({"scene_id":"park"})"},
         {"creation", [](PalvineClient& c) { return c.creation("pet-1", "cr_1"); }, "GET",
          "/api/companions/pet-1/creations/cr_1", "", ""},
@@ -203,9 +207,13 @@ TEST_F(OwnerPhotosAndCreations, JSONCallsReachTheirRoutes)
          "/api/companions/pet-1/creations/cr_1/keep", "", ""},
         {"shorts", [](PalvineClient& c) { return c.shortsRequest("pet-1", "", "GET"); }, "GET",
          "/api/companions/pet-1/shorts", "", ""},
-        {"shorts plan", [](PalvineClient& c) { return c.shortsRequest("pet-1", "/plans/plan-1", "GET", {}, {{"b", "2"}, {"a", "1"}}); },
+        {"shorts plan",
+         [](PalvineClient& c) {
+             return c.shortsRequest("pet-1", "/plans/plan-1", "GET", {}, {{"b", "2"}, {"a", "1"}});
+         },
          "GET", "/api/companions/pet-1/shorts/plans/plan-1", "a=1&b=2", ""},
-        {"shorts post", [](PalvineClient& c) { return c.shortsRequest("pet-1", "/plans", "POST", JSONValue::decode(R"({"k":1})")); },
+        {"shorts post",
+         [](PalvineClient& c) { return c.shortsRequest("pet-1", "/plans", "POST", JSONValue::decode(R"({"k":1})")); },
          "POST", "/api/companions/pet-1/shorts/plans", "", R"({"k":1})"},
     };
     for (const Case& c : cases) {

@@ -29,8 +29,7 @@ Answer status(int code)
     return answer;
 }
 
-template <typename T>
-std::optional<PalvineError::Kind> kindOf(const Outcome<T>& outcome)
+template <typename T> std::optional<PalvineError::Kind> kindOf(const Outcome<T>& outcome)
 {
     const auto error = outcome.template errorAs<PalvineError>();
     return error ? std::optional(error->kind()) : std::nullopt;
@@ -49,8 +48,7 @@ protected:
 
     std::shared_ptr<NativeAccountMedia> makeStore()
     {
-        auto session =
-            std::make_shared<MediaSession>(MediaSession::Redirects::never, QList{certificate().certificate});
+        auto session = std::make_shared<MediaSession>(MediaSession::Redirects::never, QList{certificate().certificate});
         return std::make_shared<NativeAccountMedia>(url(QStringLiteral("/")), auth, session, base.path());
     }
 
@@ -121,10 +119,10 @@ TEST_F(AccountMediaTest, FreshBodyIsServedWithoutARequestAndOnlyWithTheBearer)
 TEST_F(AccountMediaTest, StaleBodyRevalidatesWithItsEntityTag)
 {
     const QByteArray body("\x89PNG-body");
-    service().routeSequence("GET", QStringLiteral("/api/native/media/{key}"),
-                            {Answer::bytes(200, body, "image/png").withHeader("ETag", "\"t1\"").withHeader(
-                                 "Cache-Control", "max-age= 60"),
-                             status(304).withHeader("Cache-Control", "max-age=600")});
+    service().routeSequence(
+        "GET", QStringLiteral("/api/native/media/{key}"),
+        {Answer::bytes(200, body, "image/png").withHeader("ETag", "\"t1\"").withHeader("Cache-Control", "max-age= 60"),
+         status(304).withHeader("Cache-Control", "max-age=600")});
     media->activate(QStringLiteral("user-1"));
     ASSERT_TRUE(run(media->resolve(mediaURL())).value);
     const auto again = run(media->resolve(mediaURL()));
@@ -156,10 +154,17 @@ TEST(AccountMediaFreshness, LifetimeFollowsCacheControl)
         const char* value;
         double seconds;
     } cases[] = {
-        {"max-age=600", 600},       {"max-age=abc", 0},      {"max-age= 60", 0},
-        {"max-age=-5", 0},          {"", 0},                 {"max-age=99999999", 31'536'000},
-        {"no-cache, max-age=600", 0}, {"max-age=60, max-age=600", 60}, {"Max-Age=60", 60},
-        {"private,\tmax-age=120 ", 120}, {"max-age=\"60\"", 0},
+        {"max-age=600", 600},
+        {"max-age=abc", 0},
+        {"max-age= 60", 0},
+        {"max-age=-5", 0},
+        {"", 0},
+        {"max-age=99999999", 31'536'000},
+        {"no-cache, max-age=600", 0},
+        {"max-age=60, max-age=600", 60},
+        {"Max-Age=60", 60},
+        {"private,\tmax-age=120 ", 120},
+        {"max-age=\"60\"", 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(NativeAccountMedia::freshnessLifetime(QString::fromLatin1(c.value)), c.seconds) << c.value;
@@ -201,15 +206,15 @@ TEST_F(AccountMediaTest, RefusedAnswersAndAddressesFail)
     const auto inactive = run(media->resolve(mediaURL()));
     EXPECT_EQ(kindOf(inactive), PalvineError::Kind::unauthenticated);
     media->activate(QStringLiteral("user-1"));
-    EXPECT_EQ(kindOf(run(media->resolve(url(QStringLiteral("/api/companions"))))),
-              PalvineError::Kind::unauthenticated);
+    EXPECT_EQ(kindOf(run(media->resolve(url(QStringLiteral("/api/companions"))))), PalvineError::Kind::unauthenticated);
     EXPECT_TRUE(service().requests().isEmpty());
 
     const struct {
         const char* name;
         Answer answer;
     } cases[] = {
-        {"redirect within the service", status(302).withHeader("Location", mediaURL(QStringLiteral("moved")).toEncoded())},
+        {"redirect within the service",
+         status(302).withHeader("Location", mediaURL(QStringLiteral("moved")).toEncoded())},
         {"json body", Answer::json(200, R"({"ok":true})")},
         {"partial content", Answer::bytes(206, "\x89PNG", "image/png")},
     };
@@ -320,7 +325,8 @@ TEST_F(PublicMediaTest, ConcurrentAcquisitionsShareOneDownloadAndOneLease)
 
 TEST_F(PublicMediaTest, RefusedAddressesAndAnswersLeaveNoTrace)
 {
-    for (const QString& address : {QStringLiteral("http://cdn.example.com/a.png"), url(QStringLiteral("/api/x.png")).toString()}) {
+    for (const QString& address :
+         {QStringLiteral("http://cdn.example.com/a.png"), url(QStringLiteral("/api/x.png")).toString()}) {
         EXPECT_EQ(kindOf(run(store->acquire(QUrl(address)))), PalvineError::Kind::invalidResponse);
         EXPECT_EQ(store->users(QUrl(address)), 0);
     }

@@ -109,7 +109,8 @@ TEST_F(LocalState, SkillMediaFilesAreLeasedFromTheSavedMedia)
     run(second.value->finish());
 
     // A picture answered with a clip's media type is refused.
-    const auto picture = run(client->skillMediaFile("pet_1", "/api/native/v1/companions/pet_1/life/skill-media?take=3", true));
+    const auto picture =
+        run(client->skillMediaFile("pet_1", "/api/native/v1/companions/pet_1/life/skill-media?take=3", true));
     ASSERT_TRUE(picture.errorAs<PalvineError>());
     EXPECT_EQ(picture.errorAs<PalvineError>()->kind(), PalvineError::Kind::invalidResponse);
 

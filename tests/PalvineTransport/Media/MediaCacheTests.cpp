@@ -27,8 +27,7 @@ QByteArray readAll(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-template <typename Call>
-std::optional<PalvineError::Kind> palvineFailure(Call call)
+template <typename Call> std::optional<PalvineError::Kind> palvineFailure(Call call)
 {
     try {
         call();
@@ -218,10 +217,8 @@ TEST(SameOriginRedirect, FollowsOnlyWithinTheFirstRequestsOrigin)
         const char* to;
         bool follows;
     } cases[] = {
-        {"https://media.example.com/b/other", true},
-        {"http://media.example.com/a/clip", false},
-        {"https://evil.example.com/a/clip", false},
-        {"https://media.example.com:443/a/clip", false},
+        {"https://media.example.com/b/other", true},      {"http://media.example.com/a/clip", false},
+        {"https://evil.example.com/a/clip", false},       {"https://media.example.com:443/a/clip", false},
         {"https://media.example.com:8443/a/clip", false},
     };
     for (const auto& c : cases)

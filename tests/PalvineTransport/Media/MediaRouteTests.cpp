@@ -53,8 +53,7 @@ TEST(MediaRoute, ClassifiesAddressesByPathAndOrigin)
         {QStringLiteral("https://svc.example.com/covers/a.png"), std::nullopt, Route::publicCDN},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(NativeMediaResolver::route(QUrl(c.address), c.origin), c.route)
-            << c.address.left(120).toStdString();
+        EXPECT_EQ(NativeMediaResolver::route(QUrl(c.address), c.origin), c.route) << c.address.left(120).toStdString();
     }
 }
 

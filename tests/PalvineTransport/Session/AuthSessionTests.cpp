@@ -71,8 +71,7 @@ protected:
     }
 
     // Runs a task that waits on the session's retry pause: the pause is passed once it is reached.
-    template <typename T>
-    Outcome<T> runPastPauses(QCoro::Task<T> task)
+    template <typename T> Outcome<T> runPastPauses(QCoro::Task<T> task)
     {
         auto outcome = start(std::move(task));
         while (!outcome->finished) {
@@ -153,10 +152,19 @@ TEST_F(SignInSession, SessionCheckOutcomes)
         {"401 signs out", {Answer::json(401, "{}")}, {}, false, false, 1},
         {"null signs out", {Answer::json(200, "null")}, {}, false, false, 1},
         {"a user", {Answer::json(200, "{\"user\":" + userJSON + ",\"session\":{}}")}, {}, true, true, 1},
-        {"503 then a user", {Answer::json(503, "busy"), Answer::json(200, "{\"user\":" + userJSON + "}")}, {}, true, true, 2},
+        {"503 then a user",
+         {Answer::json(503, "busy"), Answer::json(200, "{\"user\":" + userJSON + "}")},
+         {},
+         true,
+         true,
+         2},
         {"503 twice", {Answer::json(503, "busy"), Answer::json(503, "busy")}, K::server, false, true, 2},
-        {"500 is not retried", {Answer::json(500, "oops"), Answer::json(200, "{\"user\":" + userJSON + "}")}, K::server,
-         false, true, 1},
+        {"500 is not retried",
+         {Answer::json(500, "oops"), Answer::json(200, "{\"user\":" + userJSON + "}")},
+         K::server,
+         false,
+         true,
+         1},
         {"unreadable", {Answer::json(200, R"({"session":{}})")}, K::invalidResponse, false, true, 1},
     };
     for (const auto& c : cases) {
@@ -270,7 +278,9 @@ TEST_F(SignInSession, SignInFailuresStoreNothing)
         std::optional<K> kind;
         std::optional<int> status;
     } cases[] = {
-        {Answer::json(200, "{\"user\":" + userJSON + "}").withHeader("set-auth-token", "nodot"), K::unauthenticated, {}},
+        {Answer::json(200, "{\"user\":" + userJSON + "}").withHeader("set-auth-token", "nodot"),
+         K::unauthenticated,
+         {}},
         {Answer::json(200, "{\"user\":" + userJSON + "}"), K::unauthenticated, {}},
         {Answer::json(201, "{\"user\":" + userJSON + "}").withHeader("set-auth-token", "a.b"), K::server, 201},
         {Answer::json(403, turnstile), K::server, 403},

@@ -43,7 +43,8 @@ QList<QByteArray> pieces(const QByteArray& body, qsizetype size)
     return result;
 }
 
-const QByteArray replyJSON = R"({"say":"Hi there","source":"llm","affect_delta":1,"suggested_replies":[],"message_id":"m_9"})";
+const QByteArray replyJSON =
+    R"({"say":"Hi there","source":"llm","affect_delta":1,"suggested_replies":[],"message_id":"m_9"})";
 
 } // namespace
 
@@ -63,21 +64,30 @@ TEST_F(ChatReplyStream, EveryEventTypeArrivesInOrderAcrossPieces)
 {
     const QByteArray pcm = QByteArray(3000, '\x11').toBase64();
     const QByteArray body = "{\"type\":\"say_open\"}\n"
-                            R"({"type":"reaction","feel":"happy","intensity":2,"reaction":{"before":"perk_up"}})" "\n"
+                            R"({"type":"reaction","feel":"happy","intensity":2,"reaction":{"before":"perk_up"}})"
+                            "\n"
                             "\n{\"type\":\"say_delta\",\"text\":\"Hel\xc3\xa9\"}\r\n"
-                            "{\"type\":\"audio\",\"pcm\":\"" + pcm + "\"}\n"
+                            "{\"type\":\"audio\",\"pcm\":\"" +
+                            pcm +
+                            "\"}\n"
                             "{\"type\":\"audio_abort\"}\n{\"type\":\"audio_end\"}\n{\"type\":\"typing\"}\n"
-                            R"({"type":"beat2","beat2":{"say2":"One more"}})" "\n"
+                            R"({"type":"beat2","beat2":{"say2":"One more"}})"
+                            "\n"
                             R"({"type":"agent_card","card":{"task_id":"t1","companion_id":"c1","status":"waiting_you",)"
                             R"("view_revision":2,"live_digest":"d","goal":"g","envelope":{"results":[],"delivery":[]},)"
-                            R"("reminders":[]}})" "\n"
-                            "{\"type\":\"reply\",\"reply\":" + replyJSON + "}\n"
-                            "{\"type\":\"complete\",\"reply\":" + replyJSON + "}\n{\"type\":\"say_delta\",\"text\":\"late\"}";
+                            R"("reminders":[]}})"
+                            "\n"
+                            "{\"type\":\"reply\",\"reply\":" +
+                            replyJSON +
+                            "}\n"
+                            "{\"type\":\"complete\",\"reply\":" +
+                            replyJSON + "}\n{\"type\":\"say_delta\",\"text\":\"late\"}";
     const auto got = send(Answer::stream(pieces(body, 97), 5ms));
     ASSERT_TRUE(spinUntil([&] { return got->ended; }));
     ASSERT_FALSE(got->error) << describe(got->error);
-    EXPECT_EQ(kinds(got->events), (QList<C>{C::opened, C::speechAdmitted, C::reaction, C::delta, C::audio, C::audioAbort,
-                                           C::audioEnd, C::beat2, C::agentCard, C::reply, C::complete, C::delta}));
+    EXPECT_EQ(kinds(got->events),
+              (QList<C>{C::opened, C::speechAdmitted, C::reaction, C::delta, C::audio, C::audioAbort, C::audioEnd,
+                        C::beat2, C::agentCard, C::reply, C::complete, C::delta}));
     EXPECT_EQ(*got->events.at(3).text(), QStringLiteral("Hel\u00e9"));
     EXPECT_EQ(*got->events.at(4).samples(), QByteArray(3000, '\x11'));
     EXPECT_EQ(*got->events.last().text(), "late"); // the last line has no line feed
@@ -85,9 +95,9 @@ TEST_F(ChatReplyStream, EveryEventTypeArrivesInOrderAcrossPieces)
 
 TEST_F(ChatReplyStream, EventsAreHandedOverWhileTheReplyStillStreams)
 {
-    const auto got = send(Answer::stream({"{\"type\":\"say_open\"}\n{\"type\":\"say_del", "ta\",\"text\":\"a\"}\n",
-                                          "{\"type\":\"audio_end\"}\n"},
-                                         400ms));
+    const auto got = send(Answer::stream(
+        {"{\"type\":\"say_open\"}\n{\"type\":\"say_del", "ta\",\"text\":\"a\"}\n", "{\"type\":\"audio_end\"}\n"},
+        400ms));
     ASSERT_TRUE(spinUntil([&] { return got->events.size() >= 2 || got->ended; }));
     EXPECT_EQ(kinds(got->events), (QList<C>{C::opened, C::speechAdmitted}));
     EXPECT_FALSE(got->ended);
@@ -106,8 +116,8 @@ TEST_F(ChatReplyStream, ABadLineEndsTheStreamAfterTheEventsBeforeIt)
         {R"({"type":"audio","pcm":"not base64"})", PalvineError::Kind::invalidPCM},
     };
     for (const auto& c : cases) {
-        const auto got = send(Answer::stream(pieces("{\"type\":\"say_open\"}\n" + c.badLine + "\n{\"type\":\"audio_end\"}\n", 7),
-                                             2ms));
+        const auto got = send(
+            Answer::stream(pieces("{\"type\":\"say_open\"}\n" + c.badLine + "\n{\"type\":\"audio_end\"}\n", 7), 2ms));
         ASSERT_TRUE(spinUntil([&] { return got->ended; }));
         EXPECT_EQ(kinds(got->events), (QList<C>{C::opened, C::speechAdmitted})) << c.badLine.constData();
         const auto error = palvineError(got->error);
@@ -115,7 +125,8 @@ TEST_F(ChatReplyStream, ABadLineEndsTheStreamAfterTheEventsBeforeIt)
         EXPECT_EQ(error->kind(), c.kind) << c.badLine.constData();
     }
 
-    const auto malformed = send(Answer::ndjson({"{\"type\":\"say_open\"}", "{\"type\":", "{\"type\":\"audio_end\"}"}, 2ms));
+    const auto malformed =
+        send(Answer::ndjson({"{\"type\":\"say_open\"}", "{\"type\":", "{\"type\":\"audio_end\"}"}, 2ms));
     ASSERT_TRUE(spinUntil([&] { return malformed->ended; }));
     EXPECT_EQ(kinds(malformed->events), (QList<C>{C::opened, C::speechAdmitted}));
     EXPECT_THROW(std::rethrow_exception(malformed->error), DecodingError);

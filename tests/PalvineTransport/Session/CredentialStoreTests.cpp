@@ -42,8 +42,8 @@ TEST_F(SystemCredentials, OverlappingSavesEndWithTheLastOne)
     auto last = start(store->save(QStringLiteral("c.3")));
     // Memory answers at once with the newest token.
     EXPECT_EQ(run(store->load()).value, std::optional<std::optional<QString>>(QStringLiteral("c.3")));
-    ASSERT_TRUE(spinUntil([&] { return first->finished && second->finished && third->finished && fourth->finished
-                                       && last->finished; }));
+    ASSERT_TRUE(spinUntil(
+        [&] { return first->finished && second->finished && third->finished && fourth->finished && last->finished; }));
     EXPECT_FALSE(first->error || second->error || third->error || fourth->error || last->error);
     EXPECT_EQ(freshLoad(), QStringLiteral("c.3"));
 }

@@ -11,7 +11,8 @@ using K = PalvineError::Kind;
 
 namespace {
 
-const QByteArray replyJSON = R"({"say":"Hi there","source":"llm","affect_delta":1,"suggested_replies":[],"message_id":"m_2"})";
+const QByteArray replyJSON =
+    R"({"say":"Hi there","source":"llm","affect_delta":1,"suggested_replies":[],"message_id":"m_2"})";
 
 // What feeding a body gives: the events in order, and how it ended.
 struct Fed {
@@ -95,10 +96,17 @@ TEST(NDJSONParser, EventTypesYieldTheirEventsInLineOrder)
          {C::agentCard}},
         {R"({"type":"reaction","feel":"happy","intensity":3,"reaction":{"before":"perk_up"}})", {C::reaction}},
         // Dropped lines: invalid cues, unknown or differently cased types.
-        {R"({"type":"reaction","feel":"grumpy","intensity":1,"reaction":{}})" "\n"
-         R"({"type":"reaction","feel":"happy","intensity":0,"reaction":{}})" "\n"
-         R"({"type":"reaction","feel":"happy","intensity":4,"reaction":{}})" "\n"
-         R"({"type":"Say_open"})" "\n" R"({"type":"heartbeat","text":"x"})" "\n" R"({"type":"audio_end"})",
+        {R"({"type":"reaction","feel":"grumpy","intensity":1,"reaction":{}})"
+         "\n"
+         R"({"type":"reaction","feel":"happy","intensity":0,"reaction":{}})"
+         "\n"
+         R"({"type":"reaction","feel":"happy","intensity":4,"reaction":{}})"
+         "\n"
+         R"({"type":"Say_open"})"
+         "\n"
+         R"({"type":"heartbeat","text":"x"})"
+         "\n"
+         R"({"type":"audio_end"})",
          {C::audioEnd}},
         {"\n\n\n", {}},
     };
@@ -150,7 +158,8 @@ TEST(NDJSONParser, BadLinesFailAsTheirRowSaysAndLeaveAnEmptyBuffer)
         EXPECT_TRUE(parser.buffer().isEmpty()) << c.line.constData();
         // The parser reads on cleanly after a failed line.
         QList<C> after;
-        parser.push(QByteArrayView("{\"type\":\"audio_end\"}\n"), [&](ChatEvent&& event) { after.append(event.kind()); });
+        parser.push(QByteArrayView("{\"type\":\"audio_end\"}\n"),
+                    [&](ChatEvent&& event) { after.append(event.kind()); });
         EXPECT_EQ(after, QList<C>{C::audioEnd}) << c.line.constData();
     }
     // A carriage return before the line feed is white space of the JSON.
@@ -198,9 +207,11 @@ TEST(NDJSONParser, LineLimits)
 TEST(NDJSONParser, ChunkBoundariesDoNotMatter)
 {
     // Multi-byte characters, blank lines, a carriage return and a last line without a line feed.
-    const QByteArray body = "{\"type\":\"say_open\"}\n\n{\"type\":\"say_delta\",\"text\":\"caf\xc3\xa9 \xf0\x9f\x98\x80\"}\r\n"
-                            "{\"type\":\"audio\",\"pcm\":\"AAD/fw==\"}\n{\"type\":\"heartbeat\"}\n"
-                            "{\"type\":\"complete\",\"reply\":" + replyJSON + "}";
+    const QByteArray body =
+        "{\"type\":\"say_open\"}\n\n{\"type\":\"say_delta\",\"text\":\"caf\xc3\xa9 \xf0\x9f\x98\x80\"}\r\n"
+        "{\"type\":\"audio\",\"pcm\":\"AAD/fw==\"}\n{\"type\":\"heartbeat\"}\n"
+        "{\"type\":\"complete\",\"reply\":" +
+        replyJSON + "}";
     const Fed whole = byBytes(body);
     ASSERT_EQ(whole.kinds, (QList<C>{C::opened, C::speechAdmitted, C::delta, C::audio, C::complete}));
     EXPECT_EQ(*whole.events.at(2).text(), QStringLiteral("caf\u00e9 \U0001F600"));

@@ -27,18 +27,18 @@ protected:
         PalvineClient::Options clientOptions;
         clientOptions.trustedCertificates = {certificate().certificate};
         clientOptions.clock = clock;
-        client = std::make_unique<PalvineClient>(APIConfiguration(url(QStringLiteral("/")), 100), signedIn,
-                                                 clientOptions);
+        client =
+            std::make_unique<PalvineClient>(APIConfiguration(url(QStringLiteral("/")), 100), signedIn, clientOptions);
         signIn(QStringLiteral("user-1"), QStringLiteral("token.one"));
         service().route("POST", QStringLiteral("/api/native/v1/companions/{id}/life/events"),
                         Answer::json(200, "{\"ok\":true}"));
     }
     void signIn(const QString& user, const QString& token)
     {
-        service().route("POST", QStringLiteral("/api/auth/sign-in/email"),
-                        Answer::json(200, QByteArray(R"({"user":{"id":")") + user.toUtf8()
-                                              + R"(","email":"a@b.test","name":"A"}})")
-                            .withHeader("set-auth-token", token.toUtf8()));
+        service().route(
+            "POST", QStringLiteral("/api/auth/sign-in/email"),
+            Answer::json(200, QByteArray(R"({"user":{"id":")") + user.toUtf8() + R"(","email":"a@b.test","name":"A"}})")
+                .withHeader("set-auth-token", token.toUtf8()));
         const auto outcome = run(signedIn->signInWithPassword(QStringLiteral("a@b.test"), QStringLiteral("pw")));
         ASSERT_TRUE(outcome.value) << test::describe(outcome.error);
     }
@@ -135,8 +135,8 @@ TEST_F(ActivityEvents, PostingQueuesFirstAndNeedsASignedInUser)
     EXPECT_EQ(uploads().size(), 1);
 
     run(signedIn->signOut());
-    const auto refused = run(client->postActivityEvent(timer(QUuid::createUuid().toString(QUuid::WithoutBraces)), pet,
-                                                       &*outbox));
+    const auto refused =
+        run(client->postActivityEvent(timer(QUuid::createUuid().toString(QUuid::WithoutBraces)), pet, &*outbox));
     const auto error = refused.errorAs<PalvineError>();
     ASSERT_TRUE(error) << test::describe(refused.error);
     EXPECT_EQ(error->kind(), PalvineError::Kind::unauthenticated);

@@ -40,7 +40,8 @@ TEST_F(BoundedDownloadTest, KeepsToItsByteLimit)
     };
     const Case cases[] = {
         {"exactly the limit", Answer::bytes(200, ten, "video/mp4"), 10, std::nullopt},
-        {"one byte more, announced", Answer::bytes(200, ten + 'v', "video/mp4"), 10, PalvineError::Kind::oversizedStream},
+        {"one byte more, announced", Answer::bytes(200, ten + 'v', "video/mp4"), 10,
+         PalvineError::Kind::oversizedStream},
         {"one byte more, found only in the body",
          Answer::stream({QByteArray(6, 'v'), QByteArray(5, 'v')}, 5ms, "video/mp4"), 10,
          PalvineError::Kind::oversizedStream},
@@ -82,12 +83,12 @@ TEST_F(BoundedDownloadTest, TheFormsJudgeStatusAndMediaType)
     service().route("GET", QStringLiteral("/media/clip"), Answer::bytes(200, "RIFF", "audio/wav; codecs=1"));
     EXPECT_TRUE(fetch(64, {200, 304}, acceptsAccountMediaResponse).value);
     EXPECT_EQ(kindOf(fetch(64, {200}, acceptsPublicMediaResponse)), PalvineError::Kind::invalidResponse);
-    const auto prefixed = run(downloadBounded(session.get(), trustedRequest(QStringLiteral("/media/clip")), 64,
-                                              QStringLiteral("audio/")));
+    const auto prefixed = run(
+        downloadBounded(session.get(), trustedRequest(QStringLiteral("/media/clip")), 64, QStringLiteral("audio/")));
     ASSERT_TRUE(prefixed.value);
     EXPECT_EQ(prefixed.value->data, QByteArray("RIFF"));
-    const auto wrongPrefix = run(downloadBounded(session.get(), trustedRequest(QStringLiteral("/media/clip")), 64,
-                                                 QStringLiteral("image/")));
+    const auto wrongPrefix = run(
+        downloadBounded(session.get(), trustedRequest(QStringLiteral("/media/clip")), 64, QStringLiteral("image/")));
     EXPECT_EQ(kindOf(wrongPrefix), PalvineError::Kind::invalidResponse);
 }
 

@@ -24,8 +24,7 @@ protected:
         auth = std::make_shared<AuthSession>(std::make_shared<SystemCredentialStore>(QStringLiteral("palvine-unused")));
         client = std::make_unique<PalvineClient>(APIConfiguration(base, 1), auth, options);
     }
-    template <typename T>
-    std::optional<T> read(QCoro::Task<std::optional<T>> task)
+    template <typename T> std::optional<T> read(QCoro::Task<std::optional<T>> task)
     {
         auto outcome = std::make_shared<test::Outcome<std::optional<T>>>();
         test::drive(std::move(task), outcome);

@@ -18,8 +18,8 @@ protected:
         LocalServiceFixture::SetUp();
         ASSERT_TRUE(m_runtime.isValid());
         QFile::setPermissions(m_runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        m_savedRuntime = qEnvironmentVariableIsSet("XDG_RUNTIME_DIR") ? std::optional(qgetenv("XDG_RUNTIME_DIR"))
-                                                                       : std::nullopt;
+        m_savedRuntime =
+            qEnvironmentVariableIsSet("XDG_RUNTIME_DIR") ? std::optional(qgetenv("XDG_RUNTIME_DIR")) : std::nullopt;
         qputenv("XDG_RUNTIME_DIR", m_runtime.path().toUtf8());
         session = std::make_unique<NetworkSession>(QList<QSslCertificate>{certificate().certificate});
     }
@@ -33,8 +33,7 @@ protected:
         LocalServiceFixture::TearDown();
     }
 
-    template <typename T>
-    Outcome<T> run(QCoro::Task<T> task)
+    template <typename T> Outcome<T> run(QCoro::Task<T> task)
     {
         auto outcome = std::make_shared<Outcome<T>>();
         drive(std::move(task), outcome);

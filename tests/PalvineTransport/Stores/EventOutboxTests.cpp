@@ -25,13 +25,14 @@ JSONValue timer(const QString& id, double minutes = 5)
 
 JSONValue match()
 {
-    return JSONValue(JSONValue::Object{{QStringLiteral("id"), JSONValue(QStringLiteral("6F9619FF-8B86-D011-B42D-00C04FC964FF"))},
-                                       {QStringLiteral("kind"), JSONValue(QStringLiteral("match"))},
-                                       {QStringLiteral("game"), JSONValue(QStringLiteral("four_row"))},
-                                       {QStringLiteral("result"), JSONValue(QStringLiteral("win"))},
-                                       {QStringLiteral("level"), JSONValue(2.5)},
-                                       {QStringLiteral("tzOffsetMinutes"), JSONValue(300)},
-                                       {QStringLiteral("locale"), JSONValue(QStringLiteral("ko"))}});
+    return JSONValue(
+        JSONValue::Object{{QStringLiteral("id"), JSONValue(QStringLiteral("6F9619FF-8B86-D011-B42D-00C04FC964FF"))},
+                          {QStringLiteral("kind"), JSONValue(QStringLiteral("match"))},
+                          {QStringLiteral("game"), JSONValue(QStringLiteral("four_row"))},
+                          {QStringLiteral("result"), JSONValue(QStringLiteral("win"))},
+                          {QStringLiteral("level"), JSONValue(2.5)},
+                          {QStringLiteral("tzOffsetMinutes"), JSONValue(300)},
+                          {QStringLiteral("locale"), JSONValue(QStringLiteral("ko"))}});
 }
 
 QString newID()
@@ -64,7 +65,9 @@ TEST(EventOutboxValidation, FollowsTheEventRules)
         {"tz null", base.setting(QStringLiteral("tzOffsetMinutes"), nullValue), false},
         {"an extra key", base.setting(QStringLiteral("score"), JSONValue(3)), false},
         {"an id that is no UUID", base.setting(QStringLiteral("id"), JSONValue(QStringLiteral("../../x"))), false},
-        {"an id in braces", base.setting(QStringLiteral("id"), JSONValue(QStringLiteral("{6f9619ff-8b86-d011-b42d-00c04fc964ff}"))), false},
+        {"an id in braces",
+         base.setting(QStringLiteral("id"), JSONValue(QStringLiteral("{6f9619ff-8b86-d011-b42d-00c04fc964ff}"))),
+         false},
         {"another language", base.setting(QStringLiteral("locale"), JSONValue(QStringLiteral("de"))), false},
         {"another kind", base.setting(QStringLiteral("kind"), JSONValue(QStringLiteral("nap"))), false},
         {"a focus without a game", base.setting(QStringLiteral("kind"), JSONValue(QStringLiteral("focus"))), true},
@@ -72,7 +75,8 @@ TEST(EventOutboxValidation, FollowsTheEventRules)
         {"a match level 5", match().setting(QStringLiteral("level"), JSONValue(5)), true},
         {"a match level as text", match().setting(QStringLiteral("level"), JSONValue(QStringLiteral("3"))), false},
         {"a match of another game", match().setting(QStringLiteral("game"), JSONValue(QStringLiteral("chess"))), false},
-        {"a match with another result", match().setting(QStringLiteral("result"), JSONValue(QStringLiteral("tie"))), false},
+        {"a match with another result", match().setting(QStringLiteral("result"), JSONValue(QStringLiteral("tie"))),
+         false},
         {"not an object", JSONValue(QStringLiteral("event")), false},
     };
     for (const Case& c : cases)
@@ -96,8 +100,8 @@ protected:
 
 TEST_F(EventOutbox, QueuesEachEventAsOnePrivateFileNamedByItsId)
 {
-    EXPECT_EQ(folder(), path() + QStringLiteral("/outbox/")
-                            + hashedName(origin.toString() + u'\n' + account + u'\n' + companion));
+    EXPECT_EQ(folder(), path() + QStringLiteral("/outbox/") +
+                            hashedName(origin.toString() + u'\n' + account + u'\n' + companion));
     EXPECT_NE(outbox->directory(QStringLiteral("user-2"), origin, companion), folder());
     EXPECT_NE(outbox->directory(account, QUrl(QStringLiteral("https://other.test/")), companion), folder());
     EXPECT_TRUE(outbox->pending(account, origin, companion).isEmpty()) << "no folder: nothing queued";
@@ -105,7 +109,7 @@ TEST_F(EventOutbox, QueuesEachEventAsOnePrivateFileNamedByItsId)
     const QString id = newID();
     outbox->enqueue(timer(id), account, origin, companion);
     const QString file = folder() + u'/' + id + QStringLiteral(".json");
-    struct stat info {};
+    struct stat info{};
     ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
     const QDateTime written = QFileInfo(file).lastModified();
@@ -121,7 +125,8 @@ TEST_F(EventOutbox, QueuesEachEventAsOnePrivateFileNamedByItsId)
     }
     EXPECT_EQ(outbox->pending(account, origin, companion), QList<JSONValue>{timer(id)});
 
-    for (const auto& [event, who] : {std::pair{timer(QStringLiteral("bad")), account}, std::pair{timer(newID()), QString()}}) {
+    for (const auto& [event, who] :
+         {std::pair{timer(QStringLiteral("bad")), account}, std::pair{timer(newID()), QString()}}) {
         try {
             outbox->enqueue(event, who, origin, companion);
             ADD_FAILURE() << "an invalid event or an empty account was queued";
@@ -184,7 +189,8 @@ TEST_F(EventOutbox, ABrokenFileIsDroppedWithoutHoldingUpTheOthers)
     } broken[] = {
         {"22222222-0000-4000-8000-000000000000.json", "{\"id\":\"22222222-0000-4000-8000-0000"},
         {"33333333-0000-4000-8000-000000000000.json", timer(first).data()}, // not its own name
-        {"44444444-0000-4000-8000-000000000000.json", timer(QStringLiteral("44444444-0000-4000-8000-000000000000"), 9000).data()},
+        {"44444444-0000-4000-8000-000000000000.json",
+         timer(QStringLiteral("44444444-0000-4000-8000-000000000000"), 9000).data()},
     };
     for (const auto& file : broken) {
         QFile out(folder() + u'/' + QString::fromLatin1(file.name));

@@ -33,7 +33,8 @@ TEST(GameFilmAddress, OnlyFilmsOfTheServiceOriginAreAccepted)
         {"https://me:pw@palvine.test/videos/rps/rock.mp4", false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(NativeGameFilmLoader::isAllowed(QUrl(QString::fromLatin1(c.address)), origin), c.allowed) << c.address;
+        EXPECT_EQ(NativeGameFilmLoader::isAllowed(QUrl(QString::fromLatin1(c.address)), origin), c.allowed)
+            << c.address;
     EXPECT_TRUE(NativeGameFilmLoader::isAllowed(QUrl(QStringLiteral("http://localhost:8080/videos/rps/a.mp4")),
                                                 QUrl(QStringLiteral("http://localhost:8080/"))));
 }
@@ -51,7 +52,10 @@ protected:
 
 TEST_F(GameFilmLoader, KeepsEachFilmForTheLoadersLife)
 {
-    const QByteArray clip = QByteArray("\0\0\0\x18" "ftypmp42", 12) + QByteArray(100, 'm');
+    const QByteArray clip = QByteArray("\0\0\0\x18"
+                                       "ftypmp42",
+                                       12) +
+                            QByteArray(100, 'm');
     service().route("GET", QStringLiteral("/videos/rps/rock_1.mp4"), Answer::bytes(200, clip, "video/mp4"));
     QString folder;
     {
@@ -73,7 +77,8 @@ TEST_F(GameFilmLoader, KeepsEachFilmForTheLoadersLife)
         EXPECT_EQ(second.value, first.value);
         EXPECT_TRUE(service().requests().isEmpty());
 
-        const auto refused = run(loader.file(url(QStringLiteral("/videos/rps/rock_1.mp4?x=1")), url(QStringLiteral("/"))));
+        const auto refused =
+            run(loader.file(url(QStringLiteral("/videos/rps/rock_1.mp4?x=1")), url(QStringLiteral("/"))));
         EXPECT_EQ(kindOf(refused), PalvineError::Kind::invalidResponse);
         EXPECT_TRUE(service().requests().isEmpty()) << "a refused address is never requested";
     }
@@ -91,13 +96,16 @@ TEST_F(GameFilmLoader, ChecksTheAnswerStrictly)
     };
     const Case cases[] = {
         {"the largest film", Answer::bytes(200, QByteArray(limit, 'm'), "video/mp4"), std::nullopt},
-        {"one byte too many", Answer::bytes(200, QByteArray(limit + 1, 'm'), "video/mp4"), PalvineError::Kind::invalidResponse},
+        {"one byte too many", Answer::bytes(200, QByteArray(limit + 1, 'm'), "video/mp4"),
+         PalvineError::Kind::invalidResponse},
         {"an empty body", Answer::bytes(200, QByteArray(), "video/mp4"), PalvineError::Kind::invalidResponse},
-        {"a type that only starts like a film", Answer::bytes(200, "m", "video/mp4x"), PalvineError::Kind::invalidResponse},
+        {"a type that only starts like a film", Answer::bytes(200, "m", "video/mp4x"),
+         PalvineError::Kind::invalidResponse},
         {"another type", Answer::bytes(200, "m", "video/webm"), PalvineError::Kind::invalidResponse},
         {"a partial answer", Answer::bytes(206, "m", "video/mp4"), PalvineError::Kind::server, 206},
         {"a not-modified answer", Answer::bytes(304, QByteArray(), QByteArray()), PalvineError::Kind::server, 304},
-        {"a redirect within the origin", Answer::bytes(302, QByteArray(), "text/plain").withHeader("Location", "/videos/rps/paper.mp4"),
+        {"a redirect within the origin",
+         Answer::bytes(302, QByteArray(), "text/plain").withHeader("Location", "/videos/rps/paper.mp4"),
          PalvineError::Kind::invalidResponse},
     };
     service().route("GET", QStringLiteral("/videos/rps/paper.mp4"), Answer::bytes(200, "m", "video/mp4"));

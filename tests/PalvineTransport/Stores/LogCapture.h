@@ -30,7 +30,10 @@ public:
         QMutexLocker lock(&m_mutex);
         return m_lines;
     }
-    QStringList linesStartingWith(const QString& prefix) const { return lines().filter(QRegularExpression(u'^' + QRegularExpression::escape(prefix))); }
+    QStringList linesStartingWith(const QString& prefix) const
+    {
+        return lines().filter(QRegularExpression(u'^' + QRegularExpression::escape(prefix)));
+    }
 
 private:
     static LogCapture*& current()

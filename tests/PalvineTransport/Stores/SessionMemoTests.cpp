@@ -13,8 +13,7 @@ using test::Outcome;
 
 class SessionMemo : public testing::Test {
 protected:
-    template <typename T>
-    std::shared_ptr<Outcome<T>> start(QCoro::Task<T> task)
+    template <typename T> std::shared_ptr<Outcome<T>> start(QCoro::Task<T> task)
     {
         auto outcome = std::make_shared<Outcome<T>>();
         test::drive(std::move(task), outcome);

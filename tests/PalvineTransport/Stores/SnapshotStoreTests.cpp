@@ -21,7 +21,8 @@ struct Reply {
     qint64 count = 0;
     static const auto& codingFields()
     {
-        static const auto fields = std::make_tuple(coding::field("title", &Reply::title), coding::field("count", &Reply::count));
+        static const auto fields =
+            std::make_tuple(coding::field("title", &Reply::title), coding::field("count", &Reply::count));
         return fields;
     }
 };
@@ -75,7 +76,7 @@ TEST_F(SnapshotStore, KeepsRepliesPerAccountInHashedPrivateFiles)
     const QString file = store.fileFor(QStringLiteral("api/companions"), alice);
     EXPECT_EQ(file, accountFolder + u'/' + hashedName(QStringLiteral("api/companions")) + QStringLiteral(".json"));
     EXPECT_EQ(QDir(accountFolder).entryList(QDir::Files | QDir::Hidden).size(), 2);
-    struct stat info {};
+    struct stat info{};
     ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
     ASSERT_EQ(::stat(QFile::encodeName(accountFolder).constData(), &info), 0);
@@ -199,8 +200,7 @@ TEST_F(SnapshotStore, WriteIntoAVanishedFolderFailsUntilTheNextActivation)
 TEST_F(SnapshotStore, DefaultsToTheUserDataFolder)
 {
     NativeSnapshotStore store(scope, std::nullopt, 1);
-    EXPECT_EQ(store.root(),
-              path() + QStringLiteral("/.local/share/PalvineSnapshots/") + hashedName(scope));
+    EXPECT_EQ(store.root(), path() + QStringLiteral("/.local/share/PalvineSnapshots/") + hashedName(scope));
 }
 
 } // namespace

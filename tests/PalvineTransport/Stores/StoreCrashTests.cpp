@@ -24,7 +24,8 @@ using StoreCrash = test::TemporaryHome;
 // read back intact, and nothing half-written blocks the stores.
 TEST_F(StoreCrash, KilledWriterLeavesEveryCommittedEntryReadable)
 {
-    const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/StoreWriter/palvine-store-writer");
+    const QString program =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/StoreWriter/palvine-store-writer");
     ASSERT_TRUE(QFileInfo(program).isExecutable()) << qPrintable(program);
     const QString folder = path() + QStringLiteral("/stores");
     ASSERT_TRUE(QDir().mkpath(folder));
@@ -35,8 +36,8 @@ TEST_F(StoreCrash, KilledWriterLeavesEveryCommittedEntryReadable)
     ASSERT_TRUE(writer.waitForStarted(5'000));
 
     QMap<QString, QSet<QString>> events; // companion -> ids reported
-    QMap<QString, qint64> snapshots; // name -> last index reported
-    QList<qint64> writeTimes; // ms from "begin" to "snapshot"
+    QMap<QString, qint64> snapshots;     // name -> last index reported
+    QList<qint64> writeTimes;            // ms from "begin" to "snapshot"
     QElapsedTimer sinceBegin;
     qint64 lines = 0;
     bool killed = false;

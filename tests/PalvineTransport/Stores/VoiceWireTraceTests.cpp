@@ -32,7 +32,8 @@ TEST(VoiceWireTrace, WritesOneLinePerMilestone)
     trace.record(ChatEvent::audio("a"));
     trace.record(ChatEvent::delta(QStringLiteral(" there")));
     trace.record(ChatEvent::audio("b"));
-    trace.record(ChatEvent::delta(QString::fromUtf8("\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7"))); // one family emoji
+    trace.record(ChatEvent::delta(QString::fromUtf8(
+        "\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7"))); // one family emoji
     trace.record(ChatEvent::reply(ChatReply{}));
     trace.record(ChatEvent::reply(ChatReply{}));
     trace.record(ChatEvent::audioEnd());
@@ -46,8 +47,7 @@ TEST(VoiceWireTrace, WritesOneLinePerMilestone)
                            QStringLiteral("voice_wire headers_ms=N progressive=false"),
                            QStringLiteral("voice_wire audio_retracted_ms=N"),
                            QStringLiteral("voice_wire first_delta_ms=N first_chunk_characters=2"),
-                           QStringLiteral("voice_wire first_audio_ms=N"),
-                           QStringLiteral("voice_wire reply_ms=N"),
+                           QStringLiteral("voice_wire first_audio_ms=N"), QStringLiteral("voice_wire reply_ms=N"),
                            QStringLiteral("voice_wire reply_ms=N"),
                            QStringLiteral("voice_wire complete_ms=N deltas=3 characters=9 audio_chunks=2")}));
 }

@@ -13,7 +13,7 @@ struct Certificate {
     QSslCertificate certificate;
     QSslKey key;
     QString certificatePath; // <folder>/certificate.pem
-    QString keyPath; // <folder>/key.pem
+    QString keyPath;         // <folder>/key.pem
 
     // Makes a new pair in the folder with openssl; answers nothing and sets `error` on failure.
     static std::optional<Certificate> create(const QString& folder, QString* error = nullptr);

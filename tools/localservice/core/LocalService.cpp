@@ -20,16 +20,26 @@ namespace {
 QByteArray methodName(QHttpServerRequest::Method method)
 {
     switch (method) {
-    case QHttpServerRequest::Method::Get: return "GET";
-    case QHttpServerRequest::Method::Put: return "PUT";
-    case QHttpServerRequest::Method::Delete: return "DELETE";
-    case QHttpServerRequest::Method::Post: return "POST";
-    case QHttpServerRequest::Method::Head: return "HEAD";
-    case QHttpServerRequest::Method::Options: return "OPTIONS";
-    case QHttpServerRequest::Method::Patch: return "PATCH";
-    case QHttpServerRequest::Method::Connect: return "CONNECT";
-    case QHttpServerRequest::Method::Trace: return "TRACE";
-    default: return "UNKNOWN";
+    case QHttpServerRequest::Method::Get:
+        return "GET";
+    case QHttpServerRequest::Method::Put:
+        return "PUT";
+    case QHttpServerRequest::Method::Delete:
+        return "DELETE";
+    case QHttpServerRequest::Method::Post:
+        return "POST";
+    case QHttpServerRequest::Method::Head:
+        return "HEAD";
+    case QHttpServerRequest::Method::Options:
+        return "OPTIONS";
+    case QHttpServerRequest::Method::Patch:
+        return "PATCH";
+    case QHttpServerRequest::Method::Connect:
+        return "CONNECT";
+    case QHttpServerRequest::Method::Trace:
+        return "TRACE";
+    default:
+        return "UNKNOWN";
     }
 }
 
@@ -119,7 +129,8 @@ Answer Answer::ndjson(const QList<QByteArray>& lines, std::chrono::milliseconds 
     return stream(chunks, chunkDelay);
 }
 
-Answer Answer::stream(const QList<QByteArray>& chunks, std::chrono::milliseconds chunkDelay, const QByteArray& contentType)
+Answer Answer::stream(const QList<QByteArray>& chunks, std::chrono::milliseconds chunkDelay,
+                      const QByteArray& contentType)
 {
     Answer answer;
     answer.streamed = true;
@@ -281,9 +292,8 @@ void LocalService::routeSequence(const QByteArray& method, const QString& path, 
     if (answers.isEmpty())
         answers.append(Answer::json(500, QByteArray(R"({"error":"no_answer"})")));
     auto queue = std::make_shared<QList<Answer>>(std::move(answers));
-    route(method, path, [queue](const RecordedRequest&) {
-        return queue->size() > 1 ? queue->takeFirst() : queue->first();
-    });
+    route(method, path,
+          [queue](const RecordedRequest&) { return queue->size() > 1 ? queue->takeFirst() : queue->first(); });
 }
 
 void LocalService::removeRoute(const QByteArray& method, const QString& path)
@@ -324,10 +334,10 @@ void LocalService::handle(RecordedRequest request, std::shared_ptr<Exchange> exc
     if (matched) {
         answer = matched->handler(request);
     } else {
-        QJsonObject body{{QStringLiteral("error"), QStringLiteral("not_found")},
-                         {QStringLiteral("message"),
-                          QStringLiteral("No route for %1 %2")
-                              .arg(QString::fromUtf8(request.method), QString::fromUtf8(request.path))}};
+        QJsonObject body{
+            {QStringLiteral("error"), QStringLiteral("not_found")},
+            {QStringLiteral("message"), QStringLiteral("No route for %1 %2")
+                                            .arg(QString::fromUtf8(request.method), QString::fromUtf8(request.path))}};
         answer = Answer::json(404, body);
     }
     // Answering from the event loop keeps the server's own request handling out of the way of a

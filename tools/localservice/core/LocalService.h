@@ -20,10 +20,10 @@ namespace palvine::localservice {
 
 // One request as the service received it.
 struct RecordedRequest {
-    QByteArray method; // "GET", "POST", ...
-    QByteArray path; // as received, still percent-encoded
-    QByteArray query; // the raw text after '?', empty when there is none
-    QList<QPair<QString, QString>> queryItems; // decoded
+    QByteArray method;                            // "GET", "POST", ...
+    QByteArray path;                              // as received, still percent-encoded
+    QByteArray query;                             // the raw text after '?', empty when there is none
+    QList<QPair<QString, QString>> queryItems;    // decoded
     QList<QPair<QByteArray, QByteArray>> headers; // names and values as received, duplicates kept
     QByteArray body;
     QHash<QString, QString> pathParameters; // decoded values of the matched route's "{name}" segments
@@ -57,7 +57,8 @@ struct Answer {
     static Answer json(int status, const QJsonValue& json); // an object or an array
     static Answer bytes(int status, const QByteArray& body, const QByteArray& contentType);
     // Each line is sent as its own chunk with a line feed appended.
-    static Answer ndjson(const QList<QByteArray>& lines, std::chrono::milliseconds chunkDelay = std::chrono::milliseconds(20));
+    static Answer ndjson(const QList<QByteArray>& lines,
+                         std::chrono::milliseconds chunkDelay = std::chrono::milliseconds(20));
     // Exactly these bytes, one chunk each: lets a test end on a line without a line feed.
     static Answer stream(const QList<QByteArray>& chunks,
                          std::chrono::milliseconds chunkDelay = std::chrono::milliseconds(20),

@@ -23,7 +23,8 @@ void installCompanionComputed(LocalService& service, const QString& folder)
     const QByteArray all = fixtureBytes(folder, QStringLiteral("companion/catalog.json"));
     const QByteArray people = fixtureBytes(folder, QStringLiteral("companion/catalog-people.json"));
     service.route("GET", QStringLiteral("/api/catalog"), [all, people](const RecordedRequest& request) {
-        return Answer::json(200, request.queryValue(QStringLiteral("family")) == QStringLiteral("person") ? people : all);
+        return Answer::json(200,
+                            request.queryValue(QStringLiteral("family")) == QStringLiteral("person") ? people : all);
     });
 
     service.route("GET", QStringLiteral("/api/native/media/welcome_pet_mochi.wav"),

@@ -65,9 +65,8 @@ QByteArray silentWave()
 
 void installFeatures(LocalService& service, const QString& fixtureFolder)
 {
-    const QJsonArray script = readObject(fixtureFolder, QStringLiteral("chat-script.json"))
-                                  .value(QStringLiteral("replies"))
-                                  .toArray();
+    const QJsonArray script =
+        readObject(fixtureFolder, QStringLiteral("chat-script.json")).value(QStringLiteral("replies")).toArray();
     auto turns = std::make_shared<qint64>(0);
     service.route("POST", QStringLiteral("/api/companions/{id}/chat"), [script, turns](const RecordedRequest&) {
         if (script.isEmpty())
@@ -81,8 +80,8 @@ void installFeatures(LocalService& service, const QString& fixtureFolder)
     service.route("POST", QStringLiteral("/api/companions/{id}/chat/topics"),
                   [topics, opener](const RecordedRequest& request) {
                       const QJsonObject body = requestObject(request);
-                      const bool momentOpen = body.value(QStringLiteral("action")) == QStringLiteral("open")
-                          && body.contains(QStringLiteral("quote"));
+                      const bool momentOpen = body.value(QStringLiteral("action")) == QStringLiteral("open") &&
+                                              body.contains(QStringLiteral("quote"));
                       return Answer::json(200, momentOpen ? opener : topics);
                   });
 
@@ -114,12 +113,12 @@ void installFeatures(LocalService& service, const QString& fixtureFolder)
     service.route("GET", QStringLiteral("/api/native/v1/companions/{id}/bedtime/{story}/audio"),
                   [wave](const RecordedRequest&) { return Answer::bytes(200, wave, "audio/wav"); });
 
-    service.route("DELETE", QStringLiteral("/api/native/v1/companions/{id}/life/notes/{note}"),
-                  Answer::noContent());
+    service.route("DELETE", QStringLiteral("/api/native/v1/companions/{id}/life/notes/{note}"), Answer::noContent());
 
     const auto like = [](bool liked) {
         return [liked](const RecordedRequest&) {
-            return Answer::json(200, QJsonObject{{QStringLiteral("liked"), liked}, {QStringLiteral("likes"), liked ? 129 : 128}});
+            return Answer::json(
+                200, QJsonObject{{QStringLiteral("liked"), liked}, {QStringLiteral("likes"), liked ? 129 : 128}});
         };
     };
     service.route("PUT", QStringLiteral("/api/explore/{id}/like"), like(true));

@@ -143,10 +143,10 @@ void installComputed(LocalService& service, const QString& folder)
                       return Answer::bytes(200, photo, "image/jpeg");
                   });
 
-    for (const QString& path : {QStringLiteral("/api/native/v1/companions/{id}/life/wardrobe-reference"),
-                                QStringLiteral("/api/native/v1/companions/{id}/life/upload"),
-                                QStringLiteral("/api/native/v1/account/upload"), QStringLiteral("/api/owner-photos"),
-                                QStringLiteral("/api/companions/{id}/creation-refs")})
+    for (const QString& path :
+         {QStringLiteral("/api/native/v1/companions/{id}/life/wardrobe-reference"),
+          QStringLiteral("/api/native/v1/companions/{id}/life/upload"), QStringLiteral("/api/native/v1/account/upload"),
+          QStringLiteral("/api/owner-photos"), QStringLiteral("/api/companions/{id}/creation-refs")})
         service.route("POST", path, readUpload);
 
     const Answer removed = Answer::noContent();
@@ -172,7 +172,8 @@ RouteGroup filesRoutes()
             {"POST", QStringLiteral("/api/companions/{id}/creations/{cid}/keep"),
              QStringLiteral("files/creation-kept.json")},
             {"GET", QStringLiteral("/api/companions/{id}/shorts"), QStringLiteral("files/shorts.json")},
-            {"GET", QStringLiteral("/api/companions/{id}/shorts/plans/{plan}"), QStringLiteral("files/shorts-plan.json")},
+            {"GET", QStringLiteral("/api/companions/{id}/shorts/plans/{plan}"),
+             QStringLiteral("files/shorts-plan.json")},
             {"POST", QStringLiteral("/api/companions/{id}/shorts/plans"), QStringLiteral("files/shorts-plan.json")},
         },
         installComputed,

@@ -45,19 +45,21 @@ void install(LocalService& service, const QString& fixtureFolder)
     // The account's own media behind the service's media paths.
     service.route("GET", QStringLiteral("/api/native/media/{key}"),
                   cachedMedia(portrait, "image/png", "private, max-age=600"));
-    service.route("GET", QStringLiteral("/api/pet-assets/{name}"), cachedMedia(clip, "video/mp4", "private, max-age=60"));
+    service.route("GET", QStringLiteral("/api/pet-assets/{name}"),
+                  cachedMedia(clip, "video/mp4", "private, max-age=60"));
     service.route("GET", QStringLiteral("/api/explore/{id}/cover"), cachedMedia(portrait, "image/png", "max-age=300"));
     service.route("GET", QStringLiteral("/api/explore/{id}/clip"), cachedMedia(clip, "video/mp4", "no-store"));
 
     // The public game films, served without credentials.
     for (const QString& game : {QStringLiteral("rps"), QStringLiteral("workout")}) {
-        service.route("GET", QStringLiteral("/videos/") + game + QStringLiteral("/{file}"),
-                      [clip](const RecordedRequest& request) {
-                          const QString file = request.pathParameters.value(QStringLiteral("file"));
-                          if (!file.endsWith(QLatin1String(".mp4")) || file.size() == 4)
-                              return Answer::json(404, R"({"error":"not_found"})");
-                          return Answer::bytes(200, clip, "video/mp4").withHeader("Cache-Control", "public, max-age=86400");
-                      });
+        service.route(
+            "GET", QStringLiteral("/videos/") + game + QStringLiteral("/{file}"),
+            [clip](const RecordedRequest& request) {
+                const QString file = request.pathParameters.value(QStringLiteral("file"));
+                if (!file.endsWith(QLatin1String(".mp4")) || file.size() == 4)
+                    return Answer::json(404, R"({"error":"not_found"})");
+                return Answer::bytes(200, clip, "video/mp4").withHeader("Cache-Control", "public, max-age=86400");
+            });
     }
 
     // Public content served without credentials, as a content host would.
