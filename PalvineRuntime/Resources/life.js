@@ -1,149 +1,194 @@
 // The life script: games, places and the other life features. Every method takes one JSON text and
 // answers one JSON text; life.contract.md beside this file says what each caller sends and reads.
 // Methods of the life features that are not written yet are absent, so a call to them fails cleanly.
-var PalvineLife = (function () {
+var PalvineLife = (function() {
     "use strict";
 
-    function isObject(v) { return v !== null && typeof v === "object" && !Array.isArray(v); }
-    function obj(v) { return isObject(v) ? v : {}; }
-    function arr(v) { return Array.isArray(v) ? v : []; }
-    function str(v) { return typeof v === "string" ? v : ""; }
-    function strings(v) { return arr(v).filter(function (s) { return typeof s === "string"; }); }
-    function unique(list) {
+    function isObject(v)
+    {
+        return v !== null && typeof v === "object" && !Array.isArray(v);
+    }
+    function obj(v)
+    {
+        return isObject(v) ? v : {};
+    }
+    function arr(v)
+    {
+        return Array.isArray(v) ? v : [];
+    }
+    function str(v)
+    {
+        return typeof v === "string" ? v : "";
+    }
+    function strings(v)
+    {
+        return arr(v).filter(function(s) { return typeof s === "string"; });
+    }
+    function unique(list)
+    {
         var seen = {};
-        return list.filter(function (x) { if (seen[x]) return false; seen[x] = true; return true; });
+        return list.filter(function(x) {
+            if (seen[x])
+                return false;
+            seen[x] = true;
+            return true;
+        });
     }
-    function kitBase(kit) {
-        return str(kit).split("@").filter(function (p) { return p.length > 0; })[0] || "";
+    function kitBase(kit)
+    {
+        return str(kit).split("@").filter(function(p) { return p.length > 0; })[0] || "";
     }
-    function count(v) {
-        if (Array.isArray(v)) return v.length;
-        if (isObject(v)) return Object.keys(v).length;
-        if (typeof v === "number" && isFinite(v)) return Math.max(0, Math.floor(v));
+    function count(v)
+    {
+        if (Array.isArray(v))
+            return v.length;
+        if (isObject(v))
+            return Object.keys(v).length;
+        if (typeof v === "number" && isFinite(v))
+            return Math.max(0, Math.floor(v));
         return 0;
     }
 
-    var PIXEL_GAMES = ["balloon", "ducklings", "pillows"];
-    var BUILT_IN_ROOMS = ["cloud-day", "moon-night", "forest-picnic"];
+    var PIXEL_GAMES = [ "balloon", "ducklings", "pillows" ];
+    var BUILT_IN_ROOMS = [ "cloud-day", "moon-night", "forest-picnic" ];
 
     // Games offered for a kit; the application adds or drops some by its own rules.
-    function registry(input) {
+    function registry(input)
+    {
         var base = kitBase(input.kit);
         var games;
-        if (base === "human") games = ["four_row", "memory_match", "rps"];
-        else if (base.indexOf("memorial") >= 0) games = ["memory_match"];
-        else if (base === "dog" || base === "cat") games = ["memory_match", "four_row"];
-        else games = ["memory_match"];
-        return { kit: base, games: games.concat(PIXEL_GAMES) };
+        if (base === "human")
+            games = [ "four_row", "memory_match", "rps" ];
+        else if (base.indexOf("memorial") >= 0)
+            games = [ "memory_match" ];
+        else if (base === "dog" || base === "cat")
+            games = [ "memory_match", "four_row" ];
+        else
+            games = [ "memory_match" ];
+        return {kit : base, games : games.concat(PIXEL_GAMES)};
     }
 
     // ---- "c2": places ----
 
-    function placeName(id, names, fallback) {
+    function placeName(id, names, fallback)
+    {
         var n = obj(names)[id];
-        if (typeof n === "string" && n.length) return n;
+        if (typeof n === "string" && n.length)
+            return n;
         return fallback;
     }
 
-    function placeEntry(places, id) {
-        return arr(places).filter(function (p) {
-            return isObject(p) && (p.scene_id === id || p.id === id);
-        })[0] || null;
+    function placeEntry(places, id)
+    {
+        return arr(places).filter(function(p) { return isObject(p) && (p.scene_id === id || p.id === id); })[0] || null;
     }
 
     // The rooms the companion lives in: every room of the pack (its base look's picture when there
     // is one), then the ready places the service lists that the pack does not hold yet.
-    function rooms(input) {
+    function rooms(input)
+    {
         var scenes = arr(obj(input.pack).scenes).filter(isObject);
         var fallback = str(input.fallback);
-        var ids = unique(scenes.map(function (s) { return str(s.room_id); }).filter(function (id) { return id; }));
-        arr(input.places).filter(isObject).forEach(function (p) {
+        var ids = unique(scenes.map(function(s) { return str(s.room_id); }).filter(function(id) { return id; }));
+        arr(input.places).filter(isObject).forEach(function(p) {
             var id = str(p.scene_id) || str(p.id);
-            if (id && p.state === "ready" && ids.indexOf(id) < 0) ids.push(id);
+            if (id && p.state === "ready" && ids.indexOf(id) < 0)
+                ids.push(id);
         });
         return {
-            rooms: ids.map(function (id) {
-                var look = scenes.filter(function (s) { return s.room_id === id && s.look_id === "base"; })[0] ||
-                    scenes.filter(function (s) { return s.room_id === id; })[0];
+            rooms : ids.map(function(id) {
+                var look = scenes.filter(function(s) { return s.room_id === id && s.look_id === "base"; })[0] ||
+                           scenes.filter(function(s) { return s.room_id === id; })[0];
                 var place = placeEntry(input.places, id);
                 var title = placeName(id, input.names, "") || str(obj(place).name) || str(obj(place).title) || fallback;
-                var room = { id: id, title: title };
-                if (look && typeof look.keyframe_url === "string") room.thumb = look.keyframe_url;
+                var room = {id : id, title : title};
+                if (look && typeof look.keyframe_url === "string")
+                    room.thumb = look.keyframe_url;
                 return room;
             })
         };
     }
 
-    function placeTiles(input) {
+    function placeTiles(input)
+    {
         var fallback = typeof input.fallback === "string" ? input.fallback : null;
         return {
-            tiles: unique(strings(input.ids)).map(function (id) {
+            tiles : unique(strings(input.ids)).map(function(id) {
                 var name = placeName(id, input.names, fallback);
-                return { id: id, name: name, thumb: "" };
+                return {id : id, name : name, thumb : ""};
             })
         };
     }
 
     // What moving into a place brings, as value lines: keys under "scene.value.lines." with a count.
-    function placeLines(input) {
+    function placeLines(input)
+    {
         var lines = [];
         var kinds = count(input.base_kinds);
         var touches = count(input.touches);
         var base = kitBase(input.kit);
         if (input.rest !== null && input.rest !== undefined) {
-            lines.push({ id: "rest", n: count(input.rest) });
+            lines.push({id : "rest", n : count(input.rest)});
         } else {
-            if (kinds > 0) lines.push({ id: "moves", n: kinds });
+            if (kinds > 0)
+                lines.push({id : "moves", n : kinds});
             if (input.part === "full") {
-                lines.push({ id: "walk", n: null });
-                if (touches > 0) lines.push({ id: "touches", n: touches });
+                lines.push({id : "walk", n : null});
+                if (touches > 0)
+                    lines.push({id : "touches", n : touches});
             }
         }
-        if (base === "dog" || base === "cat") lines.push({ id: "pet_play", n: null });
-        return { lines: lines };
+        if (base === "dog" || base === "cat")
+            lines.push({id : "pet_play", n : null});
+        return {lines : lines};
     }
 
     // The room library: the built-in rooms as the default section, the others recommended in an order
     // that follows the companion's persona, so two companions do not see the same list.
-    function library(input) {
+    function library(input)
+    {
         var ids = unique(strings(input.ids));
         var persona = typeof input.persona === "string" ? input.persona : "";
-        var builtIn = ids.filter(function (id) { return BUILT_IN_ROOMS.indexOf(id) >= 0; });
-        var others = ids.filter(function (id) { return BUILT_IN_ROOMS.indexOf(id) < 0; });
-        function weight(id) {
+        var builtIn = ids.filter(function(id) { return BUILT_IN_ROOMS.indexOf(id) >= 0; });
+        var others = ids.filter(function(id) { return BUILT_IN_ROOMS.indexOf(id) < 0; });
+        function weight(id)
+        {
             var h = 2166136261;
             var text = persona + "|" + id;
-            for (var i = 0; i < text.length; i++) h = Math.imul(h ^ text.charCodeAt(i), 16777619) >>> 0;
+            for (var i = 0; i < text.length; i++)
+                h = Math.imul(h ^ text.charCodeAt(i), 16777619) >>> 0;
             return h;
         }
-        var recommended = others.slice().sort(function (a, b) { return weight(a) - weight(b) || (a < b ? -1 : 1); });
+        var recommended = others.slice().sort(function(a, b) { return weight(a) - weight(b) || (a < b ? -1 : 1); });
         var sections = [];
-        if (recommended.length) sections.push({ id: "recommended", name: "", ids: recommended });
-        if (builtIn.length) sections.push({ id: "default", name: "", ids: builtIn });
+        if (recommended.length)
+            sections.push({id : "recommended", name : "", ids : recommended});
+        if (builtIn.length)
+            sections.push({id : "default", name : "", ids : builtIn});
         var fallback = str(input.fallback);
         return {
-            sections: sections,
-            tiles: ids.map(function (id) { return { id: id, name: placeName(id, input.names, fallback), thumb: "" }; })
+            sections : sections,
+            tiles : ids.map(function(id) { return {id : id, name : placeName(id, input.names, fallback), thumb : ""}; })
         };
     }
 
-    var C2 = { rooms: rooms, placeTiles: placeTiles, placeLines: placeLines, library: library };
+    var C2 = {rooms : rooms, placeTiles : placeTiles, placeLines : placeLines, library : library};
 
-    function c2(input) {
+    function c2(input)
+    {
         var op = C2[str(input.op)];
-        if (!op) throw new Error("unknown operation");
+        if (!op)
+            throw new Error("unknown operation");
         return op(input);
     }
 
-    function method(body) {
-        return function (text) {
+    function method(body)
+    {
+        return function(text) {
             var input = JSON.parse(text);
             return JSON.stringify(body(isObject(input) ? input : {}));
         };
     }
 
-    return {
-        registry: method(registry),
-        c2: method(c2)
-    };
+    return {registry : method(registry), c2 : method(c2)};
 })();
