@@ -169,7 +169,11 @@ var PalvineNative = (function() {
     function settleMood(inst, at, hour)
     {
         var s = inst.state;
-        var since = s.lastInteractionAt === null ? Infinity : at - s.lastInteractionAt;
+        if (inst.openedAt === null)
+            inst.openedAt = at;
+        // Loneliness counts from the last interaction, or from the opening for a companion never met.
+        var since = Math.max(0, at - (s.lastInteractionAt !== null ? s.lastInteractionAt : inst.openedAt));
+        var recent = s.lastInteractionAt === null ? Infinity : at - s.lastInteractionAt;
         var night = hour >= 23 || hour < 6;
         var mood;
         if (s.annoyedUntil !== null && s.annoyedUntil > at)
@@ -178,9 +182,9 @@ var PalvineNative = (function() {
             mood = "sleepy";
         else if (since > 4 * HOUR && s.affection >= 30)
             mood = "lonely";
-        else if (since < 10 * MINUTE && s.energy >= 60 && (s.affection >= 60 || inst.playful))
+        else if (recent < 10 * MINUTE && s.energy >= 60 && (s.affection >= 60 || inst.playful))
             mood = "playful";
-        else if (since < 30 * MINUTE && s.affection >= 50)
+        else if (recent < 30 * MINUTE && s.affection >= 50)
             mood = "happy";
         else
             mood = "calm";
@@ -523,6 +527,7 @@ var PalvineNative = (function() {
             recentTouches : [],
             lastIdle : null,
             lastHour : 12,
+            openedAt : null,
             nextIdleAt : null,
             lastLineAt : null,
             queue : {current : null, pending : []},
@@ -578,7 +583,7 @@ var PalvineNative = (function() {
         var dt = clamp(num(event.dtMs, 1000), 0, 60000);
         var s = inst.state;
         s.energy = clamp(s.energy + (energyTarget(hour) - s.energy) * dt / (30 * MINUTE), 0, 100);
-        var since = s.lastInteractionAt === null ? Infinity : at - s.lastInteractionAt;
+        var since = s.lastInteractionAt === null ? 0 : at - s.lastInteractionAt;
         if (since > 12 * HOUR)
             s.affection = clamp(s.affection - dt / HOUR * 0.2, 0, 100);
         if (s.annoyedUntil !== null && s.annoyedUntil <= at)

@@ -12,9 +12,15 @@ TEST(EngineAnswerCheck, AffectionMustBeAFiniteNumberInRange)
         const char* state;
         std::optional<double> affection;
     } cases[] = {
-        {R"({"affection":62.5})", 62.5}, {R"({"affection":0})", 0.0},     {R"({"affection":100})", 100.0},
-        {R"({"affection":100.5})", {}},  {R"({"affection":-1})", {}},     {R"({"affection":"80"})", {}},
-        {R"({"affection":null})", {}},   {R"({})", {}},                   {R"([1])", {}},
+        {R"({"affection":62.5})", 62.5},
+        {R"({"affection":0})", 0.0},
+        {R"({"affection":100})", 100.0},
+        {R"({"affection":100.5})", {}},
+        {R"({"affection":-1})", {}},
+        {R"({"affection":"80"})", {}},
+        {R"({"affection":null})", {}},
+        {R"({})", {}},
+        {R"([1])", {}},
         {R"({"affection":1e308})", {}},
     };
     for (const auto& c : cases)
@@ -23,7 +29,8 @@ TEST(EngineAnswerCheck, AffectionMustBeAFiniteNumberInRange)
 
 TEST(EngineAnswerCheck, TouchStateKeepsOnlyWellFormedKnownMembers)
 {
-    const JSONValue full = json(R"({"touches_day":"2027-01-15","touches_today":3,"touch_zones_today":{"head":2,"hand":1},
+    const JSONValue full =
+        json(R"({"touches_day":"2027-01-15","touches_today":3,"touch_zones_today":{"head":2,"hand":1},
         "touch_zones_total":{"head":40},"last_seen_at":"2027-01-15T08:00:04Z"})");
     EXPECT_EQ(JSONValue(EngineAnswerCheck::touchStatePatch(full)), full);
 
@@ -37,12 +44,9 @@ TEST(EngineAnswerCheck, TouchStateKeepsOnlyWellFormedKnownMembers)
 
 TEST(EngineAnswerCheck, MeetingZonesDropMalformedNamesAndCounts)
 {
-    const QMap<QString, qint64> zones{{QStringLiteral("head"), 2},
-                                      {QStringLiteral("left-ear"), 1},
-                                      {QStringLiteral(""), 1},
-                                      {QStringLiteral("HEAD"), 1},
-                                      {QString(41, u'a'), 1},
-                                      {QStringLiteral("hand"), -3}};
+    const QMap<QString, qint64> zones{{QStringLiteral("head"), 2}, {QStringLiteral("left-ear"), 1},
+                                      {QStringLiteral(""), 1},     {QStringLiteral("HEAD"), 1},
+                                      {QString(41, u'a'), 1},      {QStringLiteral("hand"), -3}};
     EXPECT_EQ(EngineAnswerCheck::touchZones(zones),
               (QMap<QString, qint64>{{QStringLiteral("head"), 2}, {QStringLiteral("left-ear"), 1}}));
 }

@@ -107,11 +107,23 @@ TEST_F(EngineScript, DispatchAnswersEveryEventWithTheState)
 TEST_F(EngineScript, MoodDriftsWithTheTimeOfDayAndInteraction)
 {
     bootstrap(A);
-    EXPECT_EQ(moodOf(tickAt(A, t0, 2)), QStringLiteral("sleepy")); // night, nobody around
-    event(A, object({{"type", JSONValue(QStringLiteral("interact"))}, {"at", JSONValue(t0 + 1000)}}));
-    const QString awake = moodOf(tickAt(A, t0 + 2000, 10));
+    EXPECT_EQ(moodOf(tickAt(A, t0, 2)), QStringLiteral("calm"));
+    EXPECT_EQ(moodOf(tickAt(A, t0 + 660e3, 2)), QStringLiteral("sleepy")); // night, nobody around
+    event(A, object({{"type", JSONValue(QStringLiteral("interact"))}, {"at", JSONValue(t0 + 700e3)}}));
+    const QString awake = moodOf(tickAt(A, t0 + 701e3, 10));
     EXPECT_TRUE(awake == QStringLiteral("happy") || awake == QStringLiteral("playful")) << awake.toStdString();
     EXPECT_EQ(moodOf(tickAt(A, t0 + 5 * 3600e3, 15)), QStringLiteral("lonely"));
+    // Long alone, the companion says so once when the mood turns, not every second.
+    const QString C = QStringLiteral("C");
+    bootstrap(C);
+    tickAt(C, t0, 15);
+    int lonelyLines = 0;
+    for (int m = 1; m <= 300; ++m) {
+        const CompanionEngineOutput out = output(tickAt(C, t0 + m * 60e3, 15));
+        if (out.line && out.line->startsWith(QStringLiteral("lines.idle.lonely.")))
+            ++lonelyLines;
+    }
+    EXPECT_EQ(lonelyLines, 1);
 
     // An hour of night ticks tires the companion more than an hour of morning ticks.
     const QString B = QStringLiteral("B");

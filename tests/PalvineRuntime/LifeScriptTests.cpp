@@ -42,9 +42,9 @@ TEST_F(LifeScript, RegistryListsTheGamesOfAKit)
         {"", {"memory_match", "balloon", "ducklings", "pillows"}},
     };
     for (const auto& c : cases) {
-        const JSONValue answer =
-            finish(m_life.call(QStringLiteral("registry"),
-                               JSONValue(JSONValue::Object{{QStringLiteral("kit"), JSONValue(QString::fromLatin1(c.kit))}})));
+        const JSONValue answer = finish(
+            m_life.call(QStringLiteral("registry"),
+                        JSONValue(JSONValue::Object{{QStringLiteral("kit"), JSONValue(QString::fromLatin1(c.kit))}})));
         QStringList games;
         for (const JSONValue& game : answer[QStringLiteral("games")].array())
             games << game.string();
@@ -79,8 +79,10 @@ TEST_F(LifeScript, RoomsListThePacksRoomsAndReadyPlaces)
 
 TEST_F(LifeScript, PlaceTilesNameEveryIdentifierOnce)
 {
-    const JSONValue answer = c2((std::string(R"({"op":"placeTiles","ids":["moon-night","lake","moon-night"],"locale":"en","names":)") +
-                                 names + "}").c_str());
+    const JSONValue answer =
+        c2((std::string(R"({"op":"placeTiles","ids":["moon-night","lake","moon-night"],"locale":"en","names":)") +
+            names + "}")
+               .c_str());
     const JSONValue tiles = answer[QStringLiteral("tiles")];
     EXPECT_EQ(texts(tiles, "id"), (QStringList{"moon-night", "lake"}));
     EXPECT_EQ(tiles.array()[0][QStringLiteral("name")].string(), QStringLiteral("Moon night"));
@@ -116,17 +118,20 @@ TEST_F(LifeScript, PlaceLinesAreCountedTextKeys)
                 EXPECT_NE(NativeCopy::text(key, language), key);
         }
     }
-    EXPECT_EQ(c2(R"({"op":"placeLines","kit":"human","part":"base","base_kinds":["a","b","c"],"touches":4,"rest":null})")
-                  [QStringLiteral("lines")]
-                      .array()[0][QStringLiteral("n")]
-                      .number(),
-              3);
+    EXPECT_EQ(
+        c2(R"({"op":"placeLines","kit":"human","part":"base","base_kinds":["a","b","c"],"touches":4,"rest":null})")
+            [QStringLiteral("lines")]
+                .array()[0][QStringLiteral("n")]
+                .number(),
+        3);
 }
 
 TEST_F(LifeScript, LibraryRecommendsTheCustomRoomsAndKeepsTheBuiltInOnesAsDefaults)
 {
     const JSONValue answer = c2((std::string(R"({"op":"library","ids":["attic","cloud-day","lake","moon-night"],
-        "persona":"bookworm","locale":"en","fallback":"Custom room","names":)") + names + "}").c_str());
+        "persona":"bookworm","locale":"en","fallback":"Custom room","names":)") +
+                                 names + "}")
+                                    .c_str());
     const QList<JSONValue> sections = answer[QStringLiteral("sections")].array();
     ASSERT_EQ(sections.size(), 2);
     EXPECT_EQ(sections[0][QStringLiteral("id")].string(), QStringLiteral("recommended"));
@@ -153,4 +158,12 @@ TEST_F(LifeScript, UnknownOperationsAndMethodsFailAsLifeActions)
         ASSERT_TRUE(error);
         EXPECT_EQ(error->message(), QStringLiteral("life action"));
     }
+}
+
+TEST(LifeRuntimeShared, IsOneInstanceForTheWholeProcess)
+{
+    LifeRuntime& shared = LifeRuntime::shared();
+    EXPECT_EQ(&shared, &LifeRuntime::shared());
+    const JSONValue answer = finish(shared.call(QStringLiteral("registry"), json(R"({"kit":"cat"})")));
+    EXPECT_EQ(answer[QStringLiteral("kit")].string(), QStringLiteral("cat"));
 }
