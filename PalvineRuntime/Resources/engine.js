@@ -899,8 +899,13 @@ var PalvineNative = (function() {
                 });
             });
         });
-        var stations = arr(scene ? scene.stations : null)
-                           .filter(isObject)
+        // A scene lists its stations as an array of entries, or as an object keyed by pose.
+        var listed = scene ? scene.stations : null;
+        var entries = Array.isArray(listed) ? listed : Object.keys(obj(listed)).sort().map(function(pose) {
+            var entry = obj(listed[pose]);
+            return {station : str(entry.station) || pose, rest : entry.rest};
+        });
+        var stations = entries.filter(isObject)
                            .map(function(st) {
                                var id = str(st.station) || str(st.id);
                                return {station : id, rest : str(st.rest) || id};

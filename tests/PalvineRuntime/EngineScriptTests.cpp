@@ -448,6 +448,16 @@ TEST_F(EngineScript, GuideListsHotspotsTouchesStationsAndActionsElsewhere)
     EXPECT_TRUE(headStrokeReady);
     EXPECT_EQ(guide[QStringLiteral("stations")],
               json(R"([{"station":"sofa","rest":"sofa_rest"},{"station":"desk","rest":"desk"}])"));
+    // Stations kept as an object keyed by pose read the same way.
+    ClientPack byPose = pack();
+    byPose.scenes[0].stations = json(R"({"sofa":{"rest":"sofa_rest","zones":{}},"desk":{}})");
+    const JSONValue posed = askJSON(QStringLiteral("guide"), object({{"kit", JSONValue(QStringLiteral("human@1"))},
+                                                                     {"pack", coding::encode(byPose, coding::wire)},
+                                                                     {"scene", JSONValue(QStringLiteral("s1"))},
+                                                                     {"pose", JSONValue(QStringLiteral("hub"))},
+                                                                     {"loaded", loaded()}}));
+    EXPECT_EQ(posed[QStringLiteral("stations")],
+              json(R"([{"station":"desk","rest":"desk"},{"station":"sofa","rest":"sofa_rest"}])"));
     bool jumpElsewhere = false;
     for (const JSONValue& a : guide[QStringLiteral("actions")].array()) {
         if (a[QStringLiteral("kind")].string() == QStringLiteral("jump"))
