@@ -913,13 +913,24 @@ var PalvineNative = (function() {
                            .filter(function(st) { return st.station.length > 0; });
         var here = scene ? readyKinds(scene.clips) : readyKinds(pack.clips);
         var fam = family(input.kit);
-        var actions = ACTIONS.filter(function(a) { return !a.families || has(a.families, fam); }).map(function(a) {
-            if (has(here, a.requires))
-                return {kind : a.requires, availability : "ready", elsewhere : ""};
+        // Every move the companion knows: its actions, then whatever else is filmed in any scene.
+        var moves = ACTIONS.filter(function(a) { return !a.families || has(a.families, fam); })
+                        .map(function(a) { return a.requires; });
+        arr(pack.scenes).filter(isObject).forEach(function(s) {
+            readyKinds(s.clips).forEach(function(k) {
+                var ambient =
+                    k === "idle" || k.indexOf("idle_") === 0 || k.indexOf("touch_") === 0 || k.indexOf("walk") === 0;
+                if (!ambient && !has(moves, k))
+                    moves.push(k);
+            });
+        });
+        var actions = moves.map(function(kind) {
+            if (has(here, kind))
+                return {kind : kind, availability : "ready", elsewhere : ""};
             var other = arr(pack.scenes).filter(function(s) {
-                return isObject(s) && s.id !== sceneId && has(readyKinds(s.clips), a.requires);
+                return isObject(s) && s.id !== sceneId && has(readyKinds(s.clips), kind);
             })[0];
-            return {kind : a.requires, availability : "missing", elsewhere : other ? str(other.room_id) : ""};
+            return {kind : kind, availability : "missing", elsewhere : other ? str(other.room_id) : ""};
         });
         return {hotspots : hotspots, touches : touches, stations : stations, actions : actions};
     }

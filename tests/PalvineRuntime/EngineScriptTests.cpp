@@ -458,6 +458,13 @@ TEST_F(EngineScript, GuideListsHotspotsTouchesStationsAndActionsElsewhere)
                                                                      {"loaded", loaded()}}));
     EXPECT_EQ(posed[QStringLiteral("stations")],
               json(R"([{"station":"desk","rest":"desk"},{"station":"sofa","rest":"sofa_rest"}])"));
+    bool squatElsewhere = false; // filmed in the gym only, and no action of its own
+    for (const JSONValue& a : guide[QStringLiteral("actions")].array()) {
+        if (a[QStringLiteral("kind")].string() == QStringLiteral("squat"))
+            squatElsewhere = a[QStringLiteral("elsewhere")].string() == QStringLiteral("gym");
+        EXPECT_NE(a[QStringLiteral("kind")].string(), QStringLiteral("idle_look"));
+    }
+    EXPECT_TRUE(squatElsewhere);
     bool jumpElsewhere = false;
     for (const JSONValue& a : guide[QStringLiteral("actions")].array()) {
         if (a[QStringLiteral("kind")].string() == QStringLiteral("jump"))
