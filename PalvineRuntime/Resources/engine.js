@@ -532,6 +532,8 @@ var PalvineNative = (function() {
             lastLineAt : null,
             queue : {current : null, pending : []},
             discovered : null,
+            awaitedReaction : null,
+            reactionsSeen : {},
             meeting : {
                 active : false,
                 complete : false,
@@ -673,6 +675,14 @@ var PalvineNative = (function() {
                 inst.discovered.push(kind);
                 answer.discovery = kind;
             }
+            // A touch reaction seen for the first time is a discovery of the day.
+            if (kind && kind === inst.awaitedReaction) {
+                inst.awaitedReaction = null;
+                if (!inst.reactionsSeen[kind]) {
+                    inst.reactionsSeen[kind] = true;
+                    answer.touchDiscovery = kind;
+                }
+            }
             if (q.pending.length)
                 answer.pending = q.pending[0];
             break;
@@ -738,8 +748,10 @@ var PalvineNative = (function() {
 
         var answer = {touch : {gesture : gesture, zone : zone}, affectionDelta : delta};
         var kind = readyClip(kinds, reactionKinds(zone, gesture, mood));
-        if (kind)
+        if (kind) {
             answer.clip = {kind : kind, priority : 1};
+            inst.awaitedReaction = kind;
+        }
 
         var m = inst.meeting;
         if (m.active) {

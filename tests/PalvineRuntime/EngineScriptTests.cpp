@@ -311,9 +311,15 @@ TEST_F(EngineScript, QueueOrdersClipsAndReportsTheTouchStateOnce)
               (QStringList{QStringLiteral("last_seen_at"), QStringLiteral("touch_zones_today"),
                            QStringLiteral("touch_zones_total"), QStringLiteral("touches_day"),
                            QStringLiteral("touches_today")}));
+    EXPECT_EQ(answer[QStringLiteral("touchDiscovery")], JSONValue(QStringLiteral("happy")));
     EXPECT_FALSE(queue(A, QStringLiteral("ended"), QStringLiteral("happy"), 0, t0 + 5000)
                      .object()
                      .contains(QStringLiteral("touchState")));
+    // The same reaction again is no new discovery.
+    tap(A, 0.5, 0.1, t0 + 9000);
+    EXPECT_FALSE(queue(A, QStringLiteral("started"), QStringLiteral("happy"), 1, t0 + 9100)
+                     .object()
+                     .contains(QStringLiteral("touchDiscovery")));
 }
 
 TEST_F(EngineScript, DiscoveredKindsSteerTheDiscoveries)
