@@ -277,6 +277,8 @@ var PalvineNative = (function() {
         memorial : {
             any : [ "lines.touch.memorial.1", "lines.touch.memorial.2", "lines.touch.memorial.3" ],
             lonely : [ "lines.idle.memorial.1" ],
+            drowsy : [],
+            annoyed : [],
             action : [ "lines.touch.memorial.2" ]
         },
         pet : {
@@ -284,6 +286,7 @@ var PalvineNative = (function() {
             hold : [ "lines.pet.cuddle.1" ],
             annoyed : [ "lines.pet.annoyed.1" ],
             sleepy : [ "lines.pet.sleepy.1" ],
+            drowsy : [ "lines.pet.sleepy.1" ],
             lonely : [ "lines.pet.lonely.1" ],
             action : [ "lines.pet.happy.2" ]
         }
@@ -736,7 +739,7 @@ var PalvineNative = (function() {
 
         inst.recentTouches = inst.recentTouches.filter(function(t) { return at - t < 20000; });
         inst.recentTouches.push(at);
-        var pestered = inst.recentTouches.length > 8;
+        var pestered = inst.recentTouches.length > 8 && inst.family !== "memorial";
         if (pestered && s.mood !== "annoyed") {
             s.annoyedUntil = at + MINUTE;
             s.mood = "annoyed";

@@ -246,6 +246,28 @@ TEST_F(EngineScript, PesteringAnnoysTheCompanionForAWhile)
     EXPECT_NE(later.state[QStringLiteral("mood")].string(), QStringLiteral("annoyed"));
 }
 
+TEST_F(EngineScript, LinesFitTheKindOfCompanion)
+{
+    const struct {
+        const char* kit;
+        const char* prefix;
+    } cases[] = {
+        {"human@1", "lines.touch.head."}, {"human_memorial", "lines.touch.memorial."}, {"dog@2", "lines.pet."}};
+    for (const auto& c : cases) {
+        const QString id = QString::fromLatin1(c.kit);
+        bootstrap(id, 3, id);
+        const CompanionEngineOutput first = output(tap(id, 0.5, 0.1, t0)); // first touch of the day on the head
+        ASSERT_TRUE(first.line) << c.kit;
+        EXPECT_TRUE(first.line->startsWith(QString::fromLatin1(c.prefix))) << first.line->toStdString();
+    }
+    // A memorial companion is never annoyed, however often it is touched.
+    CompanionEngineOutput last;
+    for (int i = 1; i < 12; ++i)
+        last = output(tap(QStringLiteral("human_memorial"), 0.5, 0.1, t0 + i * 300));
+    EXPECT_NE(last.state[QStringLiteral("mood")].string(), QStringLiteral("annoyed"));
+    EXPECT_GT(*last.affectionDelta, 0);
+}
+
 TEST_F(EngineScript, ZoneAtAnswersTheZoneNameOrNull)
 {
     bootstrap(A);
