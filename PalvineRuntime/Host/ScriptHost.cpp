@@ -35,7 +35,6 @@ public:
     {
         m_context = new QObject;
         m_context->moveToThread(&m_thread);
-        QObject::connect(&m_thread, &QThread::finished, m_context, &QObject::deleteLater);
         m_thread.setObjectName(QStringLiteral("script-") + m_spec.scriptName);
         m_thread.start();
         m_watchdog = std::thread([this] { watch(); });
@@ -55,6 +54,7 @@ public:
         QMetaObject::invokeMethod(m_context, [this] { m_engine.reset(); }, Qt::BlockingQueuedConnection);
         m_thread.quit();
         m_thread.wait();
+        delete m_context; // its thread has ended; calls still queued on it are dropped and fail
     }
 
     QObject* context() const { return m_context; }
