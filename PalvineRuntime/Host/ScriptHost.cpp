@@ -33,8 +33,8 @@ class ScriptHost::Worker {
 public:
     Worker(ScriptHostSpec spec, QString folder) : m_spec(std::move(spec)), m_folder(std::move(folder))
     {
-        m_context = new QObject;
-        m_context->moveToThread(&m_thread);
+        m_anchor = new QObject;
+        m_anchor->moveToThread(&m_thread);
         m_thread.setObjectName(QStringLiteral("script-") + m_spec.scriptName);
         m_thread.start();
         m_watchdog = std::thread([this] { watch(); });
@@ -51,13 +51,14 @@ public:
         m_wake.notify_all();
         m_watchdog.join();
         // The context goes on its own thread, after the calls queued before it have been skipped.
-        QMetaObject::invokeMethod(m_context, [this] { m_engine.reset(); }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(m_anchor, [this] { m_engine.reset(); }, Qt::BlockingQueuedConnection);
         m_thread.quit();
         m_thread.wait();
-        delete m_context; // its thread has ended; calls still queued on it are dropped and fail
+        delete m_anchor; // its thread has ended; calls still queued on it are dropped and fail
     }
 
-    QObject* context() const { return m_context; }
+    // The object on the thread that queued calls are delivered to.
+    QObject* anchor() const { return m_anchor; }
     int evaluations() const { return m_evaluations.load(); }
 
     void setTimeout(std::chrono::milliseconds timeout)
@@ -174,7 +175,7 @@ private:
     const ScriptHostSpec m_spec;
     const QString m_folder;
     QThread m_thread;
-    QObject* m_context = nullptr;
+    QObject* m_anchor = nullptr;         // lives on m_thread
     std::unique_ptr<QJSEngine> m_engine; // the loaded context; absent until a load succeeds
     std::atomic<int> m_evaluations{0};
 
@@ -224,7 +225,7 @@ QCoro::Task<QString> ScriptHost::invoke(QString method, QString argument)
     // The worker outlives every call that runs on its thread: its destructor waits for the thread.
     Worker* worker = m_worker.get();
     QMetaObject::invokeMethod(
-        worker->context(),
+        worker->anchor(),
         [worker, outcome, promise, method, argument] {
             *outcome = worker->run(method, argument);
             promise->finish();
