@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>
 #include <QDBusPendingCall>
+#include <QPointer>
 #include <QVariantMap>
 
 #include <QCoro/QCoroDBusPendingCall>
@@ -17,22 +18,16 @@ PALVINE_LOG_CATEGORY(lcNotifications, "platform", "Notifications")
 
 namespace {
 
-const QString interfaceName()
-{
-    return DesktopNotificationCenter::serviceName;
-}
-
 QString authorizationText(NotificationAuthorization status)
 {
     return status == NotificationAuthorization::authorized ? QStringLiteral("authorized") : QStringLiteral("denied");
 }
 
-QDBusMessage notifyCall(const QString& summary, const QString& body, uint replaces, const QStringList& actions,
-                        bool sound)
+QDBusMessage notifyCall(const QString& service, const QString& summary, const QString& body, uint replaces,
+                        const QStringList& actions, bool sound)
 {
-    auto call =
-        QDBusMessage::createMethodCall(DesktopNotificationCenter::serviceName, DesktopNotificationCenter::objectPath,
-                                       interfaceName(), QStringLiteral("Notify"));
+    auto call = QDBusMessage::createMethodCall(service, DesktopNotificationCenter::objectPath,
+                                               DesktopNotificationCenter::interfaceName, QStringLiteral("Notify"));
     QVariantMap hints;
     if (sound)
         hints.insert(QStringLiteral("sound-name"), QStringLiteral("message-new-instant"));
@@ -44,13 +39,14 @@ QDBusMessage notifyCall(const QString& summary, const QString& body, uint replac
 } // namespace
 
 DesktopNotificationCenter::DesktopNotificationCenter(UserDefaults& defaults, std::shared_ptr<Clock> clock,
-                                                     QDBusConnection bus, QObject* parent)
-    : UserNotificationCenter(parent), m_defaults(defaults), m_bus(bus), m_scheduler(std::move(clock))
+                                                     QDBusConnection bus, QString service, QObject* parent)
+    : UserNotificationCenter(parent), m_defaults(defaults), m_bus(bus), m_service(std::move(service)),
+      m_scheduler(std::move(clock))
 {
-    m_bus.connect(QString(), objectPath, interfaceName(), QStringLiteral("ActionInvoked"), this,
-                  SLOT(onActionInvoked(QDBusMessage)));
-    m_bus.connect(QString(), objectPath, interfaceName(), QStringLiteral("NotificationClosed"), this,
-                  SLOT(onNotificationClosed(QDBusMessage)));
+    m_bus.connect(QString(), objectPath, DesktopNotificationCenter::interfaceName, QStringLiteral("ActionInvoked"),
+                  this, SLOT(onActionInvoked(QDBusMessage)));
+    m_bus.connect(QString(), objectPath, DesktopNotificationCenter::interfaceName, QStringLiteral("NotificationClosed"),
+                  this, SLOT(onNotificationClosed(QDBusMessage)));
     // Monotonic waits stand still while the machine sleeps: measure again on waking.
     QDBusConnection::systemBus().connect(QStringLiteral("org.freedesktop.login1"),
                                          QStringLiteral("/org/freedesktop/login1"),
@@ -86,7 +82,10 @@ QCoro::Task<bool> DesktopNotificationCenter::requestAuthorization()
     if (!m_prompt)
         co_return false;
     const auto prompt = m_prompt;
+    const QPointer<DesktopNotificationCenter> self(this);
     const bool granted = co_await prompt();
+    if (!self)
+        co_return false;
     // A second question answered meanwhile already decided.
     if (authorizationStatus() == NotificationAuthorization::notDetermined)
         m_defaults.setString(authorizationKey, authorizationText(granted ? NotificationAuthorization::authorized
@@ -132,7 +131,7 @@ void DesktopNotificationCenter::removeDeliveredNotifications(const QStringList& 
             ++it;
             continue;
         }
-        auto close = QDBusMessage::createMethodCall(serviceName, objectPath, interfaceName(),
+        auto close = QDBusMessage::createMethodCall(m_service, objectPath, DesktopNotificationCenter::interfaceName,
                                                     QStringLiteral("CloseNotification"));
         close << it->serverID;
         m_bus.asyncCall(close);
@@ -142,9 +141,10 @@ void DesktopNotificationCenter::removeDeliveredNotifications(const QStringList& 
 
 QCoro::Task<bool> DesktopNotificationCenter::serverHasBodyMarkup()
 {
-    const auto call = QDBusMessage::createMethodCall(serviceName, objectPath, interfaceName(),
+    const QDBusConnection bus = m_bus; // kept: the centre may go while the call waits
+    const auto call = QDBusMessage::createMethodCall(m_service, objectPath, DesktopNotificationCenter::interfaceName,
                                                      QString::fromLatin1("GetCapabilities"));
-    const QDBusMessage reply = co_await m_bus.asyncCall(call);
+    const QDBusMessage reply = co_await bus.asyncCall(call);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         co_return false;
     co_return reply.arguments().constFirst().toStringList().contains(QString::fromLatin1("body-markup"));
@@ -155,16 +155,21 @@ QCoro::Task<void> DesktopNotificationCenter::deliver(NotificationRequest request
     // Apple-like: without permission a notification is accepted but never shown.
     if (authorizationStatus() != NotificationAuthorization::authorized)
         co_return;
+    const QPointer<DesktopNotificationCenter> self(this);
+    // Texts come from the service and the companions: never let them act as markup.
+    const bool markup = co_await serverHasBodyMarkup();
+    if (!self)
+        co_return;
     uint replaces = 0;
     for (const auto& shown : m_shown)
         if (shown.request.identifier == request.identifier)
             replaces = shown.serverID;
-    // Texts come from the service and the companions: never let them act as markup.
-    const bool markup = co_await serverHasBodyMarkup();
     const QString body = markup ? request.content.body.toHtmlEscaped() : request.content.body;
-    const auto call = notifyCall(request.content.title, body, replaces, actionsFor(request.content.categoryIdentifier),
-                                 request.content.sound);
+    const auto call = notifyCall(m_service, request.content.title, body, replaces,
+                                 actionsFor(request.content.categoryIdentifier), request.content.sound);
     const QDBusMessage reply = co_await m_bus.asyncCall(call);
+    if (!self)
+        co_return;
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         throw PlatformError(QString::fromLatin1("The notification server did not take the notification: ") +
                             reply.errorMessage());
@@ -189,7 +194,7 @@ QStringList DesktopNotificationCenter::actionsFor(const QString& category) const
 
 std::optional<QString> DesktopNotificationCenter::shownIdentifier(const QDBusMessage& message, uint serverID) const
 {
-    const auto owner = m_bus.interface() ? m_bus.interface()->serviceOwner(serviceName).value() : QString();
+    const auto owner = m_bus.interface() ? m_bus.interface()->serviceOwner(m_service).value() : QString();
     if (owner.isEmpty() || message.service() != owner)
         return std::nullopt;
     for (const auto& shown : m_shown)

@@ -21,12 +21,15 @@ class UserDefaults;
 class DesktopNotificationCenter final : public UserNotificationCenter {
     Q_OBJECT
 public:
-    static inline const QString serviceName = QStringLiteral("org.freedesktop.Notifications");
+    static inline const QString defaultService = QStringLiteral("org.freedesktop.Notifications");
+    static inline const QString interfaceName = QStringLiteral("org.freedesktop.Notifications");
     static inline const QString objectPath = QStringLiteral("/org/freedesktop/Notifications");
     static inline const QString authorizationKey = QStringLiteral("palvine.notifications.authorization");
 
+    // `service` is the bus name of the notification server (another one only in tests).
     DesktopNotificationCenter(UserDefaults& defaults, std::shared_ptr<Clock> clock = {},
-                              QDBusConnection bus = QDBusConnection::sessionBus(), QObject* parent = nullptr);
+                              QDBusConnection bus = QDBusConnection::sessionBus(), QString service = defaultService,
+                              QObject* parent = nullptr);
     ~DesktopNotificationCenter() override;
 
     NotificationAuthorization authorizationStatus() const override;
@@ -63,6 +66,7 @@ private:
 
     UserDefaults& m_defaults;
     QDBusConnection m_bus;
+    QString m_service;
     NotificationScheduler m_scheduler;
     PermissionPrompt m_prompt;
     QList<NotificationCategory> m_categories;

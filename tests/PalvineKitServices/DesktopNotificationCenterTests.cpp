@@ -28,7 +28,7 @@ protected:
     UserDefaults defaults{dir.filePath(QStringLiteral("defaults.json"))};
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
     std::unique_ptr<TestNotificationServer> server = std::make_unique<TestNotificationServer>();
-    DesktopNotificationCenter center{defaults, clock};
+    DesktopNotificationCenter center{defaults, clock, QDBusConnection::sessionBus(), server->service()};
     QList<NotificationResponse> responses;
 
     void SetUp() override
@@ -75,7 +75,7 @@ TEST_F(DesktopNotificationCenterTest, PermissionIsAskedOnceAndKept)
     EXPECT_EQ(center.authorizationStatus(), NotificationAuthorization::denied);
 
     UserDefaults reread(defaults.fileName());
-    DesktopNotificationCenter again(reread, clock);
+    DesktopNotificationCenter again(reread, clock, QDBusConnection::sessionBus(), server->service());
     EXPECT_EQ(again.authorizationStatus(), NotificationAuthorization::denied);
     EXPECT_FALSE(again.remoteNotificationsAvailable());
 }
@@ -151,8 +151,9 @@ TEST_F(DesktopNotificationCenterTest, ActionsAreTakenOnlyFromTheServerForItsOwnN
     EXPECT_EQ(responses[0].request.content.userInfo.value(QStringLiteral("task_id")), QStringLiteral("t1"));
 
     // A server that replaced the first one knows nothing of its ids.
+    const QString name = server->service();
     server.reset();
-    server = std::make_unique<TestNotificationServer>();
+    server = std::make_unique<TestNotificationServer>(name);
     ASSERT_TRUE(test::spinUntil([&] { return server->registered(); }));
     server->invoke(id, QStringLiteral("default"));
     test::settle(300);

@@ -23,8 +23,8 @@ protected:
     QTemporaryDir dir;
     UserDefaults defaults{dir.filePath(QStringLiteral("defaults.json"))};
     test::TestNotificationServer server;
-    std::shared_ptr<DesktopNotificationCenter> center =
-        std::make_shared<DesktopNotificationCenter>(defaults, std::make_shared<ManualClock>());
+    std::shared_ptr<DesktopNotificationCenter> center = std::make_shared<DesktopNotificationCenter>(
+        defaults, std::make_shared<ManualClock>(), QDBusConnection::sessionBus(), server.service());
     QStringList routed;
 
     void SetUp() override

@@ -52,7 +52,8 @@ protected:
         defaults = std::make_unique<UserDefaults>(dir.filePath(QStringLiteral("defaults.json")));
         server = std::make_unique<test::TestNotificationServer>();
         ASSERT_TRUE(server->registered());
-        center = std::make_shared<DesktopNotificationCenter>(*defaults, clock);
+        center = std::make_shared<DesktopNotificationCenter>(*defaults, clock, QDBusConnection::sessionBus(),
+                                                             server->service());
         center->setPermissionPrompt(yes);
         calendar = std::make_shared<NativeICalendarReminderStore>(*defaults, dir.filePath(QStringLiteral("reminders")));
         calendar->setAccessPrompt(yes);
@@ -90,10 +91,12 @@ protected:
 
     void TearDown() override
     {
-        test::spinUntil([&] { return !model->working(); });
+        if (model)
+            test::spinUntil([&] { return !model->working(); });
         model.reset();
         client.reset();
-        test::run(store->save(std::nullopt));
+        if (store)
+            test::run(store->save(std::nullopt));
         LocalServiceFixture::TearDown();
     }
 

@@ -1,26 +1,34 @@
 #include "tests/PalvineKitServices/TestNotificationServer.h"
 
+#include <QCoreApplication>
 #include <QDBusMessage>
 #include <QUuid>
 
 namespace palvine::test {
 
 namespace {
-const QString service = QStringLiteral("org.freedesktop.Notifications");
+const QString interface = QStringLiteral("org.freedesktop.Notifications");
+
+QString uniqueService()
+{
+    static int next = 0;
+    return QStringLiteral("org.palvine.TestNotifications.p%1.n%2").arg(QCoreApplication::applicationPid()).arg(++next);
+}
 const QString path = QStringLiteral("/org/freedesktop/Notifications");
 } // namespace
 
-TestNotificationServer::TestNotificationServer(bool bodyMarkup)
+TestNotificationServer::TestNotificationServer(QString service, bool bodyMarkup)
     : m_bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("test-notification-server-") +
                                                                            QUuid::createUuid().toString())),
-      m_name(m_bus.name()), m_bodyMarkup(bodyMarkup)
+      m_name(m_bus.name()), m_service(service.isEmpty() ? uniqueService() : service), m_bodyMarkup(bodyMarkup)
 {
-    m_registered = m_bus.registerObject(path, this, QDBusConnection::ExportAllSlots) && m_bus.registerService(service);
+    m_registered =
+        m_bus.registerObject(path, this, QDBusConnection::ExportAllSlots) && m_bus.registerService(m_service);
 }
 
 TestNotificationServer::~TestNotificationServer()
 {
-    m_bus.unregisterService(service);
+    m_bus.unregisterService(m_service);
     m_bus.unregisterObject(path);
     QDBusConnection::disconnectFromBus(m_name);
 }
@@ -32,7 +40,7 @@ void TestNotificationServer::invoke(uint id, const QString& action) const
 
 void TestNotificationServer::invokeFrom(QDBusConnection bus, uint id, const QString& action) const
 {
-    auto signal = QDBusMessage::createSignal(path, service, QStringLiteral("ActionInvoked"));
+    auto signal = QDBusMessage::createSignal(path, interface, QStringLiteral("ActionInvoked"));
     signal << id << action;
     bus.send(signal);
 }

@@ -23,10 +23,12 @@ public:
         uint replaces = 0;
     };
 
-    explicit TestNotificationServer(bool bodyMarkup = true);
+    // A bus name of its own by default, so that test programs running side by side do not meet.
+    explicit TestNotificationServer(QString service = {}, bool bodyMarkup = true);
     ~TestNotificationServer() override;
 
     bool registered() const { return m_registered; }
+    QString service() const { return m_service; }
     QList<Shown> shown;
     QList<uint> closed;
 
@@ -44,6 +46,7 @@ public slots:
 private:
     QDBusConnection m_bus;
     QString m_name;
+    QString m_service;
     bool m_bodyMarkup;
     bool m_registered = false;
     uint m_next = 1;
