@@ -283,6 +283,69 @@ TEST_F(TaskRemindersTest, AFailedOrPartialLoadNeverDeletesMirroredReminders)
     EXPECT_EQ(reminderFiles(), 1);
 }
 
+TEST_F(TaskRemindersTest, NotificationsStayWithinTheApplicationsBudget)
+{
+    QByteArray tasks = "[";
+    for (int n = 0; n < 70; ++n) {
+        const auto due = QDateTime(QDate(2024, 1, 2), QTime(0, 0), Qt::UTC).addSecs(60 * (70 - n));
+        tasks +=
+            QStringLiteral(
+                R"(%1{"id": "s-%2", "tool": "reminder", "text": "Task %2", "due_at": "%3", "status": "scheduled"})")
+                .arg(n ? QStringLiteral(",") : QString())
+                .arg(n, 2, 10, QLatin1Char('0'))
+                .arg(due.toString(Qt::ISODate))
+                .toUtf8();
+    }
+    serveTasks(tasks + "]");
+    service().route("GET", QStringLiteral("/api/native/v1/companions/{id}/life/notes"),
+                    Answer::json(200, R"({"notes": []})"));
+
+    const auto taskRequests = [&] {
+        QStringList ids;
+        for (const auto& request : center->pendingRequests())
+            if (request.identifier.startsWith(NativeTaskReminders::requestPrefix))
+                ids << request.identifier;
+        return ids;
+    };
+    struct Case {
+        int others;
+        int expected;
+    };
+    for (const auto c : {Case{0, 60}, Case{10, 54}, Case{64, 0}}) {
+        for (int n = 0; n < c.others; ++n)
+            test::run(
+                center->add(NotificationRequest{QStringLiteral("water.%1").arg(n), {}, clock->wallNow().addDays(1)}));
+        if (model->scope().isEmpty())
+            activate();
+        else
+            test::run(model->reconcile());
+        test::spinUntil([&] { return !model->working(); });
+        const auto ids = taskRequests();
+        EXPECT_EQ(ids.size(), c.expected) << c.others << " other requests";
+        // The earliest due times win: s-69 is due first.
+        if (c.expected > 0) {
+            EXPECT_TRUE(ids.contains(QStringLiteral("palvine.task.s-69")));
+            EXPECT_FALSE(ids.contains(QStringLiteral("palvine.task.s-00")));
+        }
+    }
+}
+
+TEST_F(TaskRemindersTest, SyncSwitchFollowsThePersonsAnswer)
+{
+    activate();
+    calendar->setAccessPrompt([]() -> QCoro::Task<bool> { co_return false; });
+    test::run(model->setSyncEnabled(true));
+    EXPECT_FALSE(model->syncEnabled());
+    EXPECT_EQ(model->access(), NativeReminderCalendarAccess::denied);
+    EXPECT_EQ(defaults->boolValue(model->key(QStringLiteral(".sync"))), false);
+    EXPECT_EQ(reminderFiles(), 0);
+    EXPECT_FALSE(model->busy());
+
+    NativeNotebookNote note;
+    note.taskId = QStringLiteral("t-1");
+    EXPECT_FALSE(model->isSynced(note));
+}
+
 TEST_F(TaskRemindersTest, AnswerBeforeActivationIsHandledAfterIt)
 {
     test::run(
