@@ -46,7 +46,9 @@ QCoro::Task<void> NativeMediaSemaphore::acquire(CancellationToken token)
                 self->cancelWaiter(id);
         });
     });
-    co_await Wait{waiter};
+    // A named awaiter: g++ 12 destroys a braced temporary inside co_await twice.
+    Wait wait{waiter};
+    co_await wait;
 }
 
 void NativeMediaSemaphore::release()
