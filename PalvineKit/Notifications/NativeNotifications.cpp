@@ -3,7 +3,6 @@
 #include "PalvineKit/Notifications/NativeNotificationDelegate.h"
 #include "PalvineModels/Text/NativeCopy.h"
 #include "Platform/Notifications/UserNotificationCenter.h"
-#include "Platform/UserDefaults.h"
 
 namespace palvine {
 
@@ -16,14 +15,11 @@ QString copy(const char* key)
 
 NativeNotifications& NativeNotifications::shared()
 {
-    static NativeNotifications* instance = new NativeNotifications(UserDefaults::standard());
+    static NativeNotifications* instance = new NativeNotifications();
     return *instance;
 }
 
-NativeNotifications::NativeNotifications(UserDefaults& defaults, QObject* parent)
-    : QObject(parent), m_defaults(defaults)
-{
-}
+NativeNotifications::NativeNotifications(QObject* parent) : QObject(parent) {}
 
 bool NativeNotifications::isID(const QString& text)
 {

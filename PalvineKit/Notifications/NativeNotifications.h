@@ -4,9 +4,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QObject>
-#include <QPointer>
 #include <QString>
-#include <QUuid>
 
 #include <functional>
 #include <optional>
@@ -15,7 +13,6 @@
 namespace palvine {
 
 class PalvineClient;
-class UserDefaults;
 
 // The application's one object for notification permission, push registration and tapped service
 // notices. Push delivery is unavailable on this desktop, so every push path ends where the system
@@ -23,11 +20,8 @@ class UserDefaults;
 class NativeNotifications : public QObject {
     Q_OBJECT
 public:
-    static inline const QString enabledKey = QStringLiteral("palvine.notifications.enabled");
-    static inline const QString accountKey = QStringLiteral("palvine.notifications.account");
-
     static NativeNotifications& shared();
-    explicit NativeNotifications(UserDefaults& defaults, QObject* parent = nullptr);
+    explicit NativeNotifications(QObject* parent = nullptr);
 
     bool authorized() const { return m_authorized; }
     bool registered() const { return m_registered; }
@@ -56,7 +50,6 @@ private:
     bool pushPossible() const;
     void setError(std::optional<QString> error);
 
-    UserDefaults& m_defaults;
     bool m_authorized = false;
     bool m_registered = false;
     bool m_busy = false;

@@ -112,9 +112,7 @@ TEST_F(NotificationDelegateTest, RoutesClicksFromTheServerByCategoryAndPayload)
 
 TEST(NativeNotificationsTest, PushIsUnavailableAndTappedNoticesWaitForTheWindow)
 {
-    QTemporaryDir dir;
-    UserDefaults defaults(dir.filePath(QStringLiteral("defaults.json")));
-    NativeNotifications notifications(defaults);
+    NativeNotifications notifications;
     test::run(notifications.enable(nullptr));
     ASSERT_TRUE(notifications.error().has_value());
     EXPECT_EQ(*notifications.error(),
