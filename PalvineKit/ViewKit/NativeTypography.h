@@ -12,12 +12,9 @@ namespace palvine {
 // The one text style of the native screens: a role, whether it colours the text, an optional base
 // size. Font, scaled size and colour come from the environment values of the view that shows it.
 struct NativeTypography {
-    NativeTypography(NativeTextRole role = NativeTextRole::body, bool colored = true, std::optional<double> points = std::nullopt,
-        std::optional<QFont::Weight> weight = std::nullopt)
-        : role(role)
-        , colored(colored)
-        , points(points)
-        , weight(weight)
+    NativeTypography(NativeTextRole role = NativeTextRole::body, bool colored = true,
+                     std::optional<double> points = std::nullopt, std::optional<QFont::Weight> weight = std::nullopt)
+        : role(role), colored(colored), points(points), weight(weight)
     {
     }
 

@@ -60,7 +60,8 @@ QImage ViewHarness::render(QWidget* widget)
     QImage image(widget->size(), QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(1);
     image.fill(Qt::transparent);
-    widget->render(&image);
+    // Without the window background, so a view's own translucency can be read.
+    widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
     return image;
 }
 
