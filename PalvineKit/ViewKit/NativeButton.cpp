@@ -31,6 +31,14 @@ void NativeButton::setSymbol(const QString& symbol)
     update();
 }
 
+void NativeButton::setIconOnly(bool iconOnly)
+{
+    m_iconOnly = iconOnly;
+    setAccessibleName(iconOnly ? text() : QString());
+    updateGeometry();
+    update();
+}
+
 const NativeButtonBody& NativeButton::body() const
 {
     if (m_body)

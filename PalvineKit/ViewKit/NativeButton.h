@@ -17,6 +17,8 @@ public:
     template <typename Style> void setStyle(const Style& style) { setBody(style.body()); }
     void setBody(std::unique_ptr<NativeButtonBody> body);
     void setSymbol(const QString& symbol);
+    // Draws the symbol alone; the title stays the accessible name.
+    void setIconOnly(bool iconOnly);
     QString symbol() const { return m_symbol; }
 
     QSize sizeHint() const override;
@@ -34,13 +36,14 @@ protected:
 
 private:
     const NativeButtonBody& body() const;
-    NativeButtonLabel label() const { return {text(), m_symbol}; }
+    NativeButtonLabel label() const { return {m_iconOnly ? QString() : text(), m_symbol}; }
     void updatePolicy();
 
     std::unique_ptr<NativeButtonBody> m_body;
     mutable std::unique_ptr<NativeButtonBody> m_defaultBody;
     QString m_symbol;
     bool m_keyboardFocus = false;
+    bool m_iconOnly = false;
 };
 
 } // namespace palvine
