@@ -14,10 +14,16 @@ public:
     explicit NativeSurfaceView(NativeReadingSurface surface = {}, QWidget* parent = nullptr);
     const NativeReadingSurface& surface() const { return m_surface; }
 
+    // Paints the surface's shadow onto `painter` of the parent, around this view's geometry.
+    void paintShadow(QPainter& painter) const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void attachShadow();
+
     NativeReadingSurface m_surface;
 };
 
@@ -28,7 +34,7 @@ class NativeUICard : public NativeSurfaceView {
 public:
     explicit NativeUICard(QWidget* parent = nullptr);
     QVBoxLayout* contentLayout() const { return m_layout; }
-    void addWidget(QWidget* widget) { m_layout->addWidget(widget, 0, Qt::AlignLeft); }
+    void addWidget(QWidget* widget) { m_layout->addWidget(widget); }
 
 private:
     QVBoxLayout* m_layout;

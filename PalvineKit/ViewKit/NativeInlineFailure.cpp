@@ -63,7 +63,9 @@ NativeInlineFailure::NativeInlineFailure(const QString& message, std::optional<Q
     // Inline: padded 12 on its tinted card; room: the toast pads 12 on the reading surface.
     row->setContentsMargins(12, 12, 12, 12);
     if (m_surface == Surface::room) {
-        setMaximumWidth(static_cast<int>(roomMaximumWidth));
+        const int m = static_cast<int>(roomShadowMargin);
+        row->setContentsMargins(12 + m, 12, 12 + m, 12 + m);
+        setMaximumWidth(static_cast<int>(roomMaximumWidth) + 2 * m);
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     } else {
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -115,13 +117,42 @@ void NativeInlineFailure::setRetrying(bool retrying)
     }
 }
 
+QSize NativeInlineFailure::sizeHint() const
+{
+    const QSize natural = QWidget::sizeHint();
+    if (m_surface != Surface::room)
+        return natural;
+    // The toast is as wide as its message on one line, up to its maximum.
+    const QMargins m = layout()->contentsMargins();
+    const int oneLine = m_symbol->width() + 10 + m_message->fontMetrics().horizontalAdvance(m_message->text()) +
+                        m.left() + m.right() + 2;
+    const int width = std::min(
+        maximumWidth(),
+        std::max(oneLine, m_button ? m_button->sizeHint().width() + m_symbol->width() + 10 + m.left() + m.right() : 0));
+    return {width, heightForWidth(width)};
+}
+
+int NativeInlineFailure::heightForWidth(int width) const
+{
+    return layout()->totalHeightForWidth(width);
+}
+
+void NativeInlineFailure::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // Wrapped text never gets cut: the notice is at least as tall as its lines need.
+    setMinimumHeight(heightForWidth(width()));
+}
+
 void NativeInlineFailure::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const NativeEnvironmentValues env = ViewEnvironment::values(this);
     const QRectF box(rect());
     if (m_surface == Surface::room) {
-        NativeReadingSurface{20, true}.paint(painter, box, env);
+        // The room toast keeps a margin for its elevation shadow.
+        NativeReadingSurface{20, true}.paint(
+            painter, box.adjusted(roomShadowMargin, 0, -roomShadowMargin, -roomShadowMargin), env);
         return;
     }
     const QColor failure = NativeCreationStyle::rust(env.scheme);

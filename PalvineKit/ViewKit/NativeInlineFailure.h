@@ -31,9 +31,15 @@ public:
     QColor rowColor() const;
 
     static constexpr double roomMaximumWidth = 480;
+    static constexpr double roomShadowMargin = 14;
+
+    QSize sizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void applyEnvironment();

@@ -18,6 +18,9 @@ struct NativeReadingSurface {
     static constexpr double shadowMargin = 22;
 
     void paint(QPainter& painter, const QRectF& rect, const NativeEnvironmentValues& env) const;
+    // The two halves of paint(), for hosts whose shadow is painted by the parent.
+    void paintShadows(QPainter& painter, const QRectF& rect, const NativeEnvironmentValues& env) const;
+    void paintSurface(QPainter& painter, const QRectF& rect, const NativeEnvironmentValues& env) const;
 
     // The values the paint uses, for hosts and tests.
     double borderOpacity(const NativeEnvironmentValues& env) const { return env.increasedContrast ? 0.5 : 0.04; }

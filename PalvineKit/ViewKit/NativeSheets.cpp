@@ -169,6 +169,7 @@ NativeSheetFrame::NativeSheetFrame(NativeSheetWidth width, bool dividers, bool s
     m_content->setContentsMargins(24, 24, 24, 24);
     m_content->setAlignment(Qt::AlignTop);
     m_scroll->setWidget(content);
+    content->setAutoFillBackground(false); // setWidget turns it on
     m_scroll->setMinimumHeight(0);
     stack->addWidget(m_scroll, 1);
 

@@ -9,6 +9,8 @@ NativeText::NativeText(const QString& text, NativeTypography typography, QWidget
 {
     // Text from the service or a companion is never read as markup.
     setTextFormat(Qt::PlainText);
+    // Inside buttons Qt would draw children with the button text role.
+    setForegroundRole(QPalette::WindowText);
     setText(text);
     connect(&ViewEnvironment::shared(), &ViewEnvironment::changed, this, &NativeText::applyEnvironment);
     applyEnvironment();
@@ -63,6 +65,7 @@ void NativeText::applyEnvironment()
     if (color) {
         p.setColor(QPalette::WindowText, *color);
         p.setColor(QPalette::Text, *color);
+        p.setColor(QPalette::ButtonText, *color);
     } else if (parentWidget()) {
         p.setColor(QPalette::WindowText, parentWidget()->palette().color(QPalette::WindowText));
         p.setColor(QPalette::Text, parentWidget()->palette().color(QPalette::WindowText));

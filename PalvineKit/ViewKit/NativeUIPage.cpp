@@ -27,6 +27,7 @@ NativeUIPage::NativeUIPage(double compactInset, bool compactDesktop, QWidget* pa
     m_column->setSpacing(compactDesktop ? 12 : 16);
     m_column->setAlignment(Qt::AlignTop);
     setWidget(m_content);
+    m_content->setAutoFillBackground(false); // setWidget turns it on
     ViewEnvironment::setDefaultButtonStyle(this, NativeDefaultButtonStyle::tertiary);
     connect(&ViewEnvironment::shared(), &ViewEnvironment::changed, viewport(), qOverload<>(&QWidget::update));
     layoutColumn();

@@ -119,7 +119,7 @@ TEST_F(NativeInlineFailureTest, RoomSurfaceIsInkAndAtMost480Wide)
         QStringLiteral("The reply did not arrive. It may come later, please wait a little and try again."),
         std::nullopt, NativeInlineFailure::Surface::room);
     show(&failure, QSize(700, 120));
-    EXPECT_LE(failure.width(), 480);
+    EXPECT_LE(failure.width() - 2 * NativeInlineFailure::roomShadowMargin, 480);
     EXPECT_EQ(failure.rowColor(), NativeCreationStyle::ink(ColorScheme::light));
 }
 
