@@ -43,8 +43,13 @@ const NativeButtonBody& NativeButton::body() const
 {
     if (m_body)
         return *m_body;
-    if (!m_defaultBody)
-        m_defaultBody = NativeTertiaryButtonStyle{}.body();
+    // No style of its own: the subtree's default (secondary in settings pages, else tertiary).
+    const NativeDefaultButtonStyle style = ViewEnvironment::values(this).buttonStyle;
+    if (!m_defaultBody || style != m_defaultStyle) {
+        m_defaultStyle = style;
+        m_defaultBody = style == NativeDefaultButtonStyle::secondary ? NativeSecondaryActionStyle{}.body()
+                                                                     : NativeTertiaryButtonStyle{}.body();
+    }
     return *m_defaultBody;
 }
 

@@ -41,6 +41,7 @@ private:
 
     std::unique_ptr<NativeButtonBody> m_body;
     mutable std::unique_ptr<NativeButtonBody> m_defaultBody;
+    mutable NativeDefaultButtonStyle m_defaultStyle = NativeDefaultButtonStyle::none;
     QString m_symbol;
     bool m_keyboardFocus = false;
     bool m_iconOnly = false;

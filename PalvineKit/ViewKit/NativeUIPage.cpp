@@ -9,21 +9,49 @@
 
 namespace palvine {
 
+NativeCenteredColumn::NativeCenteredColumn(QWidget* column, double maximumWidth, QWidget* parent)
+    : QWidget(parent)
+    , m_column(column)
+    , m_maximumWidth(maximumWidth)
+{
+    column->setParent(this);
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+QSize NativeCenteredColumn::sizeHint() const
+{
+    const int width = std::min(static_cast<int>(m_maximumWidth), m_column->sizeHint().width());
+    return {width, heightForWidth(width)};
+}
+
+QSize NativeCenteredColumn::minimumSizeHint() const { return {0, 0}; }
+
+int NativeCenteredColumn::heightForWidth(int width) const
+{
+    const int columnWidth = std::min(width, static_cast<int>(m_maximumWidth));
+    return m_column->hasHeightForWidth() ? m_column->heightForWidth(columnWidth) : m_column->sizeHint().height();
+}
+
+void NativeCenteredColumn::resizeEvent(QResizeEvent*)
+{
+    const int columnWidth = std::min(width(), static_cast<int>(m_maximumWidth));
+    m_column->setGeometry((width() - columnWidth) / 2, 0, columnWidth, std::max(height(), heightForWidth(width())));
+}
+
 NativeUIPage::NativeUIPage(double compactInset, bool compactDesktop, QWidget* parent)
-    : QScrollArea(parent), m_compactInset(compactInset), m_compactDesktop(compactDesktop), m_content(new QWidget),
-      m_columnHost(new QWidget(m_content)), m_column(new QVBoxLayout(m_columnHost))
+    : QScrollArea(parent)
+    , m_compactInset(compactInset)
+    , m_compactDesktop(compactDesktop)
+    , m_columnHost(new QWidget)
+    , m_column(new QVBoxLayout(m_columnHost))
 {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_content->setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
-    auto* row = new QHBoxLayout(m_content);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addStretch(1);
-    row->addWidget(m_columnHost, 100);
-    row->addStretch(1);
-    m_columnHost->setMaximumWidth(static_cast<int>(maximumColumnWidth));
+    m_content = new NativeCenteredColumn(m_columnHost, maximumColumnWidth);
     m_column->setSpacing(compactDesktop ? 12 : 16);
     m_column->setAlignment(Qt::AlignTop);
     setWidget(m_content);

@@ -5,6 +5,25 @@
 
 namespace palvine {
 
+// Holds one column widget at most `maximumWidth` wide, centred, top-aligned; its height follows the
+// column's height for that width.
+class NativeCenteredColumn : public QWidget {
+    Q_OBJECT
+public:
+    NativeCenteredColumn(QWidget* column, double maximumWidth, QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QWidget* m_column;
+    double m_maximumWidth;
+};
+
 // The scrolling page of the native screens: one column of readable width (at most 760) on the
 // page canvas, margins chosen by width; buttons inside default to the tertiary style, tint warm red.
 class NativeUIPage : public QScrollArea {

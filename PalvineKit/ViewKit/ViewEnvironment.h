@@ -17,7 +17,7 @@ namespace palvine {
 enum class AppearanceSetting { system, light, dark };
 
 // Kit-wide defaults a subtree may set for the controls inside it.
-enum class NativeDefaultButtonStyle { none, tertiary, quiet };
+enum class NativeDefaultButtonStyle { none, tertiary, secondary };
 enum class NativeDefaultToggleStyle { none, native };
 
 // What a view reads from its environment, resolved for one widget (subtree overrides applied).
