@@ -232,7 +232,8 @@ public:
     void paint(QPainter& painter, const QRectF& rect, const NativeButtonLabel& label,
                const NativeButtonState& s) const override
     {
-        const NativeGlassChrome glass{NativeGlassKind::frost, 22};
+        // The 44-point frame leaves no room for the glass shadow.
+        const NativeGlassChrome glass{NativeGlassKind::frost, 22, false};
         const QRectF circle(rect.center().x() - 22, rect.center().y() - 22, 44, 44);
         glass.paint(painter, circle, s.env);
         // Icon only: the title stays the accessible name.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PalvineKit/ViewKit/NativeOptions.h"
+
 #include <QBoxLayout>
 #include <QList>
 #include <QPair>
@@ -12,9 +14,6 @@ namespace palvine {
 class NativeButton;
 class NativeNavigationRow;
 class NativeSheetHost;
-
-// (identifier, title) in display order.
-using NativeOptions = QList<QPair<QString, QString>>;
 
 // Picks one of a short list: up to four chips under a caption (a row when they fit, else a column);
 // more than four collapse into a navigation row that opens a sheet with the full list.

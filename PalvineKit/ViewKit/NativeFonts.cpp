@@ -24,6 +24,7 @@ const QHash<QString, NativeFonts::NamedFace>& namedTable()
         {QStringLiteral("NotoSerifSC-Bold"), {QStringLiteral("Noto Serif CJK SC"), QFont::Bold}},
         // No Songti face here; the CJK serif is the nearest.
         {QStringLiteral("STSongti-SC-Bold"), {QStringLiteral("Noto Serif CJK SC"), QFont::Bold}},
+        {QStringLiteral("NotoSansSC-Regular"), {QStringLiteral("Noto Sans CJK SC"), QFont::Normal}},
         // No handwriting face in Noto; the serif italic is used where the views ask for it.
         {QStringLiteral("Noteworthy"), {QStringLiteral("Noto Serif"), QFont::Normal}},
     };
@@ -86,7 +87,9 @@ std::optional<QFont> NativeFonts::namedFont(const QString& name, double pixelSiz
         return std::nullopt;
     const NamedFace face = *namedFace(name);
     QFont font;
-    font.setFamilies({face.family, QStringLiteral("Noto Serif CJK ") + cjkSuffix(locale)});
+    font.setFamilies({face.family, (face.family.contains(QLatin1String("Sans")) ? QStringLiteral("Noto Sans CJK ")
+                                                                                : QStringLiteral("Noto Serif CJK ")) +
+                                       cjkSuffix(locale)});
     font.setWeight(face.weight);
     if (name == QLatin1String("Noteworthy"))
         font.setItalic(true);

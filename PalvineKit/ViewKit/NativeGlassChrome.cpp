@@ -62,7 +62,7 @@ void NativeGlassChrome::paint(QPainter& painter, const QRectF& rect, const Nativ
         return;
     }
     const bool frost = kind == NativeGlassKind::frost;
-    if (!env.increasedContrast) {
+    if (!env.increasedContrast && shadow) {
         NativeShapes::shadow(painter, rect, corner, withOpacity(night, frost ? 0.3 : 0.1), frost ? 22 : 6,
                              frost ? 18 : 4);
     }

@@ -17,6 +17,8 @@ void nativeMaterial(QPainter& painter, const QRectF& rect, double corner, ColorS
 struct NativeGlassChrome {
     NativeGlassKind kind = NativeGlassKind::frost;
     double corner = 22;
+    // Hosts whose frame leaves no room around the shape draw it without its shadow.
+    bool shadow = true;
 
     // Room the shadow needs below and around the shape.
     double shadowMargin() const;

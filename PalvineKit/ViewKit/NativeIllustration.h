@@ -83,6 +83,7 @@ class NativeIllustration : public QWidget {
 public:
     NativeIllustration(NativeIllustrationName name, double size, bool tile = false, QWidget* parent = nullptr);
     NativeIllustrationName name() const { return m_name; }
+    QSize sizeHint() const override { return minimumSize(); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -240,7 +240,10 @@ void NativeWaitingPhoto::resizeEvent(QResizeEvent*)
 {
     if (!m_companion)
         return;
-    const QSize hint = m_companion->sizeHint().boundedTo(size());
+    QSize hint = m_companion->sizeHint();
+    if (!hint.isValid())
+        hint = m_companion->size();
+    hint = hint.boundedTo(size());
     m_companion->setGeometry((width() - hint.width()) / 2, (height() - hint.height()) / 2, hint.width(), hint.height());
 }
 

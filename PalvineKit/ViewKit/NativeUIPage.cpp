@@ -10,9 +10,7 @@
 namespace palvine {
 
 NativeCenteredColumn::NativeCenteredColumn(QWidget* column, double maximumWidth, QWidget* parent)
-    : QWidget(parent)
-    , m_column(column)
-    , m_maximumWidth(maximumWidth)
+    : QWidget(parent), m_column(column), m_maximumWidth(maximumWidth)
 {
     column->setParent(this);
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -26,7 +24,10 @@ QSize NativeCenteredColumn::sizeHint() const
     return {width, heightForWidth(width)};
 }
 
-QSize NativeCenteredColumn::minimumSizeHint() const { return {0, 0}; }
+QSize NativeCenteredColumn::minimumSizeHint() const
+{
+    return {0, 0};
+}
 
 int NativeCenteredColumn::heightForWidth(int width) const
 {
@@ -41,11 +42,8 @@ void NativeCenteredColumn::resizeEvent(QResizeEvent*)
 }
 
 NativeUIPage::NativeUIPage(double compactInset, bool compactDesktop, QWidget* parent)
-    : QScrollArea(parent)
-    , m_compactInset(compactInset)
-    , m_compactDesktop(compactDesktop)
-    , m_columnHost(new QWidget)
-    , m_column(new QVBoxLayout(m_columnHost))
+    : QScrollArea(parent), m_compactInset(compactInset), m_compactDesktop(compactDesktop), m_columnHost(new QWidget),
+      m_column(new QVBoxLayout(m_columnHost))
 {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);

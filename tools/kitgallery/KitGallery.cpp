@@ -1,15 +1,20 @@
 #include "tools/kitgallery/KitGallery.h"
 
+#include "PalvineKit/ViewKit/NativeBadges.h"
 #include "PalvineKit/ViewKit/NativeButton.h"
 #include "PalvineKit/ViewKit/NativeCard.h"
 #include "PalvineKit/ViewKit/NativeChoiceControls.h"
+#include "PalvineKit/ViewKit/NativeCompanionBoard.h"
 #include "PalvineKit/ViewKit/NativeCreationStyle.h"
 #include "PalvineKit/ViewKit/NativeIllustration.h"
 #include "PalvineKit/ViewKit/NativeInlineFailure.h"
 #include "PalvineKit/ViewKit/NativeLabelledField.h"
+#include "PalvineKit/ViewKit/NativePageTemplates.h"
+#include "PalvineKit/ViewKit/NativePlates.h"
 #include "PalvineKit/ViewKit/NativeRows.h"
 #include "PalvineKit/ViewKit/NativeSheets.h"
 #include "PalvineKit/ViewKit/NativeSkeleton.h"
+#include "PalvineKit/ViewKit/NativeStages.h"
 #include "PalvineKit/ViewKit/NativeSymbols.h"
 #include "PalvineKit/ViewKit/NativeText.h"
 #include "PalvineKit/ViewKit/NativeToggle.h"
@@ -299,6 +304,99 @@ QWidget* loadingPage()
     return panel;
 }
 
+QWidget* badgesPage()
+{
+    auto* panel = new Panel;
+    panel->section(QStringLiteral("Status badges"));
+    panel->addRow({new NativeStatusBadge(QStringLiteral("Here"), NativeStatusBadge::Tone::here),
+                   new NativeStatusBadge(QStringLiteral("Away"), NativeStatusBadge::Tone::away),
+                   new NativeStatusBadge(QStringLiteral("Needs you"), NativeStatusBadge::Tone::attention),
+                   new NativeStatusBadge(QStringLiteral("在家"), NativeStatusBadge::Tone::home)});
+    panel->section(QStringLiteral("Tab header, switch"));
+    auto* more = new NativeButton(QStringLiteral("More"));
+    more->setStyle(NativeHeaderButtonStyle{});
+    more->setSymbol(QStringLiteral("ellipsis"));
+    panel->add(new NativeTabHeader(QStringLiteral("MEMORIES"), QStringLiteral("Our days together"), more));
+    auto* on = new NativeSwitch(QStringLiteral("Show in menu bar"));
+    on->setChecked(true);
+    panel->add(on);
+    panel->section(QStringLiteral("Board tabs, room chrome"));
+    panel->add(new NativeCompanionBoardTabs(QStringLiteral("Board"),
+                                            {{QStringLiteral("skills"), QStringLiteral("Skills")},
+                                             {QStringLiteral("looks"), QStringLiteral("Looks")}},
+                                            QStringLiteral("looks")),
+               Qt::AlignLeft);
+    auto* press = new NativeButton(QStringLiteral("Mute"));
+    press->setStyle(NativeRoomPressStyle{8});
+    press->setSymbol(QStringLiteral("speaker.wave.2"));
+    panel->add(new RoomChromeCapsule(32, press), Qt::AlignLeft);
+    panel->section(QStringLiteral("Feature row, icon tile"));
+    panel->add(new NativeFeatureRowLabel(QStringLiteral("bell"), QStringLiteral("neutral"), QStringLiteral("Reminders"),
+                                         QStringLiteral("3 due today")));
+    panel->add(new NativeFeatureRowLabel(QString(), QString(), QStringLiteral("Photo wall"), std::nullopt,
+                                         NativeIllustrationName::photoWall));
+    panel->section(QStringLiteral("Empty state"));
+    auto* empty = new NativeEmptyState(NativeIllustrationName::emptyMemories, QStringLiteral("No memories yet"),
+                                       QStringLiteral("Moments you share will gather here."));
+    empty->addAction(QStringLiteral("Add a photo"));
+    panel->add(empty);
+    return panel;
+}
+
+QWidget* stagesPage()
+{
+    auto* panel = new Panel;
+    panel->section(QStringLiteral("Waiting stage"));
+    using S = NativeWaitingStep::State;
+    panel->add(new NativeWaitingStage(QStringLiteral("Creating Mochi"), QStringLiteral("This takes a minute or two."),
+                                      {{QStringLiteral("1"), QStringLiteral("Reading your photos"), S::complete},
+                                       {QStringLiteral("2"), QStringLiteral("Finding the voice"), S::active},
+                                       {QStringLiteral("3"), QStringLiteral("Dressing the room"), S::failed},
+                                       {QStringLiteral("4"), QStringLiteral("整理房间"), S::pending}},
+                                      new NativeIllustration(NativeIllustrationName::preparing, 120)));
+    panel->section(QStringLiteral("Start-up (failed)"));
+    auto* startup = new NativeStartupView(NativeStartupPhase::failed, []() -> QCoro::Task<void> { co_return; });
+    startup->setMinimumHeight(260);
+    panel->add(startup);
+    return panel;
+}
+
+QWidget* platesPage()
+{
+    auto* panel = new Panel;
+    panel->section(QStringLiteral("Illustrated plate"));
+    auto* plate = new NativeIllustratedPlate(QStringLiteral("A quiet corner for your companion"));
+    plate->setFixedHeight(240);
+    panel->add(plate);
+    panel->section(QStringLiteral("Polaroid plates"));
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new NativePolaroidPlate(false, QStringLiteral("Developing…")));
+    layout->addWidget(new NativePolaroidPlate(true, QStringLiteral("First walk"), new NativeIllustratedPlate));
+    row->setMinimumHeight(460);
+    panel->add(row);
+    return panel;
+}
+
+QWidget* templatesPage()
+{
+    auto* settings = new NativeSettingsPage;
+    settings->setMinimumHeight(520);
+    auto* title = new NativeText(QStringLiteral("Settings page"), NativeTypography(NativeTextRole::pageTitle, true));
+    title->setWraps(true);
+    settings->column()->addWidget(title);
+    settings->column()->addWidget(
+        new NativeToggle(QStringLiteral("Open at login"), QStringLiteral("Start Palvine when you sign in.")));
+    settings->column()->addWidget(new NativeButton(QStringLiteral("Default button: secondary")), 0, Qt::AlignLeft);
+    auto* card = new NativeUICard;
+    card->addWidget(new NativeCardHeader(QStringLiteral("ABOUT"), QStringLiteral("info.circle")));
+    card->addWidget(
+        new NativeText(QStringLiteral("Palvine 0.1 · 日本語 · 한국어"), NativeTypography(NativeTextRole::body, true)));
+    settings->column()->addWidget(card);
+    return settings;
+}
+
 } // namespace
 
 QList<KitGalleryPage> kitGalleryPages()
@@ -308,6 +406,8 @@ QList<KitGalleryPage> kitGalleryPages()
         {QStringLiteral("controls"), 560, controlsPage}, {QStringLiteral("surfaces"), 560, surfacesPage},
         {QStringLiteral("sheet"), 900, sheetPage},       {QStringLiteral("illustrations"), 1008, illustrationsPage},
         {QStringLiteral("symbols"), 944, symbolsPage},   {QStringLiteral("loading"), 480, loadingPage},
+        {QStringLiteral("badges"), 560, badgesPage},     {QStringLiteral("stages"), 560, stagesPage},
+        {QStringLiteral("plates"), 760, platesPage},     {QStringLiteral("templates"), 900, templatesPage},
     };
 }
 
