@@ -46,7 +46,10 @@ QImage NativeThumbnail::decodeThumbnailNow(const QByteArray& data, int maxPixelS
 
 QCoro::Task<QImage> NativeThumbnail::decodeThumbnail(QByteArray data, int maxPixelSize)
 {
-    QImage image = co_await QtConcurrent::run([data, maxPixelSize] { return decodeThumbnailNow(data, maxPixelSize); });
+    // The future is a named local: a lambda inside the co_await expression is destroyed twice by g++ 12.
+    QFuture<QImage> decoding =
+        QtConcurrent::run([data, maxPixelSize] { return decodeThumbnailNow(data, maxPixelSize); });
+    QImage image = co_await decoding;
     co_return image;
 }
 
@@ -155,7 +158,8 @@ QImage NativeSkillThumbnail::videoFrameNow(const QUrl& url, QSizeF maxSize)
 
 QCoro::Task<QImage> NativeSkillThumbnail::videoFrame(QUrl url, QSizeF maxSize)
 {
-    QImage frame = co_await QtConcurrent::run([url, maxSize] { return videoFrameNow(url, maxSize); });
+    QFuture<QImage> reading = QtConcurrent::run([url, maxSize] { return videoFrameNow(url, maxSize); });
+    QImage frame = co_await reading;
     co_return frame;
 }
 

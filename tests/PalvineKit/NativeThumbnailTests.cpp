@@ -23,6 +23,17 @@ QByteArray encode(const QImage& image, const char* format,
     return bytes;
 }
 
+quint32 crc32(const QByteArray& bytes)
+{
+    quint32 crc = 0xFFFFFFFF;
+    for (char byte : bytes) {
+        crc ^= static_cast<quint8>(byte);
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320 & (0 - (crc & 1)));
+    }
+    return ~crc;
+}
+
 bool refused(const QByteArray& data, int maxPixelSize)
 {
     try {
@@ -76,8 +87,9 @@ TEST(NativeThumbnail, DecompressionBombsAreRefusedFromTheHeader)
         for (int i = 0; i < 4; ++i)
             png[offset + i] = static_cast<char>((value >> (24 - 8 * i)) & 0xFF);
     };
-    setBigEndian(16, 20000); // IHDR width
-    setBigEndian(20, 20000); // IHDR height
+    setBigEndian(16, 20000);                  // IHDR width
+    setBigEndian(20, 20000);                  // IHDR height
+    setBigEndian(29, crc32(png.mid(12, 17))); // the chunk stays valid
     EXPECT_TRUE(refused(png, 100));
 }
 
