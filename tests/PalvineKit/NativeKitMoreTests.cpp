@@ -111,3 +111,39 @@ TEST(NativeServiceEnvironment, AccountScopesAndMediaRequests)
 
 } // namespace
 } // namespace palvine
+
+#include "PalvineKit/Companion/NativeCompanionBadge.h"
+#include "PalvineModels/Account/CompanionDetail.h"
+
+namespace palvine {
+namespace {
+
+class NativeCompanionBadgeTest : public test::ViewHarness {};
+
+TEST_F(NativeCompanionBadgeTest, PlaceholderLetterAndLayout)
+{
+    NativeCompanionBadge portrait(nullptr, QStringLiteral("p1"), QStringLiteral("Mochi"), true, 40);
+    show(&portrait);
+    EXPECT_EQ(portrait.size(), QSize(40, 40));
+    EXPECT_TRUE(near(pixel(&portrait, QPoint(20, 4)), NativeCreationStyle::canvas(ColorScheme::light)));
+    EXPECT_FALSE(portrait.hasPicture());
+    NativeCompanionBadge named(nullptr, QStringLiteral("p1"), QStringLiteral("Mochi"), false, 40);
+    show(&named);
+    EXPECT_GT(named.width(), 48);
+}
+
+TEST(NativeCompanionBadge, TemplateCoverWinsOverPackPoster)
+{
+    CompanionDetail detail;
+    EXPECT_EQ(NativeCompanionBadge::coverText(detail), std::nullopt);
+    detail.pack.emplace();
+    detail.pack->hub.posterUrl = QStringLiteral("media/poster.jpg");
+    EXPECT_EQ(NativeCompanionBadge::coverText(detail), QStringLiteral("media/poster.jpg"));
+    detail.pet.template_.emplace();
+    EXPECT_EQ(NativeCompanionBadge::coverText(detail), QStringLiteral("media/poster.jpg"));
+    detail.pet.template_->coverUrl = QStringLiteral("media/cover.jpg");
+    EXPECT_EQ(NativeCompanionBadge::coverText(detail), QStringLiteral("media/cover.jpg"));
+}
+
+} // namespace
+} // namespace palvine
