@@ -76,6 +76,14 @@ void NativeTextInput::paintEvent(QPaintEvent*)
     NativeShapes::fill(painter, box, m_style.corner,
                        env.scheme == ColorScheme::dark ? NativeCreationStyle::darkFieldFill()
                                                        : NativeCreationStyle::canvas(ColorScheme::light));
+    if (m_style.fieldSurface) {
+        const QColor border = env.increasedContrast ? NativeCreationStyle::ink(env.scheme)
+                              : focused             ? NativeCreationStyle::coral(env.scheme)
+                                                    : NativeCreationStyle::hairline(env.scheme);
+        NativeShapes::strokeInside(painter, box, m_style.corner, border,
+                                   focused || env.increasedContrast ? 1 : env.hairline());
+        return;
+    }
     NativeShapes::strokeInside(painter, box, m_style.corner,
                                focused ? NativeCreationStyle::warmRed(env.scheme)
                                        : NativeCreationStyle::hairline(env.scheme),
@@ -112,7 +120,7 @@ NativeLabelledField::NativeLabelledField(const QString& title, const QString& pl
     auto* caption = new NativeText(title, NativeTypography(NativeTextRole::callout, true), this);
     column->addWidget(caption);
     // The labelled field's box: 12 each side, radius 16, 1-point outline in both states.
-    m_input = new NativeTextInput(placeholder, NativeInputStyle{12, 0, 48, 16, 1, 1}, this);
+    m_input = new NativeTextInput(placeholder, NativeInputStyle{12, 0, 48, 16, 1, 1, false}, this);
     m_input->lineEdit()->setAccessibleName(title);
     m_input->lineEdit()->setFont(NativeTypography(NativeTextRole::headline, true).font(ViewEnvironment::values(this)));
     column->addWidget(m_input);

@@ -16,6 +16,9 @@ struct NativeInputStyle {
     double corner = 16;
     double focusedWidth = 1.5;
     double unfocusedWidth = 1;
+    // The field surface look: a coral focus border, the primary colour under increased contrast,
+    // and a one-pixel border at rest.
+    bool fieldSurface = false;
 };
 
 // A text input on the kit's input surface (39.241); the caller owns the text through the line edit.

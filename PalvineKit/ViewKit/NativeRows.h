@@ -26,6 +26,9 @@ private:
     QString m_symbol;
 };
 
+// The icon tile is the symbol tile at the body-scaled 20 points.
+using NativeIconTile = NativeUISymbolTile;
+
 // A symbol tile before a small heading at the top of a card.
 class NativeCardHeader : public QWidget {
     Q_OBJECT

@@ -206,3 +206,33 @@ TEST_F(NativeControlTest, SheetHostDismissesUnlessBlocked)
 
 } // namespace
 } // namespace palvine
+
+namespace palvine {
+namespace {
+
+class NativeFieldSurfaceTest : public test::ViewHarness {};
+
+TEST_F(NativeFieldSurfaceTest, BorderFollowsFocusAndContrast)
+{
+    NativeInputStyle style;
+    style.fieldSurface = true;
+    QWidget window;
+    auto* field = new NativeTextInput(QStringLiteral("Name"), style, &window);
+    auto* other = new QLineEdit(&window);
+    field->setGeometry(0, 0, 200, 48);
+    other->setGeometry(0, 60, 200, 30);
+    show(&window, QSize(220, 100));
+    window.activateWindow();
+    other->setFocus();
+    settle();
+    const QPoint edge(100, 0);
+    EXPECT_TRUE(near(pixel(field, edge), NativeCreationStyle::hairline(ColorScheme::light), 6));
+    field->lineEdit()->setFocus();
+    settle();
+    EXPECT_TRUE(near(pixel(field, edge), NativeCreationStyle::coral(ColorScheme::light), 6));
+    ViewEnvironment::shared().setIncreasedContrast(true);
+    EXPECT_TRUE(near(pixel(field, edge), NativeCreationStyle::ink(ColorScheme::light), 6));
+}
+
+} // namespace
+} // namespace palvine
