@@ -11,6 +11,7 @@
 #include "Platform/Async/ManualClock.h"
 #include "tests/support/ViewHarness.h"
 
+#include <QLabel>
 #include <QTest>
 
 namespace palvine {
@@ -232,6 +233,35 @@ TEST_F(NativeFieldSurfaceTest, BorderFollowsFocusAndContrast)
     EXPECT_TRUE(near(pixel(field, edge), NativeCreationStyle::coral(ColorScheme::light), 6));
     ViewEnvironment::shared().setIncreasedContrast(true);
     EXPECT_TRUE(near(pixel(field, edge), NativeCreationStyle::ink(ColorScheme::light), 6));
+}
+
+} // namespace
+} // namespace palvine
+
+#include "PalvineKit/ViewKit/NativeDisclosureGroup.h"
+
+namespace palvine {
+namespace {
+
+class NativeDisclosureTest : public test::ViewHarness {};
+
+TEST_F(NativeDisclosureTest, HeaderExpandsAndCollapses)
+{
+    auto* content = new QLabel(QStringLiteral("Inside"));
+    NativeDisclosureGroup group(QStringLiteral("Advanced"), QStringLiteral("slider.horizontal.3"), QColor(0xB5523F),
+                                content);
+    show(&group, QSize(320, 48));
+    EXPECT_GE(group.header()->height(), 48);
+    EXPECT_FALSE(content->isVisibleTo(&group));
+    QTest::mouseClick(group.header(), Qt::LeftButton, Qt::NoModifier,
+                      QPoint(group.header()->width() - 40, 10)); // the empty part
+    EXPECT_TRUE(group.isExpanded());
+    EXPECT_TRUE(group.animating());
+    ViewEnvironment::shared().setReduceMotion(true);
+    click(group.header());
+    EXPECT_FALSE(group.isExpanded());
+    EXPECT_FALSE(group.animating());
+    EXPECT_FALSE(content->isVisibleTo(&group));
 }
 
 } // namespace
