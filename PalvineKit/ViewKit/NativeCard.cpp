@@ -1,5 +1,6 @@
 #include "PalvineKit/ViewKit/NativeCard.h"
 
+#include <QAbstractScrollArea>
 #include <QEvent>
 #include <QPainter>
 
@@ -18,6 +19,9 @@ public:
     }
     static void attach(QWidget* parent)
     {
+        // A scroll area paints its viewport through its own filter, which a direct event() would skip.
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(parent->parentWidget()); area && area->viewport() == parent)
+            return;
         if (!parent->findChild<ShadowHost*>(QStringLiteral("native.shadowHost"), Qt::FindDirectChildrenOnly))
             new ShadowHost(parent);
     }

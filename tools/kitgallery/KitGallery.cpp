@@ -6,6 +6,8 @@
 #include "PalvineKit/ViewKit/NativeChoiceControls.h"
 #include "PalvineKit/ViewKit/NativeCompanionBoard.h"
 #include "PalvineKit/ViewKit/NativeCreationStyle.h"
+#include "PalvineKit/ViewKit/NativeDisclosureGroup.h"
+#include "PalvineKit/ViewKit/NativeGlassChrome.h"
 #include "PalvineKit/ViewKit/NativeIllustration.h"
 #include "PalvineKit/ViewKit/NativeInlineFailure.h"
 #include "PalvineKit/ViewKit/NativeLabelledField.h"
@@ -210,6 +212,20 @@ QWidget* controlsPage()
                                            {QStringLiteral("b"), QStringLiteral("Places")},
                                            {QStringLiteral("c"), QStringLiteral("People")}},
                                           QStringLiteral("b")));
+    panel->section(QStringLiteral("Field surface"));
+    NativeInputStyle surface;
+    surface.fieldSurface = true;
+    panel->add(new NativeTextInput(QStringLiteral("Search memories"), surface));
+    panel->section(QStringLiteral("Disclosure"));
+    auto* details =
+        new NativeText(QStringLiteral("Shown when the group is open."), NativeTypography(NativeTextRole::body, true));
+    auto* disclosure =
+        new NativeDisclosureGroup(QStringLiteral("Advanced options"), QStringLiteral("slider.horizontal.3"),
+                                  NativeCreationStyle::clay(ViewEnvironment::shared().colorScheme()), details);
+    ViewEnvironment::shared().setReduceMotion(true);
+    disclosure->setExpanded(true);
+    ViewEnvironment::shared().setReduceMotion(false);
+    panel->add(disclosure);
     panel->section(QStringLiteral("Number"));
     auto* number = new NativeNumberControl(QStringLiteral("Minutes of focus"), 25, 5, 60, 5);
     number->setFormatted(QStringLiteral("25 min"));
@@ -296,11 +312,40 @@ QWidget* symbolsPage()
     return panel;
 }
 
+// Glass chrome of the three kinds over a picture.
+class GlassSamples : public QWidget {
+public:
+    GlassSamples() { setFixedHeight(150); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const NativeEnvironmentValues env = ViewEnvironment::values(this);
+        NativeIllustratedPlate::drawScene(painter, QSizeF(size()), env.scheme);
+        const NativeGlassKind kinds[] = {NativeGlassKind::frost, NativeGlassKind::light, NativeGlassKind::media};
+        const char* names[] = {"frost", "light", "media"};
+        for (int i = 0; i < 3; ++i) {
+            const QRectF pill(24 + i * 150, 40, 130, 44);
+            const NativeGlassChrome glass{kinds[i], 22};
+            glass.paint(painter, pill, env);
+            painter.setPen(NativeCreationStyle::ink(glass.contentScheme(env)));
+            painter.setFont(NativeTypography(NativeTextRole::control).font(env));
+            painter.drawText(pill, Qt::AlignCenter, QString::fromLatin1(names[i]));
+        }
+    }
+};
+
 QWidget* loadingPage()
 {
     auto* panel = new Panel;
+    panel->section(QStringLiteral("Glass chrome"));
+    panel->add(new GlassSamples);
     panel->section(QStringLiteral("Skeleton (shown after one second; drawn here at once)"));
     panel->add(new NativeSkeleton(QStringLiteral("Loading"), 2));
+    panel->section(QStringLiteral("Plaza skeleton"));
+    panel->add(new NativePlazaSkeleton);
     return panel;
 }
 
@@ -405,7 +450,7 @@ QList<KitGalleryPage> kitGalleryPages()
         {QStringLiteral("palette"), 720, palettePage},   {QStringLiteral("buttons"), 720, buttonsPage},
         {QStringLiteral("controls"), 560, controlsPage}, {QStringLiteral("surfaces"), 560, surfacesPage},
         {QStringLiteral("sheet"), 900, sheetPage},       {QStringLiteral("illustrations"), 1008, illustrationsPage},
-        {QStringLiteral("symbols"), 944, symbolsPage},   {QStringLiteral("loading"), 480, loadingPage},
+        {QStringLiteral("symbols"), 944, symbolsPage},   {QStringLiteral("loading"), 760, loadingPage},
         {QStringLiteral("badges"), 560, badgesPage},     {QStringLiteral("stages"), 560, stagesPage},
         {QStringLiteral("plates"), 760, platesPage},     {QStringLiteral("templates"), 900, templatesPage},
     };
