@@ -2,6 +2,7 @@
 
 #include "PalvineModels/Text/NativeCopy.h"
 #include "Platform/Log.h"
+#include "Platform/UserDefaults.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -149,6 +150,44 @@ void ViewEnvironment::reset()
     m_locale.reset();
     m_displayScale.reset();
     emit changed();
+}
+
+namespace {
+
+constexpr const char* typeSizeNames[] = {"xSmall",         "small",          "medium",         "large",
+                                         "xLarge",         "xxLarge",        "xxxLarge",       "accessibility1",
+                                         "accessibility2", "accessibility3", "accessibility4", "accessibility5"};
+
+} // namespace
+
+std::optional<DynamicTypeSize> ViewEnvironment::typeSize(const QString& name)
+{
+    for (int i = 0; i < static_cast<int>(std::size(typeSizeNames)); ++i)
+        if (name == QLatin1String(typeSizeNames[i]))
+            return static_cast<DynamicTypeSize>(i);
+    return std::nullopt;
+}
+
+QString ViewEnvironment::name(DynamicTypeSize size)
+{
+    return QString::fromLatin1(typeSizeNames[static_cast<int>(size)]);
+}
+
+void ViewEnvironment::followSettings(UserDefaults& defaults)
+{
+    const auto apply = [this, &defaults](const QString& key) {
+        if (key == QLatin1String("appearance")) {
+            const QString value = defaults.stringValue(key).value_or(QString());
+            setAppearance(value == QLatin1String("light")  ? AppearanceSetting::light
+                          : value == QLatin1String("dark") ? AppearanceSetting::dark
+                                                           : AppearanceSetting::system);
+        } else if (key == QLatin1String("typeSize")) {
+            setTypeSize(typeSize(defaults.stringValue(key).value_or(QString())).value_or(DynamicTypeSize::large));
+        }
+    };
+    apply(QStringLiteral("appearance"));
+    apply(QStringLiteral("typeSize"));
+    connect(&defaults, &UserDefaults::changed, this, apply);
 }
 
 void ViewEnvironment::followDesktop()

@@ -13,6 +13,8 @@ class QWidget;
 
 namespace palvine {
 
+class UserDefaults;
+
 // The app's appearance setting: follow the desktop, or always light or dark.
 enum class AppearanceSetting { system, light, dark };
 
@@ -68,6 +70,13 @@ public:
     // The main screen's device pixel ratio unless set.
     double displayScale() const;
     void setDisplayScale(std::optional<double> scale);
+
+    // Reads the app's settings from `defaults` and follows their changes: "appearance" ("system",
+    // "light", "dark"; anything else is "system") and "typeSize" (a size name such as "large"; the
+    // standard size when absent or unknown).
+    void followSettings(UserDefaults& defaults);
+    static std::optional<DynamicTypeSize> typeSize(const QString& name);
+    static QString name(DynamicTypeSize size);
 
     // Asks the desktop portal for its colour scheme and animation setting and follows their changes.
     // Without a session bus or portal nothing changes.

@@ -205,3 +205,34 @@ TEST_F(NativeKitViewTest, EnvironmentOverridesAndFallback)
 
 } // namespace
 } // namespace palvine
+
+#include "Platform/UserDefaults.h"
+
+#include <QTemporaryDir>
+
+namespace palvine {
+namespace {
+
+class NativeSettingsTest : public test::ViewHarness {};
+
+TEST_F(NativeSettingsTest, AppearanceAndTypeSizeFollowTheAppSettings)
+{
+    QTemporaryDir dir;
+    UserDefaults defaults(dir.filePath(QStringLiteral("settings.json")));
+    ViewEnvironment& env = ViewEnvironment::shared();
+    env.followSettings(defaults);
+    EXPECT_EQ(env.appearance(), AppearanceSetting::system);
+    EXPECT_EQ(env.typeSize(), DynamicTypeSize::large);
+    defaults.setString(QStringLiteral("appearance"), QStringLiteral("dark"));
+    EXPECT_EQ(env.colorScheme(), ColorScheme::dark);
+    defaults.setString(QStringLiteral("appearance"), QStringLiteral("Dark"));
+    EXPECT_EQ(env.appearance(), AppearanceSetting::system);
+    defaults.setString(QStringLiteral("typeSize"), QStringLiteral("accessibility2"));
+    EXPECT_EQ(env.typeSize(), DynamicTypeSize::accessibility2);
+    defaults.setString(QStringLiteral("typeSize"), QStringLiteral("huge"));
+    EXPECT_EQ(env.typeSize(), DynamicTypeSize::large);
+    QObject::disconnect(&defaults, nullptr, &env, nullptr);
+}
+
+} // namespace
+} // namespace palvine
