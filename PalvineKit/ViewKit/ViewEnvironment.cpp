@@ -190,18 +190,18 @@ void ViewEnvironment::followSettings(UserDefaults& defaults)
     connect(&defaults, &UserDefaults::changed, this, apply);
 }
 
-void ViewEnvironment::followDesktop()
+void ViewEnvironment::followDesktop(QDBusConnection bus)
 {
     if (m_following)
         return;
-    QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
         qCInfo(logEnvironment) << "portal unavailable reason=no-session-bus";
         return;
     }
     m_following = true;
-    bus.connect(portalService, portalPath, portalInterface, QStringLiteral("SettingChanged"), this,
-                SLOT(portalSettingChanged(QString, QString, QDBusVariant)));
+    // Qt 6.4 may report false here although the match rule is installed; the signal still arrives.
+    bus.connect(portalService, portalPath, portalInterface, QStringLiteral("SettingChanged"), QStringLiteral("ssv"),
+                this, SLOT(portalSettingChanged(QString, QString, QDBusVariant)));
     const std::pair<QString, QString> reads[] = {
         {appearanceGroup, QStringLiteral("color-scheme")},
         {interfaceGroup, QStringLiteral("enable-animations")},

@@ -3,6 +3,7 @@
 #include "PalvineKit/ViewKit/ColorScheme.h"
 
 #include <QColor>
+#include <QDBusConnection>
 #include <QDBusVariant>
 #include <QObject>
 #include <QPointer>
@@ -80,7 +81,7 @@ public:
 
     // Asks the desktop portal for its colour scheme and animation setting and follows their changes.
     // Without a session bus or portal nothing changes.
-    void followDesktop();
+    void followDesktop(QDBusConnection bus = QDBusConnection::sessionBus());
 
     // The values for `widget`, with the overrides of it and its ancestors applied.
     static NativeEnvironmentValues values(const QWidget* widget);
@@ -100,7 +101,8 @@ public:
 signals:
     void changed();
 
-private slots:
+public slots:
+    // The portal's SettingChanged signal (Qt D-Bus connects only public slots).
     void portalSettingChanged(const QString& group, const QString& key, const QDBusVariant& value);
 
 private:
