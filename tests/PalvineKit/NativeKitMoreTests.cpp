@@ -147,3 +147,49 @@ TEST(NativeCompanionBadge, TemplateCoverWinsOverPackPoster)
 
 } // namespace
 } // namespace palvine
+
+#include "PalvineKit/ViewKit/NativePopover.h"
+
+#include <QLabel>
+#include <QTest>
+
+namespace palvine {
+namespace {
+
+TEST(NativePopover, PlacementStaysOnScreen)
+{
+    const QRect screen(0, 0, 1000, 800);
+    const struct {
+        QRect anchor;
+        QSize size;
+        QPoint expected;
+    } cases[] = {
+        {{100, 100, 80, 30}, {200, 150}, {100, 136}}, // below
+        {{100, 700, 80, 30}, {200, 150}, {100, 544}}, // no room below: above
+        {{950, 100, 40, 30}, {200, 150}, {800, 136}}, // pulled back from the right edge
+        {{100, 20, 80, 30}, {200, 900}, {100, 0}},    // taller than the screen: from the top
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NativePopover::placement(c.anchor, c.size, screen), c.expected) << c.anchor.y();
+}
+
+class NativePopoverTest : public test::ViewHarness {};
+
+TEST_F(NativePopoverTest, IsAPopupThatEscapeCloses)
+{
+    QWidget window;
+    auto* anchor = new QWidget(&window);
+    anchor->setGeometry(20, 20, 60, 30);
+    show(&window, QSize(400, 300));
+    QPointer<NativePopover> popover = new NativePopover(new QLabel(QStringLiteral("Details")));
+    popover->popup(anchor);
+    settle();
+    EXPECT_TRUE(popover->windowFlags().testFlag(Qt::Popup));
+    EXPECT_TRUE(popover->isVisible());
+    QTest::keyClick(popover, Qt::Key_Escape);
+    settle();
+    EXPECT_TRUE(!popover || !popover->isVisible());
+}
+
+} // namespace
+} // namespace palvine
