@@ -30,7 +30,6 @@ NativeInlineFailure::NativeInlineFailure(const QString& message, std::optional<Q
     setObjectName(QStringLiteral("native.inlineFailure"));
     auto* row = new QHBoxLayout(this);
     row->setSpacing(10);
-    row->setAlignment(Qt::AlignTop);
     const double symbolSize = NativeTypography(NativeTextRole::body).size(ViewEnvironment::values(this));
     m_symbol = new NativeSymbolView(QStringLiteral("exclamationmark.circle"), symbolSize,
                                     QSizeF(symbolSize + 2, symbolSize + 2), this);
@@ -60,6 +59,7 @@ NativeInlineFailure::NativeInlineFailure(const QString& message, std::optional<Q
         connect(m_button, &NativeButton::clicked, this, &NativeInlineFailure::startRetry);
         column->addWidget(m_button, 0, Qt::AlignLeft);
     }
+    column->addStretch(1);
     // Inline: padded 12 on its tinted card; room: the toast pads 12 on the reading surface.
     row->setContentsMargins(12, 12, 12, 12);
     if (m_surface == Surface::room) {
@@ -140,7 +140,13 @@ int NativeInlineFailure::heightForWidth(int width) const
 void NativeInlineFailure::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    // Wrapped text never gets cut: the notice is at least as tall as its lines need.
+    // Wrapped text never gets cut: each text is at least as tall as its lines at the column's width,
+    // and the notice at least as tall as its content.
+    const QMargins m = layout()->contentsMargins();
+    const int textWidth = std::max(1, width() - m.left() - m.right() - m_symbol->width() - 10);
+    for (NativeText* text : {m_message, m_detail})
+        if (text)
+            text->setMinimumHeight(text->heightForWidth(textWidth));
     setMinimumHeight(heightForWidth(width()));
 }
 

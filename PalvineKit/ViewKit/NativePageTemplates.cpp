@@ -23,7 +23,6 @@ NativeSettingsPage::NativeSettingsPage(QWidget* parent) : QScrollArea(parent)
     m_column = new QVBoxLayout(m_host);
     m_column->setSpacing(24);
     m_column->setContentsMargins(32, 32, 32, 32);
-    m_column->setAlignment(Qt::AlignTop);
     auto* content = new NativeCenteredColumn(m_host, maximumWidth);
     setWidget(content);
     content->setAutoFillBackground(false); // setWidget turns it on

@@ -5,6 +5,7 @@
 #include "PalvineKit/ViewKit/NativeShapes.h"
 #include "PalvineKit/ViewKit/NativeSymbols.h"
 #include "PalvineKit/ViewKit/NativeText.h"
+#include "PalvineKit/ViewKit/NativeUIPage.h"
 #include "PalvineModels/Text/NativeCopy.h"
 
 #include <QApplication>
@@ -167,9 +168,10 @@ NativeSheetFrame::NativeSheetFrame(NativeSheetWidth width, bool dividers, bool s
     m_content = new QVBoxLayout(content);
     m_content->setSpacing(24);
     m_content->setContentsMargins(24, 24, 24, 24);
-    m_content->setAlignment(Qt::AlignTop);
-    m_scroll->setWidget(content);
-    content->setAutoFillBackground(false); // setWidget turns it on
+    // The column keeps the height its content needs, at the top of the scroll area.
+    auto* holder = new NativeCenteredColumn(content, QWIDGETSIZE_MAX);
+    m_scroll->setWidget(holder);
+    holder->setAutoFillBackground(false); // setWidget turns it on
     m_scroll->setMinimumHeight(0);
     stack->addWidget(m_scroll, 1);
 
@@ -230,7 +232,6 @@ NativeSheetHeading::NativeSheetHeading(const QString& title, std::function<void(
     auto* row = new QHBoxLayout(this);
     row->setSpacing(16);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setAlignment(Qt::AlignTop);
     m_title = new NativeText(title, NativeTypography(NativeTextRole::title, true), this);
     m_title->setObjectName(QStringLiteral("native.sheet.title"));
     m_title->setWraps(true);

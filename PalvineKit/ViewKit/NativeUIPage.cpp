@@ -38,7 +38,8 @@ int NativeCenteredColumn::heightForWidth(int width) const
 void NativeCenteredColumn::resizeEvent(QResizeEvent*)
 {
     const int columnWidth = std::min(width(), static_cast<int>(m_maximumWidth));
-    m_column->setGeometry((width() - columnWidth) / 2, 0, columnWidth, std::max(height(), heightForWidth(width())));
+    // Top-aligned at the height the column needs; the rest of the area stays empty.
+    m_column->setGeometry((width() - columnWidth) / 2, 0, columnWidth, heightForWidth(width()));
 }
 
 NativeUIPage::NativeUIPage(double compactInset, bool compactDesktop, QWidget* parent)
@@ -51,7 +52,6 @@ NativeUIPage::NativeUIPage(double compactInset, bool compactDesktop, QWidget* pa
     viewport()->setAutoFillBackground(false);
     m_content = new NativeCenteredColumn(m_columnHost, maximumColumnWidth);
     m_column->setSpacing(compactDesktop ? 12 : 16);
-    m_column->setAlignment(Qt::AlignTop);
     setWidget(m_content);
     m_content->setAutoFillBackground(false); // setWidget turns it on
     ViewEnvironment::setDefaultButtonStyle(this, NativeDefaultButtonStyle::tertiary);

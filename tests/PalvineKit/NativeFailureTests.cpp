@@ -125,3 +125,29 @@ TEST_F(NativeInlineFailureTest, RoomSurfaceIsInkAndAtMost480Wide)
 
 } // namespace
 } // namespace palvine
+
+#include <QVBoxLayout>
+
+namespace palvine {
+namespace {
+
+TEST_F(NativeInlineFailureTest, WrappedTextIsNeverCutAtTheLargestSize)
+{
+    ViewEnvironment::shared().setTypeSize(DynamicTypeSize::accessibility5);
+    QWidget panel;
+    auto* column = new QVBoxLayout(&panel);
+    auto* failure = new NativeInlineFailure(QStringLiteral("The list could not be loaded."),
+                                            QStringLiteral("Check the connection and try again."));
+    column->addWidget(failure);
+    // Laid out short first, then at its height for the width, as a growing window does.
+    show(&panel, QSize(560, 100));
+    panel.resize(560, panel.heightForWidth(560));
+    settle();
+    for (const char* name : {"native.inlineFailure.message", "native.inlineFailure.detail"}) {
+        auto* text = find<NativeText>(&panel, QString::fromLatin1(name));
+        EXPECT_GE(text->height(), text->heightForWidth(text->width())) << name;
+    }
+}
+
+} // namespace
+} // namespace palvine
