@@ -266,3 +266,29 @@ TEST_F(NativeDisclosureTest, HeaderExpandsAndCollapses)
 
 } // namespace
 } // namespace palvine
+
+#include "PalvineKit/ViewKit/NativeNavigationStack.h"
+
+#include <QPointer>
+
+namespace palvine {
+namespace {
+
+TEST(NativeNavigationStack, PushPopAndKeepTheRoot)
+{
+    auto* root = new QWidget;
+    NativeNavigationStack stack(root);
+    QPointer<QWidget> first = new QWidget;
+    stack.push(first);
+    stack.push(new QWidget);
+    EXPECT_EQ(stack.depth(), 3);
+    EXPECT_TRUE(stack.pop());
+    EXPECT_EQ(stack.top(), first.data());
+    stack.popToRoot();
+    EXPECT_EQ(stack.top(), root);
+    EXPECT_FALSE(stack.pop());
+    EXPECT_EQ(stack.depth(), 1);
+}
+
+} // namespace
+} // namespace palvine
