@@ -7,13 +7,17 @@ function(palvine_apply_flags target)
   endif()
 endfunction()
 
-# palvine_add_module(<Name> ALIAS <Alias> [DEPENDS <targets>...])
+# palvine_add_module(<Name> ALIAS <Alias> [DEPENDS <targets>...] [EXCLUDE_DIRS <subfolders>...])
+# EXCLUDE_DIRS are subfolders that build as libraries of their own.
 # Sources are every .cpp/.h under the module folder but a program's main.cpp; resources every .qrc.
 function(palvine_add_module name)
-  cmake_parse_arguments(ARG "" "ALIAS" "DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "ALIAS" "DEPENDS;EXCLUDE_DIRS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
   list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp) # a program's entry is not library code
+  foreach(dir IN LISTS ARG_EXCLUDE_DIRS)
+    list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${dir}/")
+  endforeach()
   add_library(${name} STATIC ${sources})
   add_library(Palvine::${ARG_ALIAS} ALIAS ${name})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
