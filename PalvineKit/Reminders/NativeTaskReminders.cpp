@@ -2,7 +2,7 @@
 
 #include "PalvineKit/Notifications/NativeNotificationDelegate.h"
 #include "PalvineKit/Reminders/NativeICalendarReminderStore.h"
-#include "PalvineKit/Shared/FailureNotice.h"
+#include "PalvineKit/ViewKit/NativeErrorNotice.h"
 #include "PalvineModels/Text/NativeCopy.h"
 #include "PalvineTransport/Transport/PalvineClient.h"
 #include "Platform/Async/CancellationError.h"
@@ -105,8 +105,8 @@ void NativeTaskReminders::setFailure(std::optional<QString> failure)
 
 void NativeTaskReminders::setFailure(std::exception_ptr error)
 {
-    if (const auto notice = failureNotice(error))
-        setFailure(std::optional<QString>(notice));
+    if (!isCancellation(error)) // a cancellation never shows a notice
+        setFailure(std::optional<QString>(nativeErrorNotice(error)));
 }
 
 void NativeTaskReminders::installNotificationDelegate()
