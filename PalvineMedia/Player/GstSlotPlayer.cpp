@@ -34,6 +34,63 @@ void releaseMapped(void* info)
     delete mapped;
 }
 
+// The segment of a loop's next pass starts where the demuxer last pushed (the last frame's start),
+// one frame early: it is moved to where the previous pass stops, for video and audio alike.
+struct LoopJoin {
+    GstSegment previous;
+    bool hasPrevious = false;
+};
+
+GstPadProbeReturn joinLoopSegments(GstPad*, GstPadProbeInfo* info, gpointer data)
+{
+    auto* join = static_cast<LoopJoin*>(data);
+    GstEvent* event = GST_PAD_PROBE_INFO_EVENT(info);
+    if (GST_EVENT_TYPE(event) == GST_EVENT_FLUSH_STOP) {
+        join->hasPrevious = false;
+        return GST_PAD_PROBE_OK;
+    }
+    if (GST_EVENT_TYPE(event) != GST_EVENT_SEGMENT)
+        return GST_PAD_PROBE_OK;
+    const GstSegment* incoming = nullptr;
+    gst_event_parse_segment(event, &incoming);
+    GstSegment segment;
+    gst_segment_copy_into(incoming, &segment);
+    if (join->hasPrevious && segment.format == GST_FORMAT_TIME && segment.base > 0 &&
+        GST_CLOCK_TIME_IS_VALID(join->previous.stop)) {
+        const guint64 stopRunning = gst_segment_to_running_time(&join->previous, GST_FORMAT_TIME, join->previous.stop);
+        if (GST_CLOCK_TIME_IS_VALID(stopRunning) && segment.base < stopRunning) {
+            segment.base = stopRunning;
+            GstEvent* joined = gst_event_new_segment(&segment);
+            gst_event_set_seqnum(joined, gst_event_get_seqnum(event));
+            gst_event_unref(event);
+            GST_PAD_PROBE_INFO_DATA(info) = joined;
+        }
+    }
+    join->previous = segment;
+    join->hasPrevious = true;
+    return GST_PAD_PROBE_OK;
+}
+
+void releaseLoopJoin(gpointer data)
+{
+    delete static_cast<LoopJoin*>(data);
+}
+
+GstElement* joinedBin(const char* description)
+{
+    GError* error = nullptr;
+    GstElement* bin = gst_parse_bin_from_description(description, TRUE, &error);
+    if (!bin) {
+        qCWarning(logSlotPlayer) << "pipeline failed error=" << (error ? error->message : "");
+        g_clear_error(&error);
+        return nullptr;
+    }
+    GstPad* pad = gst_element_get_static_pad(bin, "sink");
+    gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, &joinLoopSegments, new LoopJoin, &releaseLoopJoin);
+    gst_object_unref(pad);
+    return bin;
+}
+
 } // namespace
 
 void GstSlotPlayer::ensureInitialised()
@@ -94,12 +151,13 @@ void GstSlotPlayer::replaceItem(const QString& localFile)
         return;
     }
 
-    GError* error = nullptr;
-    GstElement* videoBin =
-        gst_parse_bin_from_description("videoconvert name=convert ! appsink name=sink", TRUE, &error);
-    if (!videoBin) {
-        qCWarning(logSlotPlayer) << "pipeline failed error=" << (error ? error->message : "");
-        g_clear_error(&error);
+    GstElement* videoBin = joinedBin("videoconvert name=convert ! appsink name=sink");
+    GstElement* audioBin = joinedBin("audioconvert ! audioresample ! autoaudiosink");
+    if (!videoBin || !audioBin) {
+        if (videoBin)
+            gst_object_unref(videoBin);
+        if (audioBin)
+            gst_object_unref(audioBin);
         m_status = ItemStatus::failed;
         emit statusChanged();
         return;
@@ -116,8 +174,8 @@ void GstSlotPlayer::replaceItem(const QString& localFile)
     gst_app_sink_set_callbacks(GST_APP_SINK(m_sink), &callbacks, this, nullptr);
 
     const QByteArray uri = QUrl::fromLocalFile(localFile).toEncoded();
-    g_object_set(m_pipeline, "uri", uri.constData(), "video-sink", videoBin, "flags", playFlags, "mute",
-                 gboolean(m_muted), nullptr);
+    g_object_set(m_pipeline, "uri", uri.constData(), "video-sink", videoBin, "audio-sink", audioBin, "flags", playFlags,
+                 "mute", gboolean(m_muted), nullptr);
     GstBus* bus = gst_element_get_bus(m_pipeline);
     gst_bus_set_sync_handler(bus, reinterpret_cast<GstBusSyncHandler>(&GstSlotPlayer::onBusMessage), this, nullptr);
     gst_object_unref(bus);
@@ -195,8 +253,11 @@ void GstSlotPlayer::handleMessage(quint64 item, int type, QString detail)
 void GstSlotPlayer::segmentSeek(bool flush)
 {
     const int flags = GST_SEEK_FLAG_SEGMENT | (flush ? (GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE) : 0);
+    // An explicit stop makes the next pass's running time start where this pass's last frame ends.
+    const bool bounded = std::isfinite(m_duration) && m_duration > 0;
+    const gint64 stop = bounded ? gint64(m_duration * GST_SECOND) : -1;
     if (!gst_element_seek(m_pipeline, m_appliedRate, GST_FORMAT_TIME, GstSeekFlags(flags), GST_SEEK_TYPE_SET, 0,
-                          GST_SEEK_TYPE_NONE, -1)) {
+                          bounded ? GST_SEEK_TYPE_SET : GST_SEEK_TYPE_NONE, stop)) {
         qCWarning(logSlotPlayer) << "segment seek refused";
         if (m_status == ItemStatus::loading) {
             m_status = ItemStatus::ready;
