@@ -61,6 +61,7 @@ public:
 // The end of a task started in a test: whether it ended and with which error.
 struct Outcome {
     bool done = false;
+    std::optional<bool> value;
     std::exception_ptr error;
     bool cancelled() const { return done && isCancellation(error); }
     bool succeeded() const { return done && !error; }
@@ -72,6 +73,20 @@ inline std::shared_ptr<Outcome> launch(QCoro::Task<void> task)
     [](QCoro::Task<void> inner, std::shared_ptr<Outcome> out) -> QCoro::Task<void> {
         try {
             co_await std::move(inner);
+        } catch (...) {
+            out->error = std::current_exception();
+        }
+        out->done = true;
+    }(std::move(task), outcome);
+    return outcome;
+}
+
+inline std::shared_ptr<Outcome> launch(QCoro::Task<bool> task)
+{
+    auto outcome = std::make_shared<Outcome>();
+    [](QCoro::Task<bool> inner, std::shared_ptr<Outcome> out) -> QCoro::Task<void> {
+        try {
+            out->value = co_await std::move(inner);
         } catch (...) {
             out->error = std::current_exception();
         }
