@@ -9,13 +9,15 @@
 #include "PalvineModels/Scenes/SceneWalkPlan.h"
 #include "PalvineModels/Sound/CompanionSoundCue.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
-#include <QGuiApplication>
+#include <QEventLoop>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <QUrl>
 
 #include <benchmark/benchmark.h>
@@ -94,12 +96,12 @@ public:
     }
 };
 
+// Runs the event loop, sleeping between events, for `milliseconds`.
 void runEvents(int milliseconds)
 {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < milliseconds)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 // Plays the file once through a bare pipeline to a synchronised fake sink; answers the time to the
@@ -167,7 +169,7 @@ struct Stage {
         // What a visible stage does on each new frame: paint it.
         QObject::connect(core.get(), &CompanionPlaybackCore::stageChanged, core.get(), [this] {
             QPainter painter(&canvas);
-            painter.drawImage(0, 0, stage->render(canvas.size()));
+            stage->paintStage(painter, canvas.rect());
             ++painted;
         });
     }
@@ -186,7 +188,7 @@ struct Stage {
             *done = true;
         }(core.get(), options, &done);
         while (!done)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         return core->current() >= 0;
     }
 };
@@ -273,7 +275,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     clips();
     benchmark::RegisterBenchmark("idle_720p30_h264/raw", [](benchmark::State& state) { playRaw(state, clips().h264); })

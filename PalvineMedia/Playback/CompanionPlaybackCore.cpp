@@ -495,15 +495,23 @@ QCoro::Task<void> CompanionPlaybackCore::play(QString kind, PlayOptions options,
             failed = true;
             break;
         }
+        // The poll also wakes as soon as the player has news, so a first frame is not kept waiting.
+        CancellationSource wake(token);
+        const auto wakeUp = [wake]() mutable { wake.cancel(); };
+        const QMetaObject::Connection framed = connect(player, &SlotPlayer::frameChanged, this, wakeUp);
+        const QMetaObject::Connection settled = connect(player, &SlotPlayer::statusChanged, this, wakeUp);
         try {
-            co_await m_clock->sleep(40ms, token);
+            co_await m_clock->sleep(40ms, wake.token());
         } catch (...) {
-            if (!m_life.isCancelled()) {
+            if (token.isCancelled() && !m_life.isCancelled()) {
                 pauseUnlessCurrent(operation, target, player, token);
                 dropPendingRequest(requestID);
             }
-            throw;
+            if (token.isCancelled())
+                throw;
         }
+        disconnect(framed);
+        disconnect(settled);
     }
     if (failed) {
         player->pause();

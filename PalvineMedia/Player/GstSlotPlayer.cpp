@@ -232,13 +232,13 @@ void GstSlotPlayer::handleMessage(quint64 item, int type, QString detail)
             gint64 duration = -1;
             if (gst_element_query_duration(m_pipeline, GST_FORMAT_TIME, &duration) && duration > 0)
                 m_duration = double(duration) / GST_SECOND;
-            // Playing inside a segment lets every pass end with SEGMENT_DONE instead of EOS.
+            // Playing inside a segment lets every pass end with SEGMENT_DONE instead of EOS. The first
+            // frame is already here, so the item is ready while the seek prerolls it again.
+            m_status = ItemStatus::ready;
             segmentSeek(true);
-            break;
+            emit statusChanged();
+            applyState();
         }
-        m_status = ItemStatus::ready;
-        emit statusChanged();
-        applyState();
         break;
     case GST_MESSAGE_SEGMENT_DONE:
     case GST_MESSAGE_EOS:

@@ -17,12 +17,13 @@ public:
 
     // The stage as it looks now, at `size`.
     QImage render(QSize size) const;
+    // Paints the stage as it looks now into `area`.
+    void paintStage(QPainter& painter, const QRect& area) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void paintStage(QPainter& painter, const QRect& area) const;
     void onStageChanged();
 
     QPointer<CompanionPlaybackCore> m_core;
