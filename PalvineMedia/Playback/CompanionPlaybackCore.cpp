@@ -1,11 +1,13 @@
 #include "PalvineMedia/Playback/CompanionPlaybackCore.h"
 
+#include "PalvineMedia/Sound/CueMixer.h"
 #include "PalvineModels/Core/PalvineError.h"
 #include "PalvineModels/Playback/CompanionPlaybackPlanning.h"
 #include "PalvineModels/Text/NativeCopy.h"
 #include "Platform/Async/CancellationError.h"
 
 #include <QCoro/QCoroSignal>
+#include <QPointer>
 
 #include <algorithm>
 #include <cmath>
@@ -80,10 +82,11 @@ CompanionPlaybackCore::Linked CompanionPlaybackCore::linked(const CancellationTo
 
 CompanionPlaybackCore::CompanionPlaybackCore(std::shared_ptr<CompanionPlaybackPlanning> planner, Style style,
                                              std::shared_ptr<SlotPlayerFactory> players, std::shared_ptr<Clock> clock,
-                                             QObject* parent)
+                                             CuePlaybackFactory cues, QObject* parent)
     : QObject(parent), m_planner(std::move(planner)), m_style(std::move(style)), m_players(std::move(players)),
       m_clock(std::move(clock)), m_tasks(m_life.token())
 {
+    m_sound = std::make_unique<CompanionSound>(cues ? std::move(cues) : CueMixer::factory(), m_clock);
     for (auto& slot : m_slots) {
         slot.player = m_players->makePlayer();
         slot.player->setParent(nullptr);
@@ -101,6 +104,7 @@ CompanionPlaybackCore::~CompanionPlaybackCore()
     disconnect(m_endObserver);
     for (auto& slot : m_slots)
         slot.player->disconnect(this);
+    m_sound->stopClock();
 }
 
 double CompanionPlaybackCore::uptimeSeconds() const
@@ -281,6 +285,7 @@ void CompanionPlaybackCore::invalidate()
 
 void CompanionPlaybackCore::halt()
 {
+    m_sound->stopClock();
     for (auto& slot : m_slots)
         slot.player->pause();
     disconnect(m_endObserver);
@@ -328,6 +333,7 @@ void CompanionPlaybackCore::resetSpeechMotion()
 void CompanionPlaybackCore::setMuted(bool muted)
 {
     m_muted = muted;
+    m_sound->setEnabled(!muted);
     if (muted) {
         for (auto& slot : m_slots)
             slot.player->setMuted(true);
@@ -338,6 +344,7 @@ void CompanionPlaybackCore::setMuted(bool muted)
 void CompanionPlaybackCore::setSpeechActive(bool active)
 {
     m_speechActive = active;
+    m_sound->setSpeaking(active);
     emit changed();
 }
 
@@ -393,10 +400,27 @@ void CompanionPlaybackCore::animateOpacity(StageLayer& layer, double from, doubl
         layer.animation = OpacityAnimation{from, to, m_clock->monotonicNow(), std::chrono::milliseconds(fadeMs)};
 }
 
-void CompanionPlaybackCore::notePlaying(const QString& kind, int priority)
+void CompanionPlaybackCore::startSoundPlan(const QString& kind, int priority)
 {
-    Q_UNUSED(kind);
     m_playingPriority = priority;
+    const QPointer<CompanionPlaybackCore> core(this);
+    // The cue player's callbacks hold the core weakly: once it is gone they answer nothing.
+    const auto position = [core, kind]() -> std::optional<double> {
+        if (!core || !core->isActive() || core->currentKind() != kind || core->m_current < 0)
+            return std::nullopt;
+        return core->m_slots[size_t(core->m_current)].player->currentTime() * 1000;
+    };
+    const auto mute = [core, kind](double positionMs) {
+        if (!core || core->m_current < 0)
+            return;
+        const auto clip = core->m_clips.constFind(kind);
+        const bool hasClip = clip != core->m_clips.constEnd();
+        const bool muted = core->m_muted || core->m_speechActive ||
+                           (!core->m_backgroundEnabled && core->m_playingPriority <= 0) || !hasClip ||
+                           !clip->hasAudio.value_or(false) || double(clip->motionOnsetMs.value_or(0)) > positionMs;
+        core->m_slots[size_t(core->m_current)].player->setMuted(muted);
+    };
+    m_sound->schedule(m_soundPlans.value(kind), position, mute);
 }
 
 void CompanionPlaybackCore::observeEnd(qint64 operation, int generation, int slot, QString kind)
@@ -530,7 +554,7 @@ QCoro::Task<void> CompanionPlaybackCore::play(QString kind, PlayOptions options,
         animateOpacity(old.layer, 1, 0, options.fadeMs);
     }
     m_current = target;
-    notePlaying(kind, options.priority);
+    startSoundPlan(kind, options.priority);
     m_visibleOperation = operation;
     m_boundaryReady.reset();
     animateOpacity(slot.layer, 0, 1, options.fadeMs);

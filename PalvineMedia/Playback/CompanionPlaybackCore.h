@@ -3,6 +3,7 @@
 #include "PalvineMedia/Playback/CompanionPlayback.h"
 #include "PalvineMedia/Playback/PlaybackRequestSlot.h"
 #include "PalvineMedia/Player/SlotPlayer.h"
+#include "PalvineMedia/Sound/CompanionSound.h"
 #include "PalvineMedia/Speech/SpeechMotion.h"
 #include "PalvineMedia/Stage/StageLayer.h"
 #include "PalvineModels/Clips/ClientClip.h"
@@ -59,7 +60,7 @@ public:
 
     CompanionPlaybackCore(std::shared_ptr<CompanionPlaybackPlanning> planner, Style style,
                           std::shared_ptr<SlotPlayerFactory> players, std::shared_ptr<Clock> clock = Clock::shared(),
-                          QObject* parent = nullptr);
+                          CuePlaybackFactory cues = {}, QObject* parent = nullptr);
     // Cancels every task it started and disconnects its players before anything else goes.
     ~CompanionPlaybackCore() override;
 
@@ -101,6 +102,9 @@ public:
     std::optional<QString> pendingRequestKind() const;
 
     // Sound and speech state.
+    CompanionSound& sound() { return *m_sound; }
+    void setSoundPlans(QHash<QString, QList<CompanionSoundCue>> plans) { m_soundPlans = std::move(plans); }
+    void setBackgroundEnabled(bool enabled) { m_backgroundEnabled = enabled; }
     void setMuted(bool muted) override;
     bool isMuted() const { return m_muted; }
     void setSpeechActive(bool active);
@@ -167,7 +171,7 @@ private:
     bool nightAllows(const QString& kind) const;
     bool canLeaveSpeechNow(const QString& kind) const;
     void animateOpacity(StageLayer& layer, double from, double to, int fadeMs);
-    void notePlaying(const QString& kind, int priority);
+    void startSoundPlan(const QString& kind, int priority);
     void observeEnd(qint64 operation, int generation, int slot, QString kind);
     void startTask(std::function<QCoro::Task<void>(CancellationToken)> body);
 
@@ -188,6 +192,9 @@ private:
     std::shared_ptr<Clock> m_clock;
 
     ArrivalPhase m_arrivalPhase = ArrivalPhase::settled;
+    std::unique_ptr<CompanionSound> m_sound;
+    bool m_backgroundEnabled = false;
+    QHash<QString, QList<CompanionSoundCue>> m_soundPlans;
     bool m_muted = true;
     std::array<Slot, slotCount> m_slots;
     std::array<StageLayer, sceneLayerCount> m_sceneLayers;
