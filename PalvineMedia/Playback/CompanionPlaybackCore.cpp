@@ -1,6 +1,7 @@
 #include "PalvineMedia/Playback/CompanionPlaybackCore.h"
 
 #include "PalvineMedia/Sound/CueMixer.h"
+#include "PalvineMedia/Sound/MediaPlayerPlayback.h"
 #include "PalvineModels/Core/PalvineError.h"
 #include "PalvineModels/Playback/CompanionPlaybackPlanning.h"
 #include "PalvineModels/Text/NativeCopy.h"
@@ -82,11 +83,13 @@ CompanionPlaybackCore::Linked CompanionPlaybackCore::linked(const CancellationTo
 
 CompanionPlaybackCore::CompanionPlaybackCore(std::shared_ptr<CompanionPlaybackPlanning> planner, Style style,
                                              std::shared_ptr<SlotPlayerFactory> players, std::shared_ptr<Clock> clock,
-                                             CuePlaybackFactory cues, QObject* parent)
+                                             CuePlaybackFactory cues, CuePlaybackFactory ambience, QObject* parent)
     : QObject(parent), m_planner(std::move(planner)), m_style(std::move(style)), m_players(std::move(players)),
       m_clock(std::move(clock)), m_tasks(m_life.token())
 {
     m_sound = std::make_unique<CompanionSound>(cues ? std::move(cues) : CueMixer::factory(), m_clock);
+    m_ambience =
+        std::make_unique<RoomAmbience>(ambience ? std::move(ambience) : MediaPlayerPlayback::factory(), m_clock);
     for (auto& slot : m_slots) {
         slot.player = m_players->makePlayer();
         slot.player->setParent(nullptr);
@@ -105,6 +108,7 @@ CompanionPlaybackCore::~CompanionPlaybackCore()
     for (auto& slot : m_slots)
         slot.player->disconnect(this);
     m_sound->stopClock();
+    m_ambience->stop();
 }
 
 double CompanionPlaybackCore::uptimeSeconds() const
@@ -842,6 +846,8 @@ void CompanionPlaybackCore::beginWorkout()
     resetSpeechMotion();
     m_workoutLooping = true;
     m_workoutActive = true;
+    if (m_ambience->isActive())
+        m_ambience->setActive(false);
     emit changed();
 }
 
@@ -850,6 +856,8 @@ void CompanionPlaybackCore::endWorkout()
     m_workoutActive = false;
     m_workoutLooping = false;
     m_workoutResume = nullptr;
+    if (m_ambience->isActive() != isActive())
+        m_ambience->setActive(isActive());
     emit changed();
 }
 

@@ -4,6 +4,7 @@
 #include "PalvineMedia/Playback/PlaybackRequestSlot.h"
 #include "PalvineMedia/Player/SlotPlayer.h"
 #include "PalvineMedia/Sound/CompanionSound.h"
+#include "PalvineMedia/Sound/RoomAmbience.h"
 #include "PalvineMedia/Speech/SpeechMotion.h"
 #include "PalvineMedia/Stage/StageLayer.h"
 #include "PalvineModels/Clips/ClientClip.h"
@@ -60,7 +61,7 @@ public:
 
     CompanionPlaybackCore(std::shared_ptr<CompanionPlaybackPlanning> planner, Style style,
                           std::shared_ptr<SlotPlayerFactory> players, std::shared_ptr<Clock> clock = Clock::shared(),
-                          CuePlaybackFactory cues = {}, QObject* parent = nullptr);
+                          CuePlaybackFactory cues = {}, CuePlaybackFactory ambience = {}, QObject* parent = nullptr);
     // Cancels every task it started and disconnects its players before anything else goes.
     ~CompanionPlaybackCore() override;
 
@@ -103,6 +104,7 @@ public:
 
     // Sound and speech state.
     CompanionSound& sound() { return *m_sound; }
+    RoomAmbience& ambience() { return *m_ambience; }
     void setSoundPlans(QHash<QString, QList<CompanionSoundCue>> plans) { m_soundPlans = std::move(plans); }
     void setBackgroundEnabled(bool enabled) { m_backgroundEnabled = enabled; }
     void setMuted(bool muted) override;
@@ -193,6 +195,7 @@ private:
 
     ArrivalPhase m_arrivalPhase = ArrivalPhase::settled;
     std::unique_ptr<CompanionSound> m_sound;
+    std::unique_ptr<RoomAmbience> m_ambience;
     bool m_backgroundEnabled = false;
     QHash<QString, QList<CompanionSoundCue>> m_soundPlans;
     bool m_muted = true;

@@ -395,7 +395,9 @@ TEST_F(CoreTest, WorkoutRefusesWhenNotReadyAndLoopsItsClip)
     core->suspend();
     EXPECT_THROW(core->beginWorkout(), NotReadyError);
     core->resume();
+    core->ambience().setActive(true);
     core->beginWorkout();
+    EXPECT_FALSE(core->ambience().isActive());
     EXPECT_TRUE(core->isWorkoutActive());
     EXPECT_TRUE(core->isWorkoutLooping());
     auto outcome = launch(core->playWorkoutClip(s("wave"), false));
@@ -406,6 +408,7 @@ TEST_F(CoreTest, WorkoutRefusesWhenNotReadyAndLoopsItsClip)
     EXPECT_EQ(currentPlayer()->seeksToStart(), 1);
 
     core->endWorkout();
+    EXPECT_TRUE(core->ambience().isActive());
     EXPECT_TRUE(launch(core->playWorkoutClip(s("wave"), true))->cancelled());
 }
 
