@@ -138,6 +138,11 @@ void GstSlotPlayer::teardown()
 
 void GstSlotPlayer::replaceItem(const QString& localFile)
 {
+    replaceItem(localFile.isEmpty() ? QUrl() : QUrl::fromLocalFile(localFile));
+}
+
+void GstSlotPlayer::replaceItem(const QUrl& address)
+{
     teardown();
     ++m_item;
     m_seeked = false;
@@ -145,7 +150,7 @@ void GstSlotPlayer::replaceItem(const QString& localFile)
     m_wantPlaying = false;
     m_duration = qQNaN();
     m_appliedRate = m_rate;
-    if (localFile.isEmpty()) {
+    if (address.isEmpty()) {
         m_status = ItemStatus::none;
         emit statusChanged();
         return;
@@ -173,7 +178,7 @@ void GstSlotPlayer::replaceItem(const QString& localFile)
     callbacks.new_sample = reinterpret_cast<GstFlowReturn (*)(GstAppSink*, gpointer)>(&GstSlotPlayer::onSample);
     gst_app_sink_set_callbacks(GST_APP_SINK(m_sink), &callbacks, this, nullptr);
 
-    const QByteArray uri = QUrl::fromLocalFile(localFile).toEncoded();
+    const QByteArray uri = address.toEncoded();
     g_object_set(m_pipeline, "uri", uri.constData(), "video-sink", videoBin, "audio-sink", audioBin, "flags", playFlags,
                  "mute", gboolean(m_muted), nullptr);
     GstBus* bus = gst_element_get_bus(m_pipeline);

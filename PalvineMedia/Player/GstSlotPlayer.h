@@ -23,6 +23,7 @@ public:
     ~GstSlotPlayer() override;
 
     void replaceItem(const QString& localFile) override;
+    void replaceItem(const QUrl& address) override;
     bool hasItem() const override { return m_pipeline != nullptr; }
     ItemStatus itemStatus() const override { return m_status; }
 

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QObject>
 #include <QString>
+#include <QUrl>
 
 #include <memory>
 
@@ -21,6 +22,12 @@ public:
     // Replaces the current item; an empty path leaves the player without an item. The new item
     // starts paused at time zero.
     virtual void replaceItem(const QString& localFile) = 0;
+    // The same for an address the caller has already vetted; players that only read local files
+    // take file addresses and leave the player empty for others.
+    virtual void replaceItem(const QUrl& address)
+    {
+        replaceItem(address.isLocalFile() ? address.toLocalFile() : QString());
+    }
     virtual bool hasItem() const = 0;
     virtual ItemStatus itemStatus() const = 0;
 

@@ -15,6 +15,10 @@ public:
     explicit FakeSlotPlayer(std::shared_ptr<Clock> clock, QObject* parent = nullptr);
 
     void replaceItem(const QString& localFile) override;
+    void replaceItem(const QUrl& address) override
+    {
+        replaceItem(address.isLocalFile() ? address.toLocalFile() : address.toString());
+    }
     bool hasItem() const override { return !m_file.isEmpty(); }
     ItemStatus itemStatus() const override { return m_status; }
     void play() override;
