@@ -87,6 +87,8 @@ CompanionPlaybackCore::CompanionPlaybackCore(std::shared_ptr<CompanionPlaybackPl
     : QObject(parent), m_planner(std::move(planner)), m_style(std::move(style)), m_players(std::move(players)),
       m_clock(std::move(clock)), m_tasks(m_life.token())
 {
+    m_arrival = std::make_unique<CompanionArrival>(
+        nullptr, [clock = m_clock] { return std::chrono::duration<double>(clock->monotonicNow()).count(); });
     m_sound = std::make_unique<CompanionSound>(cues ? std::move(cues) : CueMixer::factory(), m_clock);
     m_ambience =
         std::make_unique<RoomAmbience>(ambience ? std::move(ambience) : MediaPlayerPlayback::factory(), m_clock);
@@ -442,7 +444,7 @@ QCoro::Task<void> CompanionPlaybackCore::play(QString kind, PlayOptions options,
     const CancellationToken token = link.token();
 
     // Admission.
-    if (!options.scene && m_arrivalPhase != ArrivalPhase::settled)
+    if (!options.scene && m_arrival->phase() != CompanionArrival::Phase::settled)
         std::rethrow_exception(cancellation());
     if (!nightAllows(kind))
         std::rethrow_exception(cancellation());
@@ -565,7 +567,7 @@ QCoro::Task<void> CompanionPlaybackCore::play(QString kind, PlayOptions options,
     blankSceneLayers();
     emit changed();
 
-    if (m_arrivalPhase == ArrivalPhase::settled && !m_workoutActive && clipStarted) {
+    if (m_arrival->phase() == CompanionArrival::Phase::settled && !m_workoutActive && clipStarted) {
         const auto clip = m_clips.constFind(kind);
         const std::optional<qint64> durationMs = clip == m_clips.constEnd() ? std::nullopt : clip->durationMs;
         auto started = clipStarted(kind, durationMs, options.priority);
@@ -708,7 +710,7 @@ QCoro::Task<void> CompanionPlaybackCore::handleClipEnd(qint64 operation, int gen
     };
     if (!fresh())
         co_return;
-    if (m_arrivalPhase != ArrivalPhase::settled && m_current >= 0 && currentKind() == latin("enter_scene")) {
+    if (m_arrivalEntryPlaying) {
         setBoundaryReady(operation);
         co_return;
     }
@@ -771,6 +773,182 @@ QCoro::Task<void> CompanionPlaybackCore::playIgnoringErrors(QString kind, int pr
     }
 }
 
+// Arrival and clip resume.
+
+void CompanionPlaybackCore::advanceGeneration()
+{
+    ++m_generation;
+    m_arrival->reset(m_generation);
+    emit changed();
+}
+
+bool CompanionPlaybackCore::isCurrent(int generation, const QUuid& lease, const std::optional<QUuid>& owner,
+                                      const CancellationToken& token) const
+{
+    return m_generation == generation && m_mediaLease == lease && m_owner == owner && !token.isCancelled();
+}
+
+void CompanionPlaybackCore::setReducedMotion(bool reduced)
+{
+    m_arrival->setReducedMotion(reduced);
+    if (m_arrival->phase() != CompanionArrival::Phase::settled)
+        startTask([this](CancellationToken) { return presentArrival(m_generation); });
+}
+
+QCoro::Task<void> CompanionPlaybackCore::resumeCurrentClip()
+{
+    if (m_arrival->phase() != CompanionArrival::Phase::settled || m_workoutActive || !isActive() || !currentKind())
+        co_return;
+    const QString kind = *currentKind();
+    if (kind == latin("idle") && m_boundaryReady && *m_boundaryReady == m_visibleOperation && m_current >= 0) {
+        const int generation = m_generation;
+        const std::optional<QUuid> owner = m_owner;
+        const qint64 visible = m_visibleOperation;
+        m_slots[size_t(m_current)].player->seekToStart();
+        if (!isActive() || m_generation != generation || m_owner != owner || m_visibleOperation != visible)
+            co_return;
+        m_boundaryReady.reset();
+        m_slots[size_t(m_current)].player->play();
+    }
+    if (clipStarted) {
+        const auto clip = m_clips.constFind(kind);
+        const std::optional<qint64> durationMs = clip == m_clips.constEnd() ? std::nullopt : clip->durationMs;
+        auto started = clipStarted(kind, durationMs, 0);
+        co_await std::move(started);
+    }
+}
+
+void CompanionPlaybackCore::showEmptyFrame()
+{
+    if (m_emptyFrame.isNull())
+        return;
+    halt();
+    for (auto& slot : m_slots) {
+        slot.layer.animation.reset();
+        slot.layer.opacity = 0;
+    }
+    showSceneStill(0, m_emptyFrame, 1);
+    m_sceneLayers[1].animation.reset();
+    m_sceneLayers[1].opacity = 0;
+    emit stageChanged();
+}
+
+QCoro::Task<void> CompanionPlaybackCore::presentArrival(int generation)
+{
+    const CancellationToken token = m_life.token();
+    if (generation != m_generation || m_arrival->phase() == CompanionArrival::Phase::settled || m_arrivalPresenting ||
+        !m_files.contains(latin("idle")) || m_tripAway)
+        co_return;
+    const std::optional<QUuid> owner = m_owner;
+    const QUuid lease = m_mediaLease;
+    const auto current = [this, generation, lease, owner, token] { return isCurrent(generation, lease, owner, token); };
+    const auto reveal = [this, generation] { m_arrival->reveal(generation); };
+    const auto pause = [this, token]() -> QCoro::Task<bool> {
+        try {
+            co_await m_clock->sleep(std::chrono::milliseconds(800), token);
+        } catch (...) {
+            co_return false;
+        }
+        co_return true;
+    };
+    const auto clear = [this, generation] {
+        if (generation == m_generation) {
+            m_arrivalPresenting = false;
+            m_arrivalEntryPlaying = false;
+            emit changed();
+        }
+    };
+    const auto request = [](int fadeMs, std::function<void()> onVisible) {
+        PlayOptions options = plainRequest(0);
+        options.scene = true;
+        options.immediate = true;
+        options.fadeMs = fadeMs;
+        options.onVisible = std::move(onVisible);
+        return options;
+    };
+
+    enum class Next { finish, clear, recovery, end };
+    Next next = Next::finish;
+    if (m_arrival->reducedMotion()) {
+        if (!m_arrival->fallback() || !owner)
+            co_return;
+        m_arrivalPresenting = true;
+        m_arrival->reveal(generation);
+        if (!co_await pause())
+            co_return;
+    } else {
+        if (!isActive())
+            co_return;
+        m_arrivalPresenting = true;
+        const bool entry = hasReadyFile(latin("enter_scene"));
+        m_arrivalEntryPlaying = entry;
+        emit changed();
+        const QString first = entry ? latin("enter_scene") : latin("idle");
+        bool failed = false;
+        try {
+            co_await play(first, request(entry ? 0 : 800, reveal), token);
+        } catch (...) {
+            failed = true;
+        }
+        if (token.isCancelled())
+            co_return;
+        if (failed)
+            next = Next::recovery;
+        else if (!current() || currentKind() != first || m_arrival->phase() != CompanionArrival::Phase::revealing)
+            next = Next::clear;
+        else if (!entry) {
+            if (!co_await pause())
+                co_return;
+        } else {
+            try {
+                co_await waitForClipEnd(latin("enter_scene"), current, token);
+                m_arrivalEntryPlaying = false;
+                co_await play(latin("idle"), request(0, nullptr), token);
+            } catch (...) {
+                failed = true;
+            }
+            if (token.isCancelled())
+                co_return;
+            if (failed)
+                next = Next::recovery;
+            else if (!co_await pause())
+                co_return;
+        }
+    }
+    if (next == Next::recovery) {
+        if (!(current() && isActive())) {
+            clear();
+            co_return;
+        }
+        m_arrivalEntryPlaying = false;
+        try {
+            co_await play(latin("idle"), request(800, reveal), token);
+        } catch (...) {
+            if (!token.isCancelled() && generation == m_generation) {
+                m_arrivalPresenting = false;
+                emit changed();
+            }
+            co_return;
+        }
+        if (!co_await pause())
+            co_return;
+    } else if (next == Next::clear) {
+        clear();
+        co_return;
+    }
+    // Finish.
+    if (current() && (m_arrival->reducedMotion() || isActive())) {
+        m_arrival->finish(generation);
+        m_arrivalPresenting = false;
+        emit changed();
+        if (isActive() && m_current >= 0)
+            co_await resumeCurrentClip();
+    } else if (generation == m_generation) {
+        m_arrivalPresenting = false;
+        emit changed();
+    }
+}
+
 // Rest and night.
 
 void CompanionPlaybackCore::resumeIdle()
@@ -781,8 +959,10 @@ void CompanionPlaybackCore::resumeIdle()
         return;
     }
     const QString kind = m_night.holding ? latin("sleep_loop") : latin("idle");
-    if (m_arrivalPhase != ArrivalPhase::settled)
-        return; // the arrival presentation brings the companion in first
+    if (m_arrival->phase() != CompanionArrival::Phase::settled) {
+        startTask([this](CancellationToken) { return presentArrival(m_generation); });
+        return;
+    }
     if (!m_files.contains(kind))
         return;
     startTask([this, kind](CancellationToken token) { return playIgnoringErrors(kind, 2, token); });
@@ -838,7 +1018,7 @@ void CompanionPlaybackCore::endNight()
 
 void CompanionPlaybackCore::beginWorkout()
 {
-    if (m_arrivalPhase != ArrivalPhase::settled || !isActive() || m_tripAway || m_tripTransition ||
+    if (m_arrival->phase() != CompanionArrival::Phase::settled || !isActive() || m_tripAway || m_tripTransition ||
         m_presentationFiles || m_workoutActive)
         std::rethrow_exception(notReady());
     clearScene(false);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PalvineMedia/Arrival/CompanionArrival.h"
 #include "PalvineMedia/Playback/CompanionPlayback.h"
 #include "PalvineMedia/Playback/PlaybackRequestSlot.h"
 #include "PalvineMedia/Player/SlotPlayer.h"
@@ -38,8 +39,6 @@ struct CompanionNightState {
 class CompanionPlaybackCore final : public QObject, public CompanionPlayback {
     Q_OBJECT
 public:
-    enum class ArrivalPhase { settled, waiting, revealing };
-
     struct Style {
         QString playingIdle;
         QString playingClip;
@@ -140,7 +139,8 @@ public:
     void showSceneStill(int index, QImage picture, double opacity);
     int current() const { return m_current; }
     int generation() const { return m_generation; }
-    void advanceGeneration() { ++m_generation; }
+    // A new companion or scene: earlier work becomes stale and the arrival starts over.
+    void advanceGeneration();
     qint64 operation() const { return m_operation; }
     qint64 visibleOperation() const { return m_visibleOperation; }
     std::optional<qint64> boundaryReady() const { return m_boundaryReady; }
@@ -148,8 +148,18 @@ public:
     int playingPriority() const { return m_playingPriority; }
     QString statusText() const { return m_statusText; }
     double aspectRatio() const { return m_aspectRatio; }
-    ArrivalPhase arrivalPhase() const { return m_arrivalPhase; }
-    void setArrivalPhase(ArrivalPhase phase) { m_arrivalPhase = phase; }
+    // Arrival presentation and clip resume.
+    CompanionArrival& arrival() { return *m_arrival; }
+    bool isArrivalPresenting() const { return m_arrivalPresenting; }
+    bool isArrivalEntryPlaying() const { return m_arrivalEntryPlaying; }
+    QCoro::Task<void> presentArrival(int generation);
+    void setReducedMotion(bool reduced);
+    QCoro::Task<void> resumeCurrentClip();
+    bool isCurrent(int generation, const QUuid& lease, const std::optional<QUuid>& owner,
+                   const CancellationToken& token) const;
+    QUuid mediaLease() const { return m_mediaLease; }
+    void setEmptyFrame(QImage frame) { m_emptyFrame = std::move(frame); }
+    void showEmptyFrame();
     void setTrip(bool away, bool transition);
     const SpeechMotionClock& speechClock() const { return m_speechClock; }
     bool hasExitTask() const { return m_exitRunning; }
@@ -193,7 +203,11 @@ private:
     std::shared_ptr<SlotPlayerFactory> m_players;
     std::shared_ptr<Clock> m_clock;
 
-    ArrivalPhase m_arrivalPhase = ArrivalPhase::settled;
+    std::unique_ptr<CompanionArrival> m_arrival;
+    bool m_arrivalPresenting = false;
+    bool m_arrivalEntryPlaying = false;
+    QUuid m_mediaLease = QUuid::createUuid();
+    QImage m_emptyFrame;
     std::unique_ptr<CompanionSound> m_sound;
     std::unique_ptr<RoomAmbience> m_ambience;
     bool m_backgroundEnabled = false;

@@ -1,7 +1,10 @@
 #include "PalvineMedia/Testing/FakeSlotPlayer.h"
 #include "PalvineModels/Core/PalvineError.h"
 #include "PalvineModels/Text/NativeCopy.h"
+#include "Platform/UserDefaults.h"
+
 #include "tests/PalvineMedia/MediaTestSupport.h"
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -31,6 +34,7 @@ protected:
     CoreTest()
     {
         core = std::make_unique<CompanionPlaybackCore>(planner, testing::testStyle(), players, clock);
+        core->arrival().setDefaults(&defaults);
         QHash<QString, QUrl> files;
         for (const char* kind : {"idle", "wave", "speak_loop", "sleep_loop", "sleepy_yawn", "enter_scene"})
             files.insert(s(kind), QUrl::fromLocalFile(s("/clips/") + s(kind) + s(".mp4")));
@@ -68,6 +72,8 @@ protected:
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
     std::shared_ptr<testing::FakePlanner> planner = std::make_shared<testing::FakePlanner>();
     std::shared_ptr<FakeSlotPlayerFactory> players = std::make_shared<FakeSlotPlayerFactory>(clock);
+    QTemporaryDir folder;
+    UserDefaults defaults{folder.filePath(s("defaults.json"))};
     std::unique_ptr<CompanionPlaybackCore> core;
     QUuid owner = QUuid::createUuid();
 };
@@ -150,7 +156,11 @@ TEST_F(CoreTest, AdmissionRefusals)
         {"no file", [](auto&) {}, "dance", notReady},
         {"presentation without the file", [](auto& c) { c.setPresentationFiles(QHash<QUrl, QUrl>()); }, "wave",
          notReady},
-        {"arrival not settled", [](auto& c) { c.setArrivalPhase(CompanionPlaybackCore::ArrivalPhase::waiting); },
+        {"arrival not settled",
+         [this](auto& c) {
+             c.arrival().setDefaults(&defaults);
+             c.arrival().begin(s("user"), s("fresh"), 0, s("cat"), false);
+         },
          "wave", cancelled},
         {"workout", [](auto& c) { c.beginWorkout(); }, "wave", cancelled},
     };
@@ -476,6 +486,81 @@ TEST_F(CoreTest, MutingMutesEverySlot)
     core->setMuted(false);
     for (auto* player : players->players)
         EXPECT_TRUE(player->isMuted());
+}
+
+TEST_F(CoreTest, ArrivalFadesTheIdleLoopInAndSettlesOnce)
+{
+    core->advanceGeneration();
+    core->arrival().begin(s("user"), s("mia"), core->generation(), s("cat"), false);
+    ASSERT_EQ(core->arrival().phase(), CompanionArrival::Phase::waiting);
+    core->resumeIdle(); // an arrival in progress is presented first
+    EXPECT_TRUE(core->isArrivalPresenting());
+    EXPECT_EQ(core->currentKind(), s("enter_scene"));
+    EXPECT_TRUE(core->isArrivalEntryPlaying());
+    EXPECT_EQ(core->arrival().phase(), CompanionArrival::Phase::revealing);
+
+    currentPlayer()->end(); // the entry clip ends: only its boundary is marked
+    QCoreApplication::processEvents();
+    clock->advance(20ms);
+    EXPECT_EQ(core->currentKind(), s("idle"));
+    EXPECT_FALSE(core->isArrivalEntryPlaying());
+    clock->advance(800ms);
+    EXPECT_EQ(core->arrival().phase(), CompanionArrival::Phase::settled);
+    EXPECT_FALSE(core->isArrivalPresenting());
+    EXPECT_EQ(defaults.boolValue(CompanionArrival::receiptKey(s("user"), s("mia"))), true);
+
+    core->advanceGeneration();
+    core->arrival().begin(s("user"), s("mia"), core->generation(), s("cat"), false);
+    EXPECT_EQ(core->arrival().phase(), CompanionArrival::Phase::settled);
+}
+
+TEST_F(CoreTest, ArrivalWithReducedMotionRevealsWithoutAClip)
+{
+    core->arrival().begin(s("user"), s("leo"), core->generation(), s("dog"), true);
+    core->suspend();
+    auto presenting = launch(core->presentArrival(core->generation()));
+    EXPECT_TRUE(presenting->done); // no fallback still: nothing happens
+    EXPECT_FALSE(core->isArrivalPresenting());
+
+    core->arrival().present(QUrl::fromLocalFile(s("/stills/room.png")), false, core->generation());
+    presenting = launch(core->presentArrival(core->generation()));
+    EXPECT_EQ(core->arrival().phase(), CompanionArrival::Phase::revealing);
+    clock->advance(800ms);
+    EXPECT_TRUE(presenting->succeeded());
+    EXPECT_EQ(core->arrival().phase(), CompanionArrival::Phase::settled);
+    EXPECT_EQ(core->current(), -1);
+}
+
+TEST(CompanionArrival, ReceiptsStatusAndStaleEpochs)
+{
+    QTemporaryDir folder;
+    UserDefaults defaults(folder.filePath(s("defaults.json")));
+    double now = 100;
+    CompanionArrival arrival(&defaults, [&] { return now; });
+    const QString key = CompanionArrival::receiptKey(s("u"), s("c"));
+    EXPECT_EQ(key.size(), 83);
+    EXPECT_NE(key, CompanionArrival::receiptKey(s("v"), s("c")));
+
+    arrival.begin(s("u"), s("c"), 3, s("cat-memorials"), false);
+    EXPECT_TRUE(arrival.memorial());
+    EXPECT_EQ(arrival.statusKey(), s("arrival.memorial"));
+    now = 108;
+    EXPECT_EQ(arrival.statusKey(), s("arrival.memorial"));
+    now = 108.5;
+    EXPECT_EQ(arrival.statusKey(), s("arrival.slow"));
+    now = 121;
+    EXPECT_EQ(arrival.statusKey(), s("arrival.chat"));
+
+    arrival.finish(3); // still waiting: nothing
+    EXPECT_FALSE(defaults.boolValue(key));
+    arrival.reveal(2); // stale epoch
+    EXPECT_EQ(arrival.phase(), CompanionArrival::Phase::waiting);
+    arrival.reveal(3);
+    arrival.reset(4); // cut short: no receipt, plays again next time
+    EXPECT_FALSE(defaults.boolValue(key));
+    arrival.begin(s(""), s("c"), 5, s("cat"), false);
+    EXPECT_EQ(arrival.phase(), CompanionArrival::Phase::settled);
+    EXPECT_FALSE(arrival.receipt());
 }
 
 TEST_F(CoreTest, QueriesOverFilesAndPresentation)
