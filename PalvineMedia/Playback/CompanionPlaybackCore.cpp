@@ -258,6 +258,7 @@ void CompanionPlaybackCore::clearScene(bool force)
         return;
     m_requests.cancel();
     m_sceneJourneyID = QUuid::createUuid();
+    m_sceneFlow->reset();
     blankSceneLayers();
     emit changed();
 }
@@ -450,7 +451,7 @@ QCoro::Task<void> CompanionPlaybackCore::play(QString kind, PlayOptions options,
         std::rethrow_exception(cancellation());
     if (m_workoutActive && !options.workout && !options.scene)
         std::rethrow_exception(cancellation());
-    if (!options.scene && (m_tripAway || m_tripTransition || isSceneTransitionKind(kind)))
+    if (!options.scene && (m_tripAway || m_tripTransition || isHandingOver() || isSceneTransitionKind(kind)))
         std::rethrow_exception(invalidResponse());
     if (!m_owner || m_suspended)
         std::rethrow_exception(notReady());
@@ -567,7 +568,7 @@ QCoro::Task<void> CompanionPlaybackCore::play(QString kind, PlayOptions options,
     blankSceneLayers();
     emit changed();
 
-    if (m_arrival->phase() == CompanionArrival::Phase::settled && !m_workoutActive && clipStarted) {
+    if (m_arrival->phase() == CompanionArrival::Phase::settled && !isHandingOver() && !m_workoutActive && clipStarted) {
         const auto clip = m_clips.constFind(kind);
         const std::optional<qint64> durationMs = clip == m_clips.constEnd() ? std::nullopt : clip->durationMs;
         auto started = clipStarted(kind, durationMs, options.priority);
@@ -710,21 +711,21 @@ QCoro::Task<void> CompanionPlaybackCore::handleClipEnd(qint64 operation, int gen
     };
     if (!fresh())
         co_return;
-    if (m_arrivalEntryPlaying) {
+    if (m_arrivalEntryPlaying || isHandingOver()) {
         setBoundaryReady(operation);
         co_return;
     }
     if (m_workoutActive) {
         setBoundaryReady(operation);
         if (m_workoutLooping && !m_requests.pending)
-            co_await restartInPlace(
+            restartInPlace(
                 slot, [this, operation] { return m_visibleOperation == operation && m_workoutActive && isActive(); });
         co_return;
     }
     if (m_night.holding) {
         setBoundaryReady(operation);
         if (kind == latin("sleep_loop"))
-            co_await restartInPlace(
+            restartInPlace(
                 slot, [this, operation] { return m_visibleOperation == operation && m_night.holding && isActive(); });
         else
             co_await playIgnoringErrors(latin("sleep_loop"), 2, token);
@@ -738,6 +739,8 @@ QCoro::Task<void> CompanionPlaybackCore::handleClipEnd(qint64 operation, int gen
     if (!fresh())
         co_return;
     setBoundaryReady(operation);
+    if (isHandingOver())
+        co_return;
     if (next) {
         if (!m_requests.pending || next->priority >= 1) {
             co_await playIgnoringErrors(next->kind, int(std::clamp<qint64>(next->priority, INT_MIN, INT_MAX)), token);
@@ -747,13 +750,13 @@ QCoro::Task<void> CompanionPlaybackCore::handleClipEnd(qint64 operation, int gen
     if (m_requests.pending)
         co_return;
     if (kind == latin("idle") || kind == latin("sleep_loop") || (kind == latin("speak_loop") && m_speechActive)) {
-        co_await restartInPlace(slot, [this, operation] { return m_operation == operation; });
+        restartInPlace(slot, [this, operation] { return m_operation == operation; });
         co_return;
     }
     co_await playIgnoringErrors(latin("idle"), 0, token);
 }
 
-QCoro::Task<void> CompanionPlaybackCore::restartInPlace(int slot, std::function<bool()> check)
+void CompanionPlaybackCore::restartInPlace(int slot, const std::function<bool()>& check)
 {
     SlotPlayer* player = m_slots[size_t(slot)].player.get();
     // The seek is queued behind the pass that just ended, so the loop goes on without a gap.
@@ -762,13 +765,13 @@ QCoro::Task<void> CompanionPlaybackCore::restartInPlace(int slot, std::function<
         m_boundaryReady.reset();
         player->play();
     }
-    co_return;
 }
 
 QCoro::Task<void> CompanionPlaybackCore::playIgnoringErrors(QString kind, int priority, CancellationToken token)
 {
     try {
-        co_await play(kind, plainRequest(priority), token);
+        const PlayOptions options = plainRequest(priority);
+        co_await play(kind, options, token);
     } catch (...) {
     }
 }
@@ -886,7 +889,9 @@ QCoro::Task<void> CompanionPlaybackCore::presentArrival(int generation)
         const QString first = entry ? latin("enter_scene") : latin("idle");
         bool failed = false;
         try {
-            co_await play(first, request(entry ? 0 : 800, reveal), token);
+            const int fadeMs = entry ? 0 : 800;
+            const PlayOptions options = request(fadeMs, reveal);
+            co_await play(first, options, token);
         } catch (...) {
             failed = true;
         }
@@ -901,9 +906,11 @@ QCoro::Task<void> CompanionPlaybackCore::presentArrival(int generation)
                 co_return;
         } else {
             try {
-                co_await waitForClipEnd(latin("enter_scene"), current, token);
+                const std::function<bool()> condition = current;
+                co_await waitForClipEnd(latin("enter_scene"), condition, token);
                 m_arrivalEntryPlaying = false;
-                co_await play(latin("idle"), request(0, nullptr), token);
+                const PlayOptions options = request(0, nullptr);
+                co_await play(latin("idle"), options, token);
             } catch (...) {
                 failed = true;
             }
@@ -922,7 +929,8 @@ QCoro::Task<void> CompanionPlaybackCore::presentArrival(int generation)
         }
         m_arrivalEntryPlaying = false;
         try {
-            co_await play(latin("idle"), request(800, reveal), token);
+            const PlayOptions options = request(800, reveal);
+            co_await play(latin("idle"), options, token);
         } catch (...) {
             if (!token.isCancelled() && generation == m_generation) {
                 m_arrivalPresenting = false;
@@ -947,6 +955,105 @@ QCoro::Task<void> CompanionPlaybackCore::presentArrival(int generation)
         m_arrivalPresenting = false;
         emit changed();
     }
+}
+
+// Trips.
+
+bool CompanionPlaybackCore::isTripCurrent(const QUuid& owner, int generation, const CancellationToken& token) const
+{
+    return m_owner == owner && m_generation == generation && isActive() && !token.isCancelled();
+}
+
+QCoro::Task<void> CompanionPlaybackCore::setTripAway(bool away, QUuid owner, CancellationToken callerToken)
+{
+    const Linked link = linked(callerToken);
+    const CancellationToken token = link.token();
+    if (m_owner != owner || !isActive() || m_tripTransition)
+        std::rethrow_exception(cancellation());
+    if (m_tripAway == away)
+        co_return;
+    if (m_emptyFrame.isNull() || !hasReadyFile(latin("enter_scene")) || !hasReadyFile(latin("exit_scene")))
+        std::rethrow_exception(notReady());
+    m_tripTransition = true;
+    emit changed();
+    const int generation = m_generation;
+    const auto endTransition = [this] {
+        m_tripTransition = false;
+        emit changed();
+    };
+    try {
+        if (away) {
+            co_await exitScene(owner, token);
+            if (!isTripCurrent(owner, generation, token))
+                throw CancellationError();
+            m_tripAway = true;
+        } else {
+            const SceneHandover::Check check = [this, owner, generation, token] {
+                return isTripCurrent(owner, generation, token);
+            };
+            const SceneHandover::Body enter = [this, owner, generation, token] {
+                return playEnterStep(owner, generation, token);
+            };
+            co_await m_sceneFlow->runSingleStep(check, enter, token);
+            if (!isTripCurrent(owner, generation, token))
+                throw CancellationError();
+            m_tripAway = false;
+            emit changed();
+            PlayOptions options = plainRequest(2);
+            options.scene = true;
+            options.immediate = true;
+            co_await play(latin("idle"), options, token);
+        }
+    } catch (...) {
+        if (!m_life.isCancelled())
+            endTransition();
+        throw;
+    }
+    endTransition();
+}
+
+QCoro::Task<void> CompanionPlaybackCore::exitScene(QUuid owner, CancellationToken callerToken)
+{
+    const Linked link = linked(callerToken);
+    const CancellationToken token = link.token();
+    if (m_owner != owner || !isActive() || isHandingOver() || !hasReadyFile(latin("exit_scene")))
+        std::rethrow_exception(notReady());
+    clearScene(false);
+    setSpeechActive(false);
+    resetSpeechMotion();
+    const int generation = m_generation;
+    const QUuid journey = m_sceneJourneyID;
+    const SceneHandover::Check check = [this, owner, generation, journey, token] {
+        return isTripCurrent(owner, generation, token) && m_sceneJourneyID == journey;
+    };
+    const SceneHandover::Body exit = [this, owner, generation, journey, token] {
+        return playExitStep(owner, generation, journey, token);
+    };
+    co_await m_sceneFlow->runSingleStep(check, exit, token);
+}
+
+QCoro::Task<void> CompanionPlaybackCore::playExitStep(QUuid owner, int generation, QUuid journey,
+                                                      CancellationToken token)
+{
+    PlayOptions options = plainRequest(2);
+    options.scene = true;
+    co_await play(latin("exit_scene"), options, token);
+    const std::function<bool()> condition = [this, owner, generation, journey, token] {
+        return isTripCurrent(owner, generation, token) && m_sceneJourneyID == journey;
+    };
+    co_await waitForClipEnd(latin("exit_scene"), condition, token);
+}
+
+QCoro::Task<void> CompanionPlaybackCore::playEnterStep(QUuid owner, int generation, CancellationToken token)
+{
+    PlayOptions options = plainRequest(2);
+    options.scene = true;
+    options.immediate = true;
+    co_await play(latin("enter_scene"), options, token);
+    const std::function<bool()> condition = [this, owner, generation, token] {
+        return isTripCurrent(owner, generation, token);
+    };
+    co_await waitForClipEnd(latin("enter_scene"), condition, token);
 }
 
 // Rest and night.
@@ -975,7 +1082,7 @@ QCoro::Task<void> CompanionPlaybackCore::enterNight(QString kit, std::optional<Q
     const CancellationToken token = link.token();
     if (owner != m_owner)
         std::rethrow_exception(cancellation());
-    if (!isActive() || m_tripAway || m_tripTransition)
+    if (!isActive() || m_tripAway || m_tripTransition || isHandingOver())
         std::rethrow_exception(cancellation());
     const std::optional<QString> clip = m_night.enter(kit, readyKinds());
     emit changed();
@@ -986,7 +1093,8 @@ QCoro::Task<void> CompanionPlaybackCore::enterNight(QString kit, std::optional<Q
     resetSpeechMotion();
     std::exception_ptr failure;
     try {
-        co_await play(*clip, plainRequest(2), token);
+        const PlayOptions options = plainRequest(2);
+        co_await play(*clip, options, token);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -1018,8 +1126,8 @@ void CompanionPlaybackCore::endNight()
 
 void CompanionPlaybackCore::beginWorkout()
 {
-    if (m_arrival->phase() != CompanionArrival::Phase::settled || !isActive() || m_tripAway || m_tripTransition ||
-        m_presentationFiles || m_workoutActive)
+    if (m_arrival->phase() != CompanionArrival::Phase::settled || !isActive() || isHandingOver() || m_tripAway ||
+        m_tripTransition || m_presentationFiles || m_workoutActive)
         std::rethrow_exception(notReady());
     clearScene(false);
     setSpeechActive(false);
@@ -1056,13 +1164,10 @@ QCoro::Task<void> CompanionPlaybackCore::playWorkoutClip(QString kind, bool once
         co_return;
     const int generation = m_generation;
     const std::optional<QUuid> owner = m_owner;
-    co_await waitForClipEnd(
-        kind,
-        [this, generation, owner, token] {
-            return m_workoutActive && isActive() && m_generation == generation && m_owner == owner &&
-                   !token.isCancelled();
-        },
-        token);
+    const std::function<bool()> condition = [this, generation, owner, token] {
+        return m_workoutActive && isActive() && m_generation == generation && m_owner == owner && !token.isCancelled();
+    };
+    co_await waitForClipEnd(kind, condition, token);
 }
 
 // Speaking.
@@ -1081,7 +1186,8 @@ QCoro::Task<bool> CompanionPlaybackCore::startSpeaking(CancellationToken callerT
     const std::optional<QUuid> owner = m_owner;
     bool failed = false;
     try {
-        co_await play(latin("speak_loop"), plainRequest(2), token);
+        const PlayOptions options = plainRequest(2);
+        co_await play(latin("speak_loop"), options, token);
     } catch (...) {
         failed = true;
     }

@@ -4,6 +4,7 @@
 #include "PalvineMedia/Playback/CompanionPlayback.h"
 #include "PalvineMedia/Playback/PlaybackRequestSlot.h"
 #include "PalvineMedia/Player/SlotPlayer.h"
+#include "PalvineMedia/Scene/SceneHandover.h"
 #include "PalvineMedia/Sound/CompanionSound.h"
 #include "PalvineMedia/Sound/RoomAmbience.h"
 #include "PalvineMedia/Speech/SpeechMotion.h"
@@ -161,6 +162,14 @@ public:
     void setEmptyFrame(QImage frame) { m_emptyFrame = std::move(frame); }
     void showEmptyFrame();
     void setTrip(bool away, bool transition);
+    bool isTripAway() const { return m_tripAway; }
+    bool isTripTransition() const { return m_tripTransition; }
+
+    // Scene steps: trips away and back, and the exit walk on its own.
+    SceneHandover& sceneFlow() { return *m_sceneFlow; }
+    bool isHandingOver() const { return m_sceneFlow->isHandingOver(); }
+    QCoro::Task<void> setTripAway(bool away, QUuid owner, CancellationToken token = {});
+    QCoro::Task<void> exitScene(QUuid owner, CancellationToken token = {});
     const SpeechMotionClock& speechClock() const { return m_speechClock; }
     bool hasExitTask() const { return m_exitRunning; }
     Clock& clock() const { return *m_clock; }
@@ -190,12 +199,16 @@ private:
     QCoro::Task<void> awaitCutPoint(quint64 requestID, int priority, int generation, std::optional<QUuid> owner,
                                     CancellationToken token);
     QCoro::Task<void> handleClipEnd(qint64 operation, int generation, int slot, QString kind, CancellationToken token);
-    QCoro::Task<void> restartInPlace(int slot, std::function<bool()> check);
+    // The seek of a segment-looping player completes in place, so the restart needs no wait.
+    void restartInPlace(int slot, const std::function<bool()>& check);
     QCoro::Task<void> playIgnoringErrors(QString kind, int priority, CancellationToken token);
     QCoro::Task<void> leaveSpeechAtOnce(int generation, std::optional<QUuid> owner, CancellationToken token);
     QCoro::Task<void> leaveSpeechAtWindow(bool near, int generation, std::optional<QUuid> owner, qint64 operation,
                                           SlotPlayer* player, SpeechWindows idleExitWindows, double durationMs,
                                           CancellationToken token);
+    bool isTripCurrent(const QUuid& owner, int generation, const CancellationToken& token) const;
+    QCoro::Task<void> playExitStep(QUuid owner, int generation, QUuid journey, CancellationToken token);
+    QCoro::Task<void> playEnterStep(QUuid owner, int generation, CancellationToken token);
     void startExitTask(std::function<QCoro::Task<void>(CancellationToken)> body);
 
     std::shared_ptr<CompanionPlaybackPlanning> m_planner;
@@ -204,6 +217,7 @@ private:
     std::shared_ptr<Clock> m_clock;
 
     std::unique_ptr<CompanionArrival> m_arrival;
+    std::unique_ptr<SceneHandover> m_sceneFlow = std::make_unique<SceneHandover>();
     bool m_arrivalPresenting = false;
     bool m_arrivalEntryPlaying = false;
     QUuid m_mediaLease = QUuid::createUuid();
