@@ -67,13 +67,6 @@ std::optional<QString> CompanionNightState::enter(const QString& kit, const QSet
     return readyKinds.contains(latin("sleepy_yawn")) ? latin("sleepy_yawn") : latin("sleep_loop");
 }
 
-// A token cancelled by the caller or by the core's destruction, whichever comes first.
-struct CompanionPlaybackCore::Linked {
-    CancellationSource source;
-    CancellationCallback life;
-    CancellationToken token() const { return source.token(); }
-};
-
 CompanionPlaybackCore::Linked CompanionPlaybackCore::linked(const CancellationToken& token) const
 {
     Linked result{CancellationSource(token), {}};
@@ -99,6 +92,7 @@ CompanionPlaybackCore::CompanionPlaybackCore(std::shared_ptr<CompanionPlaybackPl
         connect(slot.player.get(), &SlotPlayer::frameChanged, this, &CompanionPlaybackCore::stageChanged);
     }
     m_statusText = NativeCopy::text(latin("shell.waiting_for_media"), NativeCopy::locale());
+    m_sceneLabel = NativeCopy::text(latin("shell.private_space"), NativeCopy::locale());
 }
 
 CompanionPlaybackCore::~CompanionPlaybackCore()

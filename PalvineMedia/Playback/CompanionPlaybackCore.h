@@ -4,12 +4,16 @@
 #include "PalvineMedia/Playback/CompanionPlayback.h"
 #include "PalvineMedia/Playback/PlaybackRequestSlot.h"
 #include "PalvineMedia/Player/SlotPlayer.h"
+#include "PalvineMedia/Readiness/VideoReadiness.h"
+#include "PalvineMedia/Scene/CompanionMediaSource.h"
 #include "PalvineMedia/Scene/SceneHandover.h"
 #include "PalvineMedia/Sound/CompanionSound.h"
 #include "PalvineMedia/Sound/RoomAmbience.h"
 #include "PalvineMedia/Speech/SpeechMotion.h"
 #include "PalvineMedia/Stage/StageLayer.h"
 #include "PalvineModels/Clips/ClientClip.h"
+#include "PalvineModels/Clips/ClientHub.h"
+#include "PalvineModels/Clips/ClientScene.h"
 #include "PalvineModels/Engine/CompanionEngineOutput.h"
 #include "Platform/Async/Clock.h"
 #include "Platform/Async/TaskGroup.h"
@@ -165,6 +169,38 @@ public:
     bool isTripAway() const { return m_tripAway; }
     bool isTripTransition() const { return m_tripTransition; }
 
+    // Scene preparation and loading.
+    void resetMedia();
+    QCoro::Task<int> prepareScene(std::optional<ClientScene> scene, QList<ClientClip> clips, QString kit,
+                                  std::optional<JSONValue> voice, bool soundOff, QList<JSONValue> interactions,
+                                  CompanionSound::Loader load, CancellationToken token = {});
+    void applySceneLayout(const std::optional<ClientScene>& scene, const std::optional<ClientHub>& fallback);
+    using ImageLoader = std::function<QImage(const QUrl&)>;
+    using PosterShow = std::function<bool(const QUrl&)>;
+    QCoro::Task<void> loadSceneMedia(std::optional<ClientScene> scene, std::optional<ClientHub> hub,
+                                     QList<ClientClip> clips, int generation, bool coreOnly, QStringList extraKinds,
+                                     std::shared_ptr<CompanionMediaSource> source, ImageLoader loadImage,
+                                     PosterShow showPoster, CancellationToken token = {});
+    QCoro::Task<void> loadClipFiles(QList<ClientClip> clips, QSet<QString> interactionKinds,
+                                    std::shared_ptr<CompanionMediaSource> source, int generation, bool coreOnly,
+                                    QStringList extraKinds, bool skipEligibility, CancellationToken token = {});
+    QCoro::Task<void> loadClips(QString kind, ClientScene scene, std::shared_ptr<CompanionMediaSource> source,
+                                CancellationToken token = {});
+    QCoro::Task<void> loadScene(ClientScene scene, QStringList extraKinds, std::shared_ptr<CompanionMediaSource> source,
+                                CancellationToken token = {});
+    QCoro::Task<void> loadSceneUnfiltered(ClientScene scene, QStringList extraKinds,
+                                          std::shared_ptr<CompanionMediaSource> source, CancellationToken token = {});
+    void finishDownloading(const QString& kind, int generation, const QUuid& lease);
+    const QSet<QString>& downloadingKinds() const { return m_downloadingKinds; }
+    std::optional<QString> idleDigest() const { return m_idleDigest; }
+    std::optional<ReviewedSpeechWindows> verifiedSpeechMotion() const { return m_verifiedSpeechMotion; }
+    QHash<QString, QList<CompanionSoundCue>> soundPlans() const { return m_soundPlans; }
+    QString sceneLabel() const { return m_sceneLabel; }
+    std::optional<QString> roomID() const { return m_roomID; }
+    std::optional<QString> lookID() const { return m_lookID; }
+    std::optional<QString> sceneID() const { return m_sceneID; }
+    bool hasEmptyFrame() const { return !m_emptyFrame.isNull(); }
+
     // Scene steps: trips away and back, and the exit walk on its own.
     SceneHandover& sceneFlow() { return *m_sceneFlow; }
     bool isHandingOver() const { return m_sceneFlow->isHandingOver(); }
@@ -181,7 +217,12 @@ signals:
     void exitTaskFinished();
 
 private:
-    struct Linked;
+    // A token cancelled by the caller or by the core's destruction, whichever comes first.
+    struct Linked {
+        CancellationSource source;
+        CancellationCallback life;
+        CancellationToken token() const { return source.token(); }
+    };
     Linked linked(const CancellationToken& token) const;
     double uptimeSeconds() const;
     std::exception_ptr notReady() const;
@@ -206,6 +247,13 @@ private:
     QCoro::Task<void> leaveSpeechAtWindow(bool near, int generation, std::optional<QUuid> owner, qint64 operation,
                                           SlotPlayer* player, SpeechWindows idleExitWindows, double durationMs,
                                           CancellationToken token);
+    bool isLoadCurrent(int generation, const QUuid& lease) const;
+    QCoro::Task<void> loadPoster(std::optional<ClientScene> scene, std::optional<ClientHub> hub, int generation,
+                                 std::shared_ptr<CompanionMediaSource> source, PosterShow showPoster,
+                                 CancellationToken token);
+    QCoro::Task<void> loadStills(std::optional<ClientScene> scene, int generation,
+                                 std::shared_ptr<CompanionMediaSource> source, ImageLoader loadImage,
+                                 CancellationToken token);
     bool isTripCurrent(const QUuid& owner, int generation, const CancellationToken& token) const;
     QCoro::Task<void> playExitStep(QUuid owner, int generation, QUuid journey, CancellationToken token);
     QCoro::Task<void> playEnterStep(QUuid owner, int generation, CancellationToken token);
@@ -257,6 +305,13 @@ private:
     bool m_exitRunning = false;
     std::optional<QHash<QUrl, QUrl>> m_presentationFiles;
     QUuid m_sceneJourneyID = QUuid::createUuid();
+    QSet<QString> m_downloadingKinds;
+    std::optional<QString> m_idleDigest;
+    QString m_sceneLabel;
+    std::optional<QString> m_roomID;
+    std::optional<QString> m_lookID;
+    std::optional<QString> m_sceneID;
+    VideoReadiness m_videoReadiness;
 
     // Last: destroyed first, after the destructor has cancelled it.
     CancellationSource m_life;

@@ -41,6 +41,8 @@ public:
     int livePlayers() const { return int(m_players.size()); }
 
     void install(std::optional<JSONValue> settings, Loader load);
+    // A sound plan could not be made for a clip: the room view shows sound as unavailable.
+    void markFailed() { setFailed(true); }
     void adopt(const CompanionSound& other);
     void clear();
     void suspend();
