@@ -209,6 +209,7 @@ public:
     const SpeechMotionClock& speechClock() const { return m_speechClock; }
     bool hasExitTask() const { return m_exitRunning; }
     Clock& clock() const { return *m_clock; }
+    std::shared_ptr<Clock> clockShared() const { return m_clock; }
 
 signals:
     void changed();
