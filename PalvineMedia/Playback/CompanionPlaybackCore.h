@@ -200,6 +200,7 @@ public:
     std::optional<QString> lookID() const { return m_lookID; }
     std::optional<QString> sceneID() const { return m_sceneID; }
     bool hasEmptyFrame() const { return !m_emptyFrame.isNull(); }
+    const std::optional<TouchMatte>& touchMatte() const { return m_touchMatte; }
 
     // Scene steps: trips away and back, and the exit walk on its own.
     SceneHandover& sceneFlow() { return *m_sceneFlow; }
@@ -252,7 +253,7 @@ private:
     QCoro::Task<void> loadPoster(std::optional<ClientScene> scene, std::optional<ClientHub> hub, int generation,
                                  std::shared_ptr<CompanionMediaSource> source, PosterShow showPoster,
                                  CancellationToken token);
-    QCoro::Task<void> loadStills(std::optional<ClientScene> scene, int generation,
+    QCoro::Task<void> loadStills(std::optional<ClientScene> scene, std::optional<ClientHub> hub, int generation,
                                  std::shared_ptr<CompanionMediaSource> source, ImageLoader loadImage,
                                  CancellationToken token);
     bool isTripCurrent(const QUuid& owner, int generation, const CancellationToken& token) const;
@@ -307,6 +308,7 @@ private:
     std::optional<QHash<QUrl, QUrl>> m_presentationFiles;
     QUuid m_sceneJourneyID = QUuid::createUuid();
     QSet<QString> m_downloadingKinds;
+    std::optional<TouchMatte> m_touchMatte;
     std::optional<QString> m_idleDigest;
     QString m_sceneLabel;
     std::optional<QString> m_roomID;

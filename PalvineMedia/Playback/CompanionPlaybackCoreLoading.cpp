@@ -61,6 +61,7 @@ void CompanionPlaybackCore::resetMedia()
     m_roomID.reset();
     m_lookID.reset();
     m_sceneID.reset();
+    m_touchMatte.reset();
     m_current = -1;
     setStatusKey(latin("shell.waiting_for_media"));
     for (auto& slot : m_slots) {
@@ -163,7 +164,8 @@ QCoro::Task<void> CompanionPlaybackCore::loadSceneMedia(std::optional<ClientScen
     TaskGroup loads(link.token());
     loads.start(
         [=, this](CancellationToken token) { return loadPoster(scene, hub, generation, source, showPoster, token); });
-    loads.start([=, this](CancellationToken token) { return loadStills(scene, generation, source, loadImage, token); });
+    loads.start(
+        [=, this](CancellationToken token) { return loadStills(scene, hub, generation, source, loadImage, token); });
     loads.start([=, this](CancellationToken token) -> QCoro::Task<void> {
         if (generation != m_generation || token.isCancelled())
             co_return;
@@ -227,9 +229,9 @@ QCoro::Task<void> CompanionPlaybackCore::loadPoster(std::optional<ClientScene> s
     co_await presentArrival(generation);
 }
 
-QCoro::Task<void> CompanionPlaybackCore::loadStills(std::optional<ClientScene> scene, int generation,
-                                                    std::shared_ptr<CompanionMediaSource> source, ImageLoader loadImage,
-                                                    CancellationToken token)
+QCoro::Task<void> CompanionPlaybackCore::loadStills(std::optional<ClientScene> scene, std::optional<ClientHub> hub,
+                                                    int generation, std::shared_ptr<CompanionMediaSource> source,
+                                                    ImageLoader loadImage, CancellationToken token)
 {
     const QUuid lease = m_mediaLease;
     if (token.isCancelled() || !isLoadCurrent(generation, lease))
@@ -255,6 +257,26 @@ QCoro::Task<void> CompanionPlaybackCore::loadStills(std::optional<ClientScene> s
         co_return;
     if (m_tripAway)
         showEmptyFrame();
+    std::optional<QString> matteAddress = scene ? scene->alphaUrl : std::nullopt;
+    if (!matteAddress && hub)
+        matteAddress = hub->alphaUrl;
+    if (!matteAddress)
+        co_return;
+    QUrl file;
+    std::optional<TouchMatte> matte;
+    try {
+        auto resolving = source->localFile(*matteAddress);
+        file = co_await std::move(resolving);
+        auto reading = source->touchMatte(file);
+        matte = co_await std::move(reading);
+    } catch (...) {
+        co_return;
+    }
+    if (token.isCancelled() || !isLoadCurrent(generation, lease))
+        co_return;
+    m_touchMatte = std::move(matte);
+    m_supportFiles.insert(file);
+    emit changed();
 }
 
 QCoro::Task<void> CompanionPlaybackCore::loadClipFiles(QList<ClientClip> clips, QSet<QString> interactionKinds,

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "PalvineMedia/Touch/TouchMatte.h"
+#include "Platform/PlatformError.h"
+
 #include <QCoro/QCoroTask>
+#include <QFile>
 #include <QString>
 #include <QUrl>
 
@@ -17,6 +21,14 @@ public:
     virtual QCoro::Task<QUrl> localFile(QString address) = 0;
     // The file's SHA-256 as 64 lower-case hex digits, or absent.
     virtual QCoro::Task<std::optional<QString>> digest(QUrl file) = 0;
+    // The touch matte in the image file; throws when it does not read.
+    virtual QCoro::Task<TouchMatte> touchMatte(QUrl file)
+    {
+        QFile reader(file.toLocalFile());
+        if (!reader.open(QIODevice::ReadOnly))
+            throw PlatformError(QString::fromLatin1("fileReadCorruptFile"));
+        co_return TouchMatte::fromImageData(reader.readAll());
+    }
 };
 
 } // namespace palvine

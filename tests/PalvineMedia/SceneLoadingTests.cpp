@@ -158,6 +158,47 @@ TEST_F(SceneLoadingTest, FailuresSaySoAndStaleRunsRecordNothing)
     EXPECT_TRUE(core->readyKinds().isEmpty());
 }
 
+TEST_F(SceneLoadingTest, SceneMediaShowsThePosterBringsTheCompanionInAndReadsTheMatte)
+{
+    QImage still(QSize(32, 18), QImage::Format_RGB32);
+    still.fill(Qt::red);
+    const QString poster = folder.filePath(s("poster.png"));
+    const QString empty = folder.filePath(s("empty.png"));
+    ASSERT_TRUE(still.save(poster) && still.save(empty));
+    source->files.insert(s("https://cdn/poster.png"), poster);
+    source->files.insert(s("https://cdn/empty.png"), empty);
+    source->files.insert(s("https://cdn/alpha.png"), poster);
+    ClientScene scene;
+    scene.id = s("s1");
+    scene.keyframeUrl = s("https://cdn/poster.png");
+    scene.emptyKeyframeUrl = s("https://cdn/empty.png");
+    scene.alphaUrl = s("https://cdn/alpha.png");
+    scene.clips = {clip("idle", "https://cdn/idle.mp4")};
+    core->arrival().begin(s("user"), s("mia"), core->generation(), s("cat"), false);
+    QList<QUrl> posters;
+    auto outcome = launch(core->loadSceneMedia(
+        scene, std::nullopt, {}, core->generation(), false, {}, source,
+        [](const QUrl& file) { return QImage(file.toLocalFile()); },
+        [&](const QUrl& file) {
+            posters.append(file);
+            return true;
+        }));
+    ASSERT_TRUE(testing::pump([&] { return outcome->done; }, clock.get(), 20000));
+    EXPECT_EQ(posters, QList<QUrl>{QUrl::fromLocalFile(poster)});
+    EXPECT_EQ(core->arrival().phase(), CompanionArrival::Phase::settled);
+    EXPECT_EQ(core->currentKind(), s("idle"));
+    EXPECT_TRUE(core->hasEmptyFrame());
+    ASSERT_TRUE(core->touchMatte());
+    EXPECT_TRUE(core->touchMatte()->isOpaque(0.5, 0.5));
+    EXPECT_TRUE(core->referencedFiles().contains(QUrl::fromLocalFile(empty)));
+
+    ClientScene bare;
+    auto none =
+        launch(core->loadSceneMedia(bare, std::nullopt, {}, core->generation(), false, {}, source, nullptr, nullptr));
+    ASSERT_TRUE(testing::pump([&] { return none->done; }, clock.get(), 20000));
+    EXPECT_EQ(core->statusText(), text("shell.still_image_no_delivered_footage_yet"));
+}
+
 TEST_F(SceneLoadingTest, PreparationPlansSoundsAndLayoutNamesTheRoom)
 {
     ClientScene scene;
