@@ -202,6 +202,17 @@ public:
     bool hasEmptyFrame() const { return !m_emptyFrame.isNull(); }
     const std::optional<TouchMatte>& touchMatte() const { return m_touchMatte; }
 
+    // Scene changes: a look change, a walk with a dissolve, a cross-fade or an instant swap to the
+    // media prepared in a staged core.
+    QCoro::Task<void> switchScene(CompanionPlaybackCore* staged, ClientScene scene, bool animated, bool instantAllowed,
+                                  bool walkRequired, bool forceWalk, std::function<void()> onAdopt,
+                                  CancellationToken token = {});
+    void adoptMedia(const CompanionPlaybackCore& staged);
+    bool isSceneChangeCurrent(const QUuid& journey, int generation, const std::optional<QUuid>& owner,
+                              const CancellationToken& token) const;
+    void unloadMedia();
+    QUuid sceneJourneyID() const { return m_sceneJourneyID; }
+
     // Scene steps: trips away and back, and the exit walk on its own.
     SceneHandover& sceneFlow() { return *m_sceneFlow; }
     bool isHandingOver() const { return m_sceneFlow->isHandingOver(); }
@@ -250,6 +261,25 @@ private:
                                           SlotPlayer* player, SpeechWindows idleExitWindows, double durationMs,
                                           CancellationToken token);
     bool isLoadCurrent(int generation, const QUuid& lease) const;
+    struct SceneChange {
+        QUuid journey;
+        int generation = 0;
+        std::optional<QUuid> owner;
+        CancellationToken token;
+    };
+    bool isCurrent(const SceneChange& change) const;
+    std::function<void()> adoptAndAnnounce(CompanionPlaybackCore* staged, std::function<void()> onAdopt);
+    QCoro::Task<void> runLookChange(QStringList steps, QString fromLook, CompanionPlaybackCore* staged,
+                                    std::function<void()> onAdopt, SceneChange change);
+    QCoro::Task<void> runExitPhase(SceneChange change);
+    QCoro::Task<void> runDissolvePhase(CompanionPlaybackCore* staged, qint64 dissolveMs, SceneChange change);
+    QCoro::Task<void> runEnterPhase(CompanionPlaybackCore* staged, std::function<void()> onAdopt, SceneChange change);
+    QCoro::Task<void> runFallbackPhase(CompanionPlaybackCore* staged, qint64 dissolveMs, std::function<void()> onAdopt,
+                                       SceneChange change);
+    QCoro::Task<void> holdFor(qint64 milliseconds, SceneChange change);
+    QCoro::Task<void> playSceneStep(QString kind, bool immediate, int fadeMs, std::optional<QUrl> file,
+                                    std::function<void()> onVisible, CancellationToken token);
+    QCoro::Task<void> awaitSceneClipEnd(QString kind, SceneChange change);
     QCoro::Task<void> loadPoster(std::optional<ClientScene> scene, std::optional<ClientHub> hub, int generation,
                                  std::shared_ptr<CompanionMediaSource> source, PosterShow showPoster,
                                  CancellationToken token);

@@ -41,16 +41,20 @@ public:
         return PlaybackCutPlan{QString::fromLatin1("now"), std::nullopt, std::nullopt, std::nullopt};
     };
     QList<PlaybackCutSource> asked;
+    std::optional<SceneWalkPlan> walkPlan;
+    QList<bool> exitReadyAsked;
 
     QCoro::Task<PlaybackCutPlan> cutPlan(std::optional<PlaybackCutSource> source, qint64) override
     {
         asked.append(source.value_or(PlaybackCutSource()));
         co_return answer(source.value_or(PlaybackCutSource()));
     }
-    QCoro::Task<SceneWalkPlan> sceneWalkPlan(ClientScene, bool, bool, bool) override
+    QCoro::Task<SceneWalkPlan> sceneWalkPlan(ClientScene, bool exitReady, bool, bool) override
     {
-        throw std::runtime_error("not planned here");
-        co_return SceneWalkPlan();
+        exitReadyAsked.append(exitReady);
+        if (!walkPlan)
+            throw std::runtime_error("not planned here");
+        co_return *walkPlan;
     }
     QCoro::Task<QList<CompanionSoundCue>> soundPlan(QString, ClientClip, QList<JSONValue>) override
     {
