@@ -108,6 +108,21 @@ TEST_F(GstSlotPlayerTest, RateChangeSpeedsPlaybackWithoutStalling)
     EXPECT_GT(frames, 20);
 }
 
+TEST_F(GstSlotPlayerTest, ClipWithItsOwnSoundPlaysMutedOrNot)
+{
+    // This machine has no sound device: the sound goes nowhere, the video still plays.
+    const auto sounding =
+        clips->h264(QString::fromLatin1("sounding"), QString::fromLatin1("green"), 64, 64, 0.5, 30, true);
+    GstSlotPlayer player;
+    player.setMuted(true);
+    player.replaceItem(sounding.path);
+    player.play();
+    ASSERT_TRUE(started(player));
+    player.setMuted(false);
+    EXPECT_FALSE(player.isMuted());
+    EXPECT_EQ(player.itemStatus(), SlotPlayer::ItemStatus::ready);
+}
+
 TEST_F(GstSlotPlayerTest, BrokenFileFailsTheItem)
 {
     const QString path = clips->folder() + QString::fromLatin1("/broken.mp4");

@@ -22,7 +22,7 @@ bool ClipFixture::run(const QStringList& arguments)
 }
 
 ClipFixture::Clip ClipFixture::h264(const QString& name, const QString& colour, int width, int height, double seconds,
-                                    int fps)
+                                    int fps, bool withSound)
 {
     const QString path = m_dir.filePath(name + QString::fromLatin1(".mp4"));
     const QString background =
@@ -30,11 +30,19 @@ ClipFixture::Clip ClipFixture::h264(const QString& name, const QString& colour, 
     const QString square = QString::fromLatin1("color=c=white:s=%1x%1:r=%2").arg(squareSize).arg(fps);
     const QString overlay =
         QString::fromLatin1("[0][1]overlay=x='n*%1':y=%2:shortest=1").arg(stepPerFrame).arg((height - squareSize) / 2);
-    run({QString::fromLatin1("-f"), QString::fromLatin1("lavfi"), QString::fromLatin1("-i"), background,
-         QString::fromLatin1("-f"), QString::fromLatin1("lavfi"), QString::fromLatin1("-i"), square,
-         QString::fromLatin1("-filter_complex"), overlay, QString::fromLatin1("-c:v"), QString::fromLatin1("libx264"),
-         QString::fromLatin1("-pix_fmt"), QString::fromLatin1("yuv420p"), QString::fromLatin1("-g"),
-         QString::number(fps), path});
+    QStringList arguments{
+        QString::fromLatin1("-f"), QString::fromLatin1("lavfi"), QString::fromLatin1("-i"), background,
+        QString::fromLatin1("-f"), QString::fromLatin1("lavfi"), QString::fromLatin1("-i"), square};
+    if (withSound)
+        arguments << QString::fromLatin1("-f") << QString::fromLatin1("lavfi") << QString::fromLatin1("-i")
+                  << QString::fromLatin1("sine=frequency=300:duration=%1").arg(seconds);
+    arguments << QString::fromLatin1("-filter_complex") << overlay << QString::fromLatin1("-c:v")
+              << QString::fromLatin1("libx264") << QString::fromLatin1("-pix_fmt") << QString::fromLatin1("yuv420p")
+              << QString::fromLatin1("-g") << QString::number(fps);
+    if (withSound)
+        arguments << QString::fromLatin1("-c:a") << QString::fromLatin1("aac") << QString::fromLatin1("-shortest");
+    arguments << path;
+    run(arguments);
     return {path, width, height, int(seconds * fps), fps};
 }
 

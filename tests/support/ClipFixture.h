@@ -21,7 +21,7 @@ public:
 
     // H.264 in MP4, opaque.
     Clip h264(const QString& name, const QString& colour, int width = 320, int height = 180, double seconds = 1.0,
-              int fps = 30);
+              int fps = 30, bool withSound = false);
     // VP9 with an alpha channel in WebM: the background is fully transparent, the square opaque.
     Clip vp9Alpha(const QString& name, int width = 160, int height = 160, double seconds = 1.0, int fps = 30);
 
