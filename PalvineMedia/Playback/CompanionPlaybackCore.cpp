@@ -373,7 +373,7 @@ void CompanionPlaybackCore::pauseUnlessCurrent(qint64 operation, int slot, SlotP
     player->pause();
 }
 
-bool CompanionPlaybackCore::nightAllows(const QString& kind) const
+bool CompanionPlaybackCore::nightHoldAdmits(const QString& kind) const
 {
     if (!m_night.holding)
         return true;
@@ -382,7 +382,7 @@ bool CompanionPlaybackCore::nightAllows(const QString& kind) const
     return kind == latin("sleepy_yawn") && currentKind() != latin("sleep_loop");
 }
 
-bool CompanionPlaybackCore::canLeaveSpeechNow(const QString& kind) const
+bool CompanionPlaybackCore::idleExitWindowOpen(const QString& kind) const
 {
     if (kind != latin("idle") || currentKind() != latin("speak_loop") || m_current < 0 || !m_verifiedSpeechMotion)
         return false;
@@ -441,7 +441,7 @@ QCoro::Task<void> CompanionPlaybackCore::play(QString kind, PlayOptions options,
     // Admission.
     if (!options.scene && m_arrival->phase() != CompanionArrival::Phase::settled)
         std::rethrow_exception(cancellation());
-    if (!nightAllows(kind))
+    if (!nightHoldAdmits(kind))
         std::rethrow_exception(cancellation());
     if (m_workoutActive && !options.workout && !options.scene)
         std::rethrow_exception(cancellation());
@@ -474,7 +474,7 @@ QCoro::Task<void> CompanionPlaybackCore::play(QString kind, PlayOptions options,
     const std::optional<QUuid> owner = m_owner;
 
     // Transition point.
-    if (!options.immediate && !canLeaveSpeechNow(kind)) {
+    if (!options.immediate && !idleExitWindowOpen(kind)) {
         try {
             co_await awaitCutPoint(requestID, options.priority, generation, owner, token);
         } catch (...) {
@@ -1268,14 +1268,14 @@ void CompanionPlaybackCore::stopSpeaking()
         }
         const SpeechWindows windows = m_verifiedSpeechMotion->idleExitWindows;
         startExitTask([=, this](CancellationToken token) {
-            return leaveSpeechAtWindow(near, generation, owner, operation, player, windows, duration, token);
+            return settleToIdleAtExitWindow(near, generation, owner, operation, player, windows, duration, token);
         });
         return;
     }
     resetSpeechMotion();
     const int generation = m_generation;
     const std::optional<QUuid> owner = m_owner;
-    startExitTask([=, this](CancellationToken token) { return leaveSpeechAtOnce(generation, owner, token); });
+    startExitTask([=, this](CancellationToken token) { return settleToIdle(generation, owner, token); });
 }
 
 QCoro::Task<void> CompanionPlaybackCore::stopSpeakingAndWait()
@@ -1285,18 +1285,18 @@ QCoro::Task<void> CompanionPlaybackCore::stopSpeakingAndWait()
         co_await qCoro(this, &CompanionPlaybackCore::exitTaskFinished);
 }
 
-QCoro::Task<void> CompanionPlaybackCore::leaveSpeechAtOnce(int generation, std::optional<QUuid> owner,
-                                                           CancellationToken token)
+QCoro::Task<void> CompanionPlaybackCore::settleToIdle(int generation, std::optional<QUuid> owner,
+                                                      CancellationToken token)
 {
     if (token.isCancelled() || m_speechActive || m_generation != generation || m_owner != owner)
         co_return;
     co_await playIgnoringErrors(latin("idle"), 2, token);
 }
 
-QCoro::Task<void> CompanionPlaybackCore::leaveSpeechAtWindow(bool near, int generation, std::optional<QUuid> owner,
-                                                             qint64 operation, SlotPlayer* player,
-                                                             SpeechWindows idleExitWindows, double durationMs,
-                                                             CancellationToken token)
+QCoro::Task<void> CompanionPlaybackCore::settleToIdleAtExitWindow(bool near, int generation, std::optional<QUuid> owner,
+                                                                  qint64 operation, SlotPlayer* player,
+                                                                  SpeechWindows idleExitWindows, double durationMs,
+                                                                  CancellationToken token)
 {
     const auto stale = [&] {
         return token.isCancelled() || m_generation != generation || m_owner != owner || m_operation != operation;

@@ -243,8 +243,8 @@ private:
     void setBoundaryReady(std::optional<qint64> value);
     void dropPendingRequest(quint64 id);
     void pauseUnlessCurrent(qint64 operation, int slot, SlotPlayer* player, const CancellationToken& token);
-    bool nightAllows(const QString& kind) const;
-    bool canLeaveSpeechNow(const QString& kind) const;
+    bool nightHoldAdmits(const QString& kind) const;
+    bool idleExitWindowOpen(const QString& kind) const;
     void animateOpacity(StageLayer& layer, double from, double to, int fadeMs);
     void startSoundPlan(const QString& kind, int priority);
     void observeEnd(qint64 operation, int generation, int slot, QString kind);
@@ -256,10 +256,10 @@ private:
     // The seek of a segment-looping player completes in place, so the restart needs no wait.
     void restartInPlace(int slot, const std::function<bool()>& check);
     QCoro::Task<void> playIgnoringErrors(QString kind, int priority, CancellationToken token);
-    QCoro::Task<void> leaveSpeechAtOnce(int generation, std::optional<QUuid> owner, CancellationToken token);
-    QCoro::Task<void> leaveSpeechAtWindow(bool near, int generation, std::optional<QUuid> owner, qint64 operation,
-                                          SlotPlayer* player, SpeechWindows idleExitWindows, double durationMs,
-                                          CancellationToken token);
+    QCoro::Task<void> settleToIdle(int generation, std::optional<QUuid> owner, CancellationToken token);
+    QCoro::Task<void> settleToIdleAtExitWindow(bool near, int generation, std::optional<QUuid> owner, qint64 operation,
+                                               SlotPlayer* player, SpeechWindows idleExitWindows, double durationMs,
+                                               CancellationToken token);
     bool isLoadCurrent(int generation, const QUuid& lease) const;
     struct SceneChange {
         QUuid journey;
