@@ -156,7 +156,8 @@ struct Stage {
     QImage canvas;
     int painted = 0;
 
-    explicit Stage(const QString& path)
+    // The stage at the clip's own size, as a window showing it at 1:1 would paint it.
+    Stage(const QString& path, QSize size)
     {
         CompanionPlaybackCore::Style style;
         style.notReady = [] { return std::make_exception_ptr(std::runtime_error("not ready")); };
@@ -165,7 +166,7 @@ struct Stage {
         core->setFiles({{s("idle"), QUrl::fromLocalFile(path)}});
         core->claim(QUuid::createUuid(), false);
         stage = std::make_unique<CompanionStage>(core.get());
-        canvas = QImage(QSize(1280, 720), QImage::Format_ARGB32_Premultiplied);
+        canvas = QImage(size, QImage::Format_ARGB32_Premultiplied);
         // What a visible stage does on each new frame: paint it.
         QObject::connect(core.get(), &CompanionPlaybackCore::stageChanged, core.get(), [this] {
             QPainter painter(&canvas);
@@ -199,10 +200,10 @@ void playRaw(benchmark::State& state, const QString& path)
         bareRun(path, false);
 }
 
-void playStage(benchmark::State& state, const QString& path)
+void playStage(benchmark::State& state, const QString& path, QSize size)
 {
     for (auto _ : state) {
-        Stage stage(path);
+        Stage stage(path, size);
         stage.play();
         runEvents(2000);
         state.counters["frames"] = stage.painted;
@@ -218,7 +219,7 @@ void firstRaw(benchmark::State& state)
 void firstStage(benchmark::State& state)
 {
     for (auto _ : state) {
-        Stage stage(clips().h264);
+        Stage stage(clips().h264, QSize(1280, 720));
         QElapsedTimer timer;
         timer.start();
         stage.play();
@@ -284,7 +285,7 @@ int main(int argc, char** argv)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(3);
     benchmark::RegisterBenchmark("idle_720p30_h264/stage",
-                                 [](benchmark::State& state) { playStage(state, clips().h264); })
+                                 [](benchmark::State& state) { playStage(state, clips().h264, QSize(1280, 720)); })
         ->MeasureProcessCPUTime()
         ->UseRealTime()
         ->Unit(benchmark::kMillisecond)
@@ -295,7 +296,7 @@ int main(int argc, char** argv)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(3);
     benchmark::RegisterBenchmark("vp9_alpha_640/stage",
-                                 [](benchmark::State& state) { playStage(state, clips().alpha); })
+                                 [](benchmark::State& state) { playStage(state, clips().alpha, QSize(640, 640)); })
         ->MeasureProcessCPUTime()
         ->UseRealTime()
         ->Unit(benchmark::kMillisecond)
