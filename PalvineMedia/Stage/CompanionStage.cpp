@@ -95,7 +95,7 @@ void CompanionStage::paintStage(QPainter& painter, const QRect& area) const
         paintLayer(layer, layer.contents);
     painter.setOpacity(1);
     if (!animating && m_animationTick.isActive())
-        const_cast<QTimer&>(m_animationTick).stop();
+        m_animationTick.stop();
 }
 
 } // namespace palvine

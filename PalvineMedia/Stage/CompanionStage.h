@@ -27,7 +27,8 @@ private:
     void onStageChanged();
 
     QPointer<CompanionPlaybackCore> m_core;
-    QTimer m_animationTick;
+    // Stopped from painting once no animation runs any more.
+    mutable QTimer m_animationTick;
 };
 
 } // namespace palvine
