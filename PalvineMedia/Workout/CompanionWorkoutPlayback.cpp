@@ -5,8 +5,6 @@
 #include "PalvineModels/Text/NativeCopy.h"
 #include "Platform/Async/CancellationError.h"
 
-#include <QDateTime>
-
 #include <QSet>
 #include <array>
 
@@ -212,9 +210,10 @@ void CompanionWorkoutPlayback::fail(const QUuid& epoch)
 QCoro::Task<bool> CompanionWorkoutPlayback::finish(CancellationToken token)
 {
     end();
-    const QDateTime deadline = QDateTime::currentDateTimeUtc().addSecs(30);
+    // The 30 s limit runs on the monotonic clock: a change of the wall clock neither ends nor stretches it.
     std::shared_ptr<Clock> clock = m_core ? m_core->clockShared() : Clock::shared();
-    while (m_core && m_core->isWorkoutActive() && m_core->isActive() && QDateTime::currentDateTimeUtc() < deadline &&
+    const auto deadline = clock->monotonicNow() + 30s;
+    while (m_core && m_core->isWorkoutActive() && m_core->isActive() && clock->monotonicNow() < deadline &&
            !token.isCancelled()) {
         try {
             co_await clock->sleep(200ms, token);

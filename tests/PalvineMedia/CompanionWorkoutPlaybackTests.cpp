@@ -117,6 +117,17 @@ TEST_F(WorkoutTest, WalksToThePlaceLoopsTheRestAndComesHome)
     EXPECT_FALSE(core->isWorkoutActive());
 }
 
+TEST_F(WorkoutTest, FinishBringsTheCompanionHomeAndSaysSo)
+{
+    ASSERT_TRUE(workout->start(s("gym")));
+    settle();
+    std::optional<bool> finished;
+    auto waiting = launch([&]() -> QCoro::Task<void> { finished = co_await workout->finish(); }());
+    settle();
+    EXPECT_EQ(finished, true);
+    EXPECT_FALSE(core->isWorkoutActive());
+}
+
 TEST_F(WorkoutTest, AMissingStationRestClipDoesNotSpinTheStepLoop)
 {
     ASSERT_TRUE(workout->start(s("gym")));
