@@ -58,7 +58,7 @@ TEST(PrivateFolders, StoresMakeOnlyPrivateFoldersAndFiles)
         QTemporaryDir base;
         ASSERT_TRUE(base.isValid());
         item.use(base.path());
-        EXPECT_EQ(test::notPrivateBelow(base.path()), QStringList()) << item.what;
+        EXPECT_EQ(test::notPrivateBelow(base.path()).join(QStringLiteral(", ")).toStdString(), "") << item.what;
     }
     ::umask(previous);
 }
