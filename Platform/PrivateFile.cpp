@@ -104,4 +104,29 @@ void PrivateFile::write(const QByteArray& data, const QString& path)
         fail("sync folder", path, syncError);
 }
 
+void PrivateFile::create(const QString& path)
+{
+    if (path.isEmpty())
+        throw PlatformError(QStringLiteral("private file needs a file path"));
+    const QByteArray name = QFile::encodeName(path);
+    int fd = -1;
+    do {
+        fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, S_IRUSR | S_IWUSR);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        fail("create", path, errno);
+    struct stat status{};
+    int error = 0;
+    if (::fstat(fd, &status) != 0)
+        error = errno;
+    else if (S_ISREG(status.st_mode) && (status.st_mode & 07777) != (S_IRUSR | S_IWUSR) &&
+             ::fchmod(fd, S_IRUSR | S_IWUSR) != 0)
+        error = errno;
+    ::close(fd);
+    if (error != 0)
+        fail("chmod", path, error);
+    if (!S_ISREG(status.st_mode))
+        throw PlatformError(QStringLiteral("private file %1 is not a regular file").arg(path));
+}
+
 } // namespace palvine

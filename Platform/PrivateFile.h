@@ -14,6 +14,11 @@ public:
 
     // Throws PlatformError naming the failed step; on failure the old file is left as it was.
     static void write(const QByteArray& data, const QString& path);
+
+    // Makes an empty file with mode 0600 when none is there, and closes an existing one to others
+    // (0600) without touching its contents. For files another writer replaces in place (QSaveFile keeps
+    // the mode of the file it replaces). Throws PlatformError.
+    static void create(const QString& path);
 };
 
 } // namespace palvine

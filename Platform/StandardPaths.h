@@ -25,7 +25,8 @@ public:
     // $XDG_CONFIG_HOME (default ~/.config): where the standard user defaults live.
     static QString configuration();
 
-    // Makes the folder and its missing parents (0700) when needed and answers it.
+    // Makes the folder and its missing parents (0700) when needed and answers it. Every folder the
+    // application makes goes through here; its files through PrivateFile (0600).
     static QString folder(const QString& path);
 };
 

@@ -2,10 +2,12 @@
 
 #include "Platform/Log.h"
 #include "Platform/PlatformError.h"
+#include "Platform/PrivateFile.h"
 #include "Platform/StandardPaths.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -41,6 +43,12 @@ bool readJSON(QIODevice& device, QSettings::SettingsMap& map)
             QFile::remove(aside);
             QFile::rename(file->fileName(), aside);
             qCWarning(logUserDefaults) << "unreadable file=" << file->fileName() << "movedTo=" << aside;
+            try {
+                // The write that follows replaces this file and keeps its mode.
+                PrivateFile::create(file->fileName());
+            } catch (const PlatformError& error) {
+                qCWarning(logUserDefaults) << "not private file=" << file->fileName() << "error=" << error.message();
+            }
         }
         return false;
     }
@@ -74,6 +82,18 @@ QString settingsKey(const QString& key)
     escaped.replace(u'/', QStringLiteral("%2F"));
     escaped.replace(u'\\', QStringLiteral("%5C"));
     return escaped;
+}
+
+// QSettings replaces the file through QSaveFile, which keeps the mode of the file it replaces but makes
+// a new one readable by others: the folder and the file are made private before every write.
+void makePrivate(const QString& fileName)
+{
+    try {
+        StandardPaths::folder(QFileInfo(fileName).absolutePath());
+        PrivateFile::create(fileName);
+    } catch (const PlatformError& error) {
+        qCWarning(logUserDefaults) << "not private file=" << fileName << "error=" << error.message();
+    }
 }
 
 void checkFileName(const QString& name)
@@ -153,6 +173,7 @@ void UserDefaults::store(const QString& key, QLatin1String type, const QJsonValu
     {
         const QMutexLocker locker(&m_mutex);
         const QJsonObject entry{{QLatin1String("type"), type}, {QLatin1String("value"), value}};
+        makePrivate(m_settings.fileName());
         m_settings.setValue(settingsKey(key), QVariant::fromValue(QJsonValue(entry)));
         m_settings.sync();
         // QSettings keeps its first error; a format error of an earlier read is not a write failure.
@@ -280,6 +301,7 @@ void UserDefaults::remove(const QString& key)
         return;
     {
         const QMutexLocker locker(&m_mutex);
+        makePrivate(m_settings.fileName());
         m_settings.remove(settingsKey(key));
         m_settings.sync();
     }

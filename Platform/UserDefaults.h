@@ -16,7 +16,8 @@ namespace palvine {
 // application writes. Keys are taken exactly as given ("palvine.water.log"): no character makes a
 // group. Each value keeps its type on disk; a getter answers absent when the key is missing or holds
 // another type. Every write reaches the disk before the setter returns; every read first picks up
-// what another process wrote. The object is safe to use from any thread.
+// what another process wrote. The file is readable by the user only (0600, in folders of 0700).
+// The object is safe to use from any thread.
 class UserDefaults : public QObject {
     Q_OBJECT
 public:

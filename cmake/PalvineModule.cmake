@@ -7,11 +7,14 @@ function(palvine_apply_flags target)
   endif()
 endfunction()
 
-# palvine_add_module(<Name> ALIAS <Alias> [DEPENDS <targets>...] [EXCLUDE_DIRS <subfolders>...])
+# palvine_add_module(<Name> ALIAS <Alias> [DEPENDS <targets>...] [PRIVATE_DEPENDS <targets>...]
+#                    [EXCLUDE_DIRS <subfolders>...])
+# DEPENDS are what the module's headers expose to its dependants; PRIVATE_DEPENDS only its sources use.
 # EXCLUDE_DIRS are subfolders that build as libraries of their own.
+# Which modules may include which is checked by scripts/check-layers.
 # Sources are every .cpp/.h under the module folder but a program's main.cpp; resources every .qrc.
 function(palvine_add_module name)
-  cmake_parse_arguments(ARG "" "ALIAS" "DEPENDS;EXCLUDE_DIRS" ${ARGN})
+  cmake_parse_arguments(ARG "" "ALIAS" "DEPENDS;PRIVATE_DEPENDS;EXCLUDE_DIRS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
   list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp) # a program's entry is not library code
@@ -21,7 +24,7 @@ function(palvine_add_module name)
   add_library(${name} STATIC ${sources})
   add_library(Palvine::${ARG_ALIAS} ALIAS ${name})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/generated)
-  target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} PRIVATE ${ARG_PRIVATE_DEPENDS})
   palvine_apply_flags(${name})
 
   # Files under <Module>/Resources/ are compiled in as :/<Module>/<path>.

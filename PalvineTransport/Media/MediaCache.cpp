@@ -39,8 +39,7 @@ bool isRegularFile(const QFileInfo& info)
 
 void makeFolder(const QString& path)
 {
-    if (!QDir().mkpath(path))
-        throw PlatformError(QStringLiteral("media cache folder cannot be made: %1").arg(path));
+    StandardPaths::folder(path);
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 

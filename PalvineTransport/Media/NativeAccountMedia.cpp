@@ -156,8 +156,7 @@ void NativeAccountMedia::activate(const QString& account)
     if (previous)
         previous->clear();
 
-    if (!QDir().mkpath(m_root))
-        throw PlatformError(QStringLiteral("account media folder cannot be made: %1").arg(m_root));
+    StandardPaths::folder(m_root);
     const QString folder = accountFolder(account);
     const QString folderName = QFileInfo(folder).fileName();
     const QFileInfoList entries =

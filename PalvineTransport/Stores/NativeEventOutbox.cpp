@@ -133,8 +133,7 @@ void NativeEventOutbox::enqueue(const JSONValue& event, const QString& account, 
     if (!isValid(event) || account.isEmpty())
         throw PalvineError::invalidResponse();
     const QString folder = directory(account, origin, companionID);
-    if (!QDir().mkpath(folder))
-        throw PlatformError(QStringLiteral("cannot create the event queue folder"));
+    StandardPaths::folder(folder);
     const QString file = eventFile(folder, event);
 
     if (QFileInfo::exists(file)) {

@@ -103,8 +103,7 @@ QCoro::Task<QString> NativeGameFilmLoader::file(QUrl address, QUrl origin, Cance
         throw PalvineError::invalidResponse();
     token.checkCancelled();
 
-    if (!QDir().mkpath(m_directory))
-        throw PlatformError(QString::fromLatin1("cannot create the film folder"));
+    StandardPaths::folder(m_directory);
     const QString path =
         m_directory + u'/' + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() + QString::fromLatin1(".mp4");
     PrivateFile::write(body, path);

@@ -109,8 +109,7 @@ void NativeSnapshotStore::activate(const QString& account)
 {
     m_account = account;
     try {
-        if (!QDir().mkpath(m_root))
-            failWith(QStringLiteral("cannot create the snapshot folder"));
+        StandardPaths::folder(m_root);
         const QString keep = hashedName(account);
         const QFileInfoList entries = QDir(m_root).entryInfoList(
             QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
@@ -119,8 +118,7 @@ void NativeSnapshotStore::activate(const QString& account)
                 deleteEntry(entry);
         }
         const QString folder = m_root + u'/' + keep;
-        if (!QDir().mkpath(folder))
-            failWith(QStringLiteral("cannot create the account folder"));
+        StandardPaths::folder(folder);
         if (::chmod(QFile::encodeName(folder).constData(), S_IRWXU) != 0)
             failWith(QStringLiteral("cannot protect the account folder: %1")
                          .arg(QString::fromLocal8Bit(std::strerror(errno))));

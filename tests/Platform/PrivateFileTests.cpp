@@ -1,5 +1,6 @@
 #include "Platform/PlatformError.h"
 #include "Platform/PrivateFile.h"
+#include "tests/support/FileMode.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,13 +15,6 @@
 using namespace palvine;
 
 namespace {
-
-mode_t modeOf(const QString& path)
-{
-    struct stat info{};
-    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
-    return info.st_mode & 07777;
-}
 
 QByteArray contents(const QString& path)
 {
@@ -50,7 +44,7 @@ TEST(PrivateFile, ReplacesAWiderFileWithOwnerOnlyContents)
     PrivateFile::write("new contents", path);
 
     EXPECT_EQ(contents(path), "new contents");
-    EXPECT_EQ(modeOf(path), mode_t(0600));
+    EXPECT_EQ(palvine::test::fileMode(path), mode_t(0600));
     EXPECT_EQ(entries(dir.path()), QStringList{"store.json"}); // no temporary file left behind
 }
 
@@ -61,7 +55,7 @@ TEST(PrivateFile, NewFileIsOwnerOnlyEvenWithAPermissiveUmask)
     const mode_t previous = ::umask(0);
     PrivateFile::write(QByteArray(), path);
     ::umask(previous);
-    EXPECT_EQ(modeOf(path), mode_t(0600));
+    EXPECT_EQ(palvine::test::fileMode(path), mode_t(0600));
     EXPECT_TRUE(contents(path).isEmpty());
 }
 
@@ -112,4 +106,43 @@ TEST(PrivateFile, AWriteThatRunsOutOfSpaceKeepsTheOldFile)
 
     EXPECT_EQ(contents(path), "old");
     EXPECT_EQ(entries(dir.path()), QStringList{QString(250, u'n')});
+}
+
+TEST(PrivateFile, CreateClosesAFileToOthersAndKeepsItsContents)
+{
+    QTemporaryDir dir;
+    const mode_t previous = ::umask(0);
+    struct Case {
+        const char* what;
+        QByteArray existing; // null: no file yet
+        mode_t mode;
+    };
+    const Case cases[] = {
+        {"missing", QByteArray(), 0},
+        {"readable by all", "contents", 0644},
+        {"owner read only", "kept", 0400},
+        {"already private", "same", 0600},
+    };
+    for (const Case& item : cases) {
+        const QString path = dir.filePath(QString::fromLatin1(item.what));
+        if (!item.existing.isNull()) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(item.existing);
+            file.close();
+            ::chmod(QFile::encodeName(path).constData(), item.mode);
+        }
+        if (item.mode == 0400 && ::geteuid() != 0) {
+            // Not writable by its owner: refused, and left as it was.
+            EXPECT_THROW(PrivateFile::create(path), PlatformError) << item.what;
+            EXPECT_EQ(palvine::test::fileMode(path), mode_t(0400)) << item.what;
+            continue;
+        }
+        PrivateFile::create(path);
+        EXPECT_EQ(palvine::test::fileMode(path), mode_t(0600)) << item.what;
+        EXPECT_EQ(contents(path), item.existing.isNull() ? QByteArray() : item.existing) << item.what;
+    }
+    ::umask(previous);
+    EXPECT_THROW(PrivateFile::create(dir.path()), PlatformError);
+    EXPECT_THROW(PrivateFile::create(dir.filePath(QStringLiteral("missing folder/file"))), PlatformError);
 }

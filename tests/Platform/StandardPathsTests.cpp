@@ -1,5 +1,6 @@
 #include "Platform/PlatformError.h"
 #include "Platform/StandardPaths.h"
+#include "tests/support/FileMode.h"
 #include "tests/support/TemporaryHome.h"
 
 #include <QDir>
@@ -38,13 +39,6 @@ private:
     std::vector<std::pair<const char*, std::optional<QByteArray>>> m_saved;
 };
 
-mode_t modeOf(const QString& path)
-{
-    struct stat status{};
-    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0) << path.toStdString();
-    return status.st_mode & 07777;
-}
-
 } // namespace
 
 TEST_F(StandardPathsTest, FoldersAreMadeUserOnlyUnderTheXDGDirectories)
@@ -70,9 +64,9 @@ TEST_F(StandardPathsTest, FoldersAreMadeUserOnlyUnderTheXDGDirectories)
         const QString folder = item.folder();
         EXPECT_EQ(folder, path() + item.expected);
         EXPECT_TRUE(QFileInfo(folder).isDir()) << folder.toStdString();
-        EXPECT_EQ(modeOf(folder), item.mode) << folder.toStdString();
+        EXPECT_EQ(palvine::test::fileMode(folder), item.mode) << folder.toStdString();
     }
-    EXPECT_EQ(modeOf(path() + QStringLiteral("/.local")), 0700u); // missing parents too
+    EXPECT_EQ(palvine::test::fileMode(path() + QStringLiteral("/.local")), 0700u); // missing parents too
 }
 
 TEST_F(StandardPathsTest, TemporaryFallsBackToAPrivateFolderOfTheSystemTemporaryFolder)
@@ -81,7 +75,7 @@ TEST_F(StandardPathsTest, TemporaryFallsBackToAPrivateFolderOfTheSystemTemporary
     qputenv("TMPDIR", path().toUtf8());
     const QString expected = path() + QStringLiteral("/palvine-") + QString::number(::getuid());
     EXPECT_EQ(StandardPaths::temporary(), expected);
-    EXPECT_EQ(modeOf(expected), 0700u);
+    EXPECT_EQ(palvine::test::fileMode(expected), 0700u);
 
     // Someone else's (or an open) folder of that name is refused, not used.
     ASSERT_EQ(::chmod(QFile::encodeName(expected).constData(), 0755), 0);

@@ -1,7 +1,9 @@
 #include "Platform/PlatformError.h"
 #include "Platform/UserDefaults.h"
+#include "tests/support/FileMode.h"
 #include "tests/support/TemporaryHome.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -11,6 +13,7 @@
 
 #include <cmath>
 #include <limits>
+#include <sys/stat.h>
 
 using palvine::UserDefaults;
 
@@ -157,4 +160,50 @@ TEST_F(UserDefaultsTest, BrokenFileIsKeptAsideAndTheStoreStartsEmpty)
     QFile aside(fileName + QStringLiteral(".broken"));
     ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
     EXPECT_EQ(aside.readAll(), QByteArray("{ not json"));
+}
+
+TEST_F(UserDefaultsTest, FilesAndFoldersArePrivateWhateverTheUmask)
+{
+    using palvine::test::fileMode;
+    const mode_t previous = ::umask(022);
+    struct Case {
+        const char* what;
+        QByteArray existing; // null: no file yet
+    };
+    const Case cases[] = {
+        {"a new file in new folders", QByteArray()},
+        {"a readable file of an earlier version", R"({"old": {"type": "string", "value": "kept"}})"},
+        {"a broken file that is put aside", "{ not json"},
+    };
+    for (const Case& item : cases) {
+        const QString folder = path() + QStringLiteral("/defaults/") + QString::fromLatin1(item.what);
+        const QString fileName = folder + QStringLiteral("/store.json");
+        if (!item.existing.isNull()) {
+            ASSERT_TRUE(QDir().mkpath(folder));
+            QFile file(fileName);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(item.existing);
+            file.close();
+            ASSERT_EQ(fileMode(fileName), 0644u);
+        }
+        UserDefaults defaults(fileName);
+        defaults.setString(QStringLiteral("key"), QStringLiteral("value"));
+        defaults.remove(QStringLiteral("gone"));
+
+        EXPECT_EQ(fileMode(fileName), 0600u) << item.what;
+        EXPECT_EQ(UserDefaults(fileName).stringValue(QStringLiteral("key")), QStringLiteral("value")) << item.what;
+        // QSettings' lock and temporary files are gone once a write returns.
+        QStringList left = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+        left.removeAll(QStringLiteral("store.json.broken"));
+        EXPECT_EQ(left, QStringList{QStringLiteral("store.json")}) << item.what;
+    }
+    EXPECT_EQ(fileMode(path() + QStringLiteral("/defaults")), 0700u);
+
+    // The standard store: the file QSettings writes and the folders made for it.
+    UserDefaults& standard = UserDefaults::standard();
+    standard.setBool(QStringLiteral("menuBarVisible"), true);
+    EXPECT_EQ(fileMode(standard.fileName()), 0600u);
+    EXPECT_EQ(fileMode(path() + QStringLiteral("/.config")), 0700u);
+    EXPECT_EQ(fileMode(path() + QStringLiteral("/.config/palvine")), 0700u);
+    ::umask(previous);
 }
