@@ -40,14 +40,19 @@ function(palvine_add_module name)
   endif()
 endfunction()
 
-# palvine_add_test_program(<Name> SOURCES_DIR <dir> DEPENDS <targets>...)
+# palvine_add_test_program(<Name> SOURCES_DIR <dir> DEPENDS <targets>... [LOCKS <resources>...])
 # One GoogleTest program per module; tests are listed before they run so that listing needs no display.
+# LOCKS name shared resources (a well-known name on the test session bus) that its tests take one at a
+# time, also against other programs' tests that name the same lock.
 function(palvine_add_test_program name)
-  cmake_parse_arguments(ARG "" "SOURCES_DIR" "DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SOURCES_DIR" "DEPENDS;LOCKS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_SOURCES_DIR}/*.cpp ${ARG_SOURCES_DIR}/*.h ${ARG_SOURCES_DIR}/*.qrc)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} Palvine::TestSupport GTest::gtest GTest::gmock)
   palvine_apply_flags(${name})
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 120)
+  set(properties TIMEOUT 120)
+  if(ARG_LOCKS)
+    list(APPEND properties RESOURCE_LOCK ${ARG_LOCKS})
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()

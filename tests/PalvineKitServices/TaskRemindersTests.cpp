@@ -184,6 +184,8 @@ TEST_F(TaskRemindersTest, DoneOnTheDesktopNotificationCompletesTheTaskAtTheServi
     EXPECT_TRUE(shown.body.contains(QStringLiteral("Water the basil")));
     ASSERT_TRUE(shown.actions.contains(QStringLiteral("palvine.task.done")));
 
+    // A click is accepted only once the centre has the server's answer with the notification's id.
+    ASSERT_TRUE(test::spinUntil([&] { return !center->deliveredNotifications().isEmpty(); }));
     server->invoke(shown.id, QStringLiteral("palvine.task.done"));
     ASSERT_TRUE(test::spinUntil([&] { return !taskIDs().contains(QStringLiteral("t-1")); }));
     // t-1 came from a note: the note is marked done.
