@@ -7,6 +7,9 @@
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
 
+#include <algorithm>
+#include <cstring>
+
 namespace palvine {
 
 namespace {
@@ -20,6 +23,31 @@ public:
 };
 
 constexpr int maximumRedirects = 16;
+
+// A request body that can be read once. Qt's HTTP layer re-sends a request on its own when the
+// connection ends before any answer byte, and it can only do that by rewinding the body: a body that
+// refuses to rewind makes it report the lost connection instead, so every send reaches the server at
+// most once and the retry rules stay the client's. Random access, so Qt knows its size up front; the
+// price is a "Content-Length: 0" on requests without a body.
+class OneShotBody final : public QIODevice {
+public:
+    explicit OneShotBody(QByteArray bytes) : m_bytes(std::move(bytes)) { open(QIODevice::ReadOnly); }
+
+    bool reset() override { return false; }
+    qint64 size() const override { return m_bytes.size(); }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        const qint64 count = std::clamp(qint64(m_bytes.size()) - pos(), qint64(0), maxSize);
+        std::memcpy(data, m_bytes.constData() + pos(), size_t(count));
+        return count;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray m_bytes;
+};
 
 // Errors Qt reports for an answer that did arrive with an HTTP status outside 2xx.
 bool isStatusError(QNetworkReply::NetworkError error)
@@ -116,9 +144,20 @@ QNetworkReply* NetworkSession::start(QNetworkRequest request, const QByteArray& 
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    if (method == "GET" && body.isEmpty())
-        return m_manager->get(request);
-    return m_manager->sendCustomRequest(request, method, body);
+    // Qt asks caches along the way for a fresh answer only on its own GET, which this is not.
+    const QVariant cacheLoad = request.attribute(QNetworkRequest::CacheLoadControlAttribute);
+    const bool fresh = cacheLoad.isValid() && cacheLoad.toInt() == QNetworkRequest::AlwaysNetwork;
+    if (method == "GET" && fresh && !request.hasRawHeader("Cache-Control")) {
+        request.setRawHeader("Cache-Control", "no-cache");
+        request.setRawHeader("Pragma", "no-cache");
+    }
+    // Unbuffered, so Qt reads the one-shot body itself rather than a rewindable copy of it.
+    request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+    request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
+    auto* device = new OneShotBody(body);
+    QNetworkReply* reply = m_manager->sendCustomRequest(request, method, device);
+    device->setParent(reply);
+    return reply;
 }
 
 HttpReply NetworkSession::head(QNetworkReply* reply)
