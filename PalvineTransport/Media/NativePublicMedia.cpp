@@ -1,5 +1,6 @@
 #include "PalvineTransport/Media/NativePublicMedia.h"
 
+#include "PalvineModels/Core/AddressUserInfo.h"
 #include "PalvineModels/Core/PalvineError.h"
 #include "PalvineModels/Life/NativeMediaTransfers.h"
 #include "PalvineTransport/Stores/BoundedDownload.h"
@@ -65,7 +66,7 @@ void NativePublicMedia::keepLease(const QUrl& address, const MediaCacheLease& le
 
 QCoro::Task<QString> NativePublicMedia::acquire(QUrl address, CancellationToken token)
 {
-    if (address.scheme() != QLatin1String("https") || !address.userName().isEmpty() || !address.password().isEmpty() ||
+    if (address.scheme() != QLatin1String("https") || hasUserInfo(address) ||
         address.path(QUrl::FullyDecoded).startsWith(QLatin1String("/api/")))
         throw PalvineError::invalidResponse();
 

@@ -3,6 +3,7 @@
 #include "PalvineModels/Attachments/AttachmentRoute.h"
 #include "PalvineModels/Attachments/NativeAttachmentSource.h"
 #include "PalvineModels/Catalogue/BundledAmbience.h"
+#include "PalvineModels/Core/AddressUserInfo.h"
 #include "PalvineModels/Core/PalvineError.h"
 #include "PalvineModels/Life/NativeMediaTransfers.h"
 #include "PalvineModels/Text/NativeCopy.h"
@@ -395,7 +396,7 @@ QCoro::Task<QByteArray> PalvineClient::protectedMedia(QString reference, Cancell
     const QUrl base = m_configuration.baseURL();
     const Resolved resolved = resolveReference(reference, base);
     const QUrl address = resolved.address;
-    if (!address.userName().isEmpty() || !address.password().isEmpty())
+    if (hasUserInfo(address))
         throw PalvineError::invalidResponse();
     const QString path = address.path(QUrl::FullyDecoded);
     const std::optional<QString>& query = resolved.written.query;
@@ -580,7 +581,7 @@ QCoro::Task<ServiceRequest> PalvineClient::skillMediaRequest(QString companionID
     const QString companion = checkedIdentifier(companionID);
     const Resolved resolved = resolveReference(media, m_configuration.baseURL());
     const QUrl& address = resolved.address;
-    if (!address.userName().isEmpty() || !address.password().isEmpty() || address.hasFragment())
+    if (hasUserInfo(address) || address.hasFragment())
         throw PalvineError::invalidResponse();
     if (!resolved.sameOrigin)
         throw PalvineError::invalidResponse();
