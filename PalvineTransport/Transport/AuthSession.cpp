@@ -70,7 +70,7 @@ AuthSession::AuthSession(APIConfiguration configuration, std::shared_ptr<Credent
                          QObject* parent)
     : QObject(parent), m_configuration(std::move(configuration)), m_store(std::move(store)),
       m_clock(options.clock ? std::move(options.clock) : Clock::shared()),
-      m_session(new NetworkSession(options.trustedCertificates + PalvineClient::certificatesFromEnvironment(), this))
+      m_session(new NetworkSession(options.trustedCertificates, this))
 {
 }
 

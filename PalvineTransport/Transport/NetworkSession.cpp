@@ -3,6 +3,10 @@
 #include "PalvineModels/Core/PalvineError.h"
 #include "PalvineTransport/Transport/URLError.h"
 #include "Platform/Async/CancellationError.h"
+#include "Platform/BundleInfo.h"
+#include "Platform/Log.h"
+
+#include <QFile>
 
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
@@ -13,6 +17,8 @@
 namespace palvine {
 
 namespace {
+
+PALVINE_LOG_CATEGORY(logTransport, "com.palvine.app", "Transport")
 
 // A jar that neither keeps nor sends cookies: the service authenticates with the bearer token only.
 class NoCookieJar final : public QNetworkCookieJar {
@@ -136,11 +142,47 @@ NetworkSession::NetworkSession(QList<QSslCertificate> trustedCertificates, Redir
     m_manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
     if (!trustedCertificates.isEmpty())
         m_ssl.setCaCertificates(m_ssl.caCertificates() + trustedCertificates);
+    m_hostTrust = HostTrust::fromDevelopmentEnvironment();
+    if (m_hostTrust) {
+        m_hostSsl = m_ssl;
+        m_hostSsl.setCaCertificates(m_ssl.caCertificates() + m_hostTrust->certificates);
+    }
+}
+
+const QSslConfiguration& NetworkSession::sslConfiguration(const QUrl& address) const
+{
+    if (m_hostTrust && address.host().compare(m_hostTrust->host, Qt::CaseInsensitive) == 0)
+        return m_hostSsl;
+    return m_ssl;
+}
+
+std::optional<HostTrust> HostTrust::fromDevelopmentEnvironment()
+{
+    const std::optional<QString> path = BundleInfo::developmentVariable("PALVINE_TRUSTED_CERTIFICATE");
+    if (!path || path->isEmpty())
+        return std::nullopt;
+    const std::optional<QString> service = BundleInfo::string(QString::fromLatin1(BundleInfo::serviceAddressKey));
+    const QString host = service ? QUrl(*service).host() : QString();
+    if (host.isEmpty()) {
+        qCWarning(logTransport) << "trusted_certificate_unused reason=no_service_address";
+        return std::nullopt;
+    }
+    QFile file(*path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCWarning(logTransport) << "trusted_certificate_unreadable path=" << *path << file.errorString();
+        return std::nullopt;
+    }
+    HostTrust trust{host, QSslCertificate::fromData(file.readAll(), QSsl::Pem)};
+    if (trust.certificates.isEmpty()) {
+        qCWarning(logTransport) << "trusted_certificate_empty path=" << *path;
+        return std::nullopt;
+    }
+    return trust;
 }
 
 QNetworkReply* NetworkSession::start(QNetworkRequest request, const QByteArray& method, const QByteArray& body)
 {
-    request.setSslConfiguration(m_ssl);
+    request.setSslConfiguration(sslConfiguration(request.url()));
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);

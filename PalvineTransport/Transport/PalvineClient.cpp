@@ -23,7 +23,6 @@ namespace palvine {
 namespace {
 
 PALVINE_LOG_CATEGORY(logChatWire, "com.palvine.app", "ChatSend")
-PALVINE_LOG_CATEGORY(logTransport, "com.palvine.app", "Transport")
 
 constexpr int defaultTimeoutMs = 60'000;
 constexpr int chatTimeoutMs = 25'000;
@@ -122,27 +121,11 @@ QCoro::Task<NativeCapabilities> fetchCapabilitiesOf(QPointer<PalvineClient> self
 
 ReplySnapshots::~ReplySnapshots() = default;
 
-QList<QSslCertificate> PalvineClient::certificatesFromEnvironment()
-{
-    const QString path = qEnvironmentVariable(trustedCertificateVariable);
-    if (path.isEmpty())
-        return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qCWarning(logTransport) << "trusted_certificate_unreadable path=" << path << file.errorString();
-        return {};
-    }
-    const QList<QSslCertificate> certificates = QSslCertificate::fromData(file.readAll(), QSsl::Pem);
-    if (certificates.isEmpty())
-        qCWarning(logTransport) << "trusted_certificate_empty path=" << path;
-    return certificates;
-}
-
 PalvineClient::PalvineClient(APIConfiguration configuration, std::shared_ptr<AuthSession> auth, Options options,
                              QObject* parent)
     : QObject(parent), m_configuration(std::move(configuration)), m_auth(std::move(auth)),
       m_clock(options.clock ? std::move(options.clock) : Clock::shared()), m_snapshots(std::move(options.snapshots)),
-      m_session(new NetworkSession(options.trustedCertificates + certificatesFromEnvironment(), this))
+      m_session(new NetworkSession(options.trustedCertificates, this))
 {
     setUpLocalStores(options);
 }

@@ -98,8 +98,6 @@ public:
     static constexpr qint64 maximumAnswerBytes = 32 * 1024 * 1024;
     static constexpr qint64 supportedContract = 1;
     static constexpr double capabilityLifetimeSeconds = 600.0;
-    // Names a PEM file of certificates that the client trusts beside the system's.
-    static constexpr const char* trustedCertificateVariable = "PALVINE_TRUSTED_CERTIFICATE";
 
     PalvineClient(APIConfiguration configuration, std::shared_ptr<AuthSession> auth, Options options = {},
                   QObject* parent = nullptr);
@@ -409,9 +407,6 @@ public:
     static bool isCompanionSnapshotPath(const QString& path);
     // Throws PalvineError::invalidResponse unless `identifier` fills exactly one path segment.
     static QString pathSegment(const QString& identifier);
-
-    // The certificates named by PALVINE_TRUSTED_CERTIFICATE; none when unset or unreadable.
-    static QList<QSslCertificate> certificatesFromEnvironment();
 
     // The local account: the signed-in user whose data this computer keeps (snapshots, saved audio and
     // posters, account media). Activation for another user and clearing start a new local epoch.
