@@ -8,6 +8,7 @@
 #include "PalvineTransport/Stores/BoundedDownload.h"
 #include "PalvineTransport/Stores/HashedName.h"
 #include "Platform/Async/CancellationError.h"
+#include "Platform/Async/EnsureAlive.h"
 #include "Platform/PlatformError.h"
 #include "Platform/StandardPaths.h"
 
@@ -230,8 +231,7 @@ QCoro::Task<NativeResolvedMedia> NativeAccountMedia::resolveIn(QPointer<NativeAc
     const std::shared_ptr<MediaCache> cache = self->m_cache;
 
     co_await self->checkedToken(account, epoch, token);
-    if (!self)
-        throw CancellationError();
+    ensureAlive(self);
 
     Pending pending = self->m_pending.value(address);
     if (!pending.result) {
@@ -243,11 +243,9 @@ QCoro::Task<NativeResolvedMedia> NativeAccountMedia::resolveIn(QPointer<NativeAc
         self->m_pending.insert(address, pending);
     }
     const std::optional<QByteArray> bytes = co_await pending.result->get(token);
-    if (!self)
-        throw CancellationError();
+    ensureAlive(self);
     co_await self->checkedToken(account, epoch, token);
-    if (!self)
-        throw CancellationError();
+    ensureAlive(self);
 
     if (!bytes) {
         const std::optional<MediaCacheLease> lease = cache->lease(address);
@@ -288,11 +286,9 @@ QCoro::Task<std::optional<QByteArray>> NativeAccountMedia::download(QPointer<Nat
             self->m_pending.remove(address);
     };
     try {
-        if (!self)
-            throw CancellationError();
+        ensureAlive(self);
         const QString sent = co_await self->checkedToken(account, epoch, token);
-        if (!self)
-            throw CancellationError();
+        ensureAlive(self);
         const QUuid generation = cache->currentGeneration();
         const bool cached = cache->cachedFile(address).has_value();
         const QString sidecarPath = self->sidecar(account, address);
@@ -317,19 +313,16 @@ QCoro::Task<std::optional<QByteArray>> NativeAccountMedia::download(QPointer<Nat
         QCoro::Task<BoundedDownload> downloading = downloadBounded(
             session.get(), request, downloadLimit, acceptedStatuses(), acceptsAccountMediaResponse, token);
         BoundedDownload fetched = co_await std::move(downloading);
-        if (!self)
-            throw CancellationError();
+        ensureAlive(self);
         if (co_await self->checkedToken(account, epoch, token) != sent)
             throw CancellationError();
-        if (!self)
-            throw CancellationError();
+        ensureAlive(self);
 
         if (fetched.response.status == 304) {
             if (!cached || !metadata || !metadata->etag)
                 throw PalvineError::invalidResponse();
             co_await self->checkedToken(account, epoch, token);
-            if (!self)
-                throw CancellationError();
+            ensureAlive(self);
             self->updateSidecar(account, address, fetched.response, metadata);
             done();
             co_return std::nullopt;
@@ -337,8 +330,7 @@ QCoro::Task<std::optional<QByteArray>> NativeAccountMedia::download(QPointer<Nat
 
         if (co_await self->checkedToken(account, epoch, token) != sent)
             throw CancellationError();
-        if (!self)
-            throw CancellationError();
+        ensureAlive(self);
         const qint64 count = fetched.data.size();
         if (lowerCacheControl(fetched.response).contains(QLatin1String("no-store"))) {
             QFile::remove(sidecarPath);
@@ -349,8 +341,7 @@ QCoro::Task<std::optional<QByteArray>> NativeAccountMedia::download(QPointer<Nat
         cache->store(fetched.data, address, generation);
         NativeMediaTransfers::shared().record(count);
         co_await self->checkedToken(account, epoch, token);
-        if (!self)
-            throw CancellationError();
+        ensureAlive(self);
         self->updateSidecar(account, address, fetched.response, metadata);
         done();
         co_return std::nullopt;

@@ -5,6 +5,7 @@
 #include "PalvineModels/Life/NativeMediaTransfers.h"
 #include "PalvineTransport/Stores/BoundedDownload.h"
 #include "Platform/Async/CancellationError.h"
+#include "Platform/Async/EnsureAlive.h"
 #include "Platform/Log.h"
 
 #include <QCoreApplication>
@@ -94,8 +95,7 @@ QCoro::Task<QString> NativePublicMedia::acquire(QUrl address, CancellationToken 
     const QPointer<NativePublicMedia> self(this);
     try {
         QString file = co_await pending.result->get(token);
-        if (!self)
-            throw CancellationError();
+        ensureAlive(self);
         co_return file;
     } catch (...) {
         if (self)

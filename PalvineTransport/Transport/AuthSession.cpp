@@ -6,6 +6,7 @@
 #include "PalvineTransport/Transport/PalvineClient.h"
 #include "PalvineTransport/Transport/URLError.h"
 #include "Platform/Async/CancellationError.h"
+#include "Platform/Async/EnsureAlive.h"
 
 #include <QMutexLocker>
 #include <QPointer>
@@ -179,8 +180,7 @@ QCoro::Task<void> AuthSession::postForm(QString path, QMap<QString, QString> bod
 
     const QPointer<AuthSession> self(this);
     const HttpReply reply = co_await m_session->data(request, "POST", data, maximumAnswerBytes);
-    if (!self)
-        throw CancellationError();
+    ensureAlive(self);
     if (reply.status == 403 && isTurnstileFailure(reply.body))
         throw PalvineError::challengeRequired(address(QStringLiteral("api/native/v1/auth/challenge")));
     requireSuccess(reply);
@@ -196,8 +196,7 @@ QCoro::Task<void> AuthSession::resetPassword(QString email, QString otp, QString
     const QByteArray data = JSONValue(body).data();
     const QPointer<AuthSession> self(this);
     const HttpReply reply = co_await m_session->data(request, "POST", data, maximumAnswerBytes);
-    if (!self)
-        throw CancellationError();
+    ensureAlive(self);
     requireSuccess(reply);
 }
 
@@ -255,8 +254,7 @@ QCoro::Task<AuthUser> AuthSession::completeSignIn(QString path, JSONValue::Objec
     const QPointer<AuthSession> self(this);
     const auto store = m_store;
     const HttpReply reply = co_await m_session->data(request, "POST", data, maximumAnswerBytes, token);
-    if (!self)
-        throw CancellationError();
+    ensureAlive(self);
     checkGeneration(generation, token);
     requireSuccess(reply);
     const std::optional<QByteArray> sessionToken = reply.header("set-auth-token");
@@ -267,8 +265,7 @@ QCoro::Task<AuthUser> AuthSession::completeSignIn(QString path, JSONValue::Objec
     co_await store->save(QString::fromUtf8(*sessionToken));
     // The keychain write is this sign-in's only wait after the answer: a newer sign-in, check or
     // sign-out that started meanwhile owns the session now (and its own save comes after this one).
-    if (!self)
-        throw CancellationError();
+    ensureAlive(self);
     checkGeneration(generation, token);
     renewTelemetryID();
     setUser(login.user);
@@ -284,8 +281,7 @@ QCoro::Task<std::optional<AuthUser>> AuthSession::restore(CancellationToken toke
     const auto store = m_store;
 
     const std::optional<QString> stored = co_await store->load();
-    if (!self)
-        throw CancellationError();
+    ensureAlive(self);
     checkGeneration(generation, token);
     if (!stored) {
         setUser(std::nullopt);
@@ -296,8 +292,7 @@ QCoro::Task<std::optional<AuthUser>> AuthSession::restore(CancellationToken toke
     request.setTransferTimeout(checkTimeoutMs);
     request.setRawHeader("Authorization", bearer(*stored));
     const HttpReply reply = co_await checkSession(request, generation, token);
-    if (!self)
-        throw CancellationError();
+    ensureAlive(self);
     checkGeneration(generation, token);
     if (reply.status == 0)
         throw PalvineError::invalidResponse();
@@ -314,8 +309,7 @@ QCoro::Task<std::optional<AuthUser>> AuthSession::restore(CancellationToken toke
 
     if (signedOut) {
         co_await store->save(std::nullopt);
-        if (!self)
-            throw CancellationError();
+        ensureAlive(self);
         checkGeneration(generation, token);
         setUser(std::nullopt);
         co_return std::nullopt;
@@ -337,8 +331,7 @@ QCoro::Task<HttpReply> AuthSession::checkSession(QNetworkRequest request, qint64
     const auto clock = m_clock;
     NetworkSession* const session = m_session;
     for (bool first = true;; first = false) {
-        if (!self)
-            throw CancellationError();
+        ensureAlive(self);
         checkGeneration(generation, token);
         std::optional<HttpReply> reply;
         try {
@@ -351,8 +344,7 @@ QCoro::Task<HttpReply> AuthSession::checkSession(QNetworkRequest request, qint64
             NativeVoiceDiagnostics::failure(QStringLiteral("startup_auth_retry"), std::current_exception());
         }
         if (reply) {
-            if (!self)
-                throw CancellationError();
+            ensureAlive(self);
             checkGeneration(generation, token);
             const bool gateway = reply->status == 502 || reply->status == 503 || reply->status == 504;
             if (!first || !gateway)

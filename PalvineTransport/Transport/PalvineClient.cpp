@@ -9,6 +9,7 @@
 #include "PalvineTransport/Transport/NDJSONParser.h"
 #include "PalvineTransport/Transport/URLError.h"
 #include "Platform/Async/CancellationError.h"
+#include "Platform/Async/EnsureAlive.h"
 #include "Platform/Log.h"
 
 #include <QFile>
@@ -68,8 +69,7 @@ constexpr std::chrono::seconds requestBuildDeadline{10};
 QCoro::Task<ServiceRequest> buildChatRequest(QPointer<PalvineClient> self, QString petID, QString path, QByteArray body)
 {
     PalvineClient::pathSegment(petID);
-    if (!self)
-        throw CancellationError();
+    ensureAlive(self);
     co_return co_await self->authorizedRequest(path, QStringLiteral("POST"), body, {});
 }
 
@@ -112,8 +112,7 @@ QByteArray bearer(const QString& token)
 // The memo's fetch: the client may be gone by the time the memo starts it.
 QCoro::Task<NativeCapabilities> fetchCapabilitiesOf(QPointer<PalvineClient> self, CancellationToken token)
 {
-    if (!self)
-        throw CancellationError();
+    ensureAlive(self);
     co_return co_await self->fetchCapabilities(token);
 }
 
@@ -162,8 +161,7 @@ QCoro::Task<ServiceRequest> PalvineClient::authorizedRequest(QString path, QStri
     const QPointer<PalvineClient> self(this);
     const auto auth = m_auth;
     const std::optional<QString> token = co_await auth->store().load();
-    if (!self)
-        throw CancellationError();
+    ensureAlive(self);
     if (!token)
         throw PalvineError::unauthenticated();
 
@@ -207,8 +205,7 @@ QCoro::Task<PalvineClient::Transferred> PalvineClient::transfer(QString path, QS
     const auto auth = m_auth;
     const auto clock = m_clock;
     ServiceRequest built = co_await authorizedRequest(path, method, std::move(body), std::move(query));
-    if (!self)
-        throw CancellationError();
+    ensureAlive(self);
     built.request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     if (timeout)
         built.request.setTransferTimeout(timeoutMilliseconds(*timeout));
@@ -223,8 +220,7 @@ QCoro::Task<PalvineClient::Transferred> PalvineClient::transfer(QString path, QS
             if (!retryAllowed || !isRetriedTransportFailure(error.code()))
                 throw;
         }
-        if (!self)
-            throw CancellationError();
+        ensureAlive(self);
         if (reply) {
             const int status = reply->status;
             if (status == 0)
@@ -305,8 +301,7 @@ QCoro::Task<NativeCapabilities> PalvineClient::fetchCapabilities(CancellationTok
     QNetworkRequest request(endpointURL(QStringLiteral("api/native/v1/capabilities")));
     request.setTransferTimeout(defaultTimeoutMs);
     const HttpReply reply = co_await m_session->data(request, "GET", {}, maximumAnswerBytes, token);
-    if (!self)
-        throw CancellationError();
+    ensureAlive(self);
     if (reply.status != 200)
         throw PalvineError::invalidResponse();
     NativeCapabilities capabilities = coding::decode<NativeCapabilities>(reply.body, coding::wire);
@@ -386,11 +381,9 @@ QCoro::Task<void> PalvineClient::runChatStream(QPointer<PalvineClient> self, Cha
 {
     const CancellationToken token = feed.token();
     try {
-        if (!self)
-            throw CancellationError();
+        ensureAlive(self);
         ServiceRequest built = co_await buildChatRequestInTime(self, petID, path, body, token);
-        if (!self)
-            throw CancellationError();
+        ensureAlive(self);
         if (supportsNotes)
             built.request.setRawHeader("X-Palvine-Agent-Features", "note");
         else

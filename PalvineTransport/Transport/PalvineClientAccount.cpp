@@ -6,6 +6,7 @@
 #include "PalvineModels/Core/PalvineError.h"
 #include "PalvineTransport/Transport/PalvineClient.h"
 #include "Platform/Async/CancellationError.h"
+#include "Platform/Async/EnsureAlive.h"
 
 namespace palvine {
 
@@ -87,8 +88,7 @@ QCoro::Task<void> PalvineClient::changePassword(QString newPassword, std::option
     }
     QByteArray body = JSONValue(members).data();
     const ServiceRequest built = co_await authorizedRequest(path, QStringLiteral("POST"), body, {});
-    if (!self)
-        throw CancellationError();
+    ensureAlive(self);
     // Sent once; once sent, the change counts as done whatever happened to the sign-in meanwhile.
     const HttpReply reply = co_await m_session->data(built.request, built.method, body, accountAnswerBytes, token);
     if (reply.status == 0)
@@ -104,8 +104,7 @@ QCoro::Task<void> PalvineClient::unregisterDevice(QString pushToken, Cancellatio
         throw PalvineError::invalidResponse();
     const ServiceRequest built = co_await authorizedRequest(QStringLiteral("api/native/v1/devices/") + pushToken,
                                                             QStringLiteral("DELETE"), {}, {});
-    if (!self)
-        throw CancellationError();
+    ensureAlive(self);
     const HttpReply reply = co_await m_session->data(built.request, built.method, {}, accountAnswerBytes, token);
     if (reply.status != 204)
         throw PalvineError::invalidResponse();

@@ -5,6 +5,7 @@
 #include "PalvineTransport/Transport/CompanionRequestRules.h"
 #include "PalvineTransport/Transport/PalvineClient.h"
 #include "Platform/Async/CancellationError.h"
+#include "Platform/Async/EnsureAlive.h"
 
 namespace palvine {
 
@@ -52,8 +53,7 @@ QCoro::Task<void> PalvineClient::deleteMemory(QString companionID, QString memor
                          pathSegment(memoryID);
     const QPointer<PalvineClient> self(this);
     const ServiceRequest built = co_await authorizedRequest(path, QStringLiteral("DELETE"));
-    if (!self)
-        throw CancellationError();
+    ensureAlive(self);
     const HttpReply reply = co_await m_session->data(built.request, built.method, {}, maximumAnswerBytes, token);
     if (reply.status == 0)
         throw PalvineError::invalidResponse();

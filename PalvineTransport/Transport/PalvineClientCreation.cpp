@@ -4,6 +4,7 @@
 #include "PalvineTransport/Transport/MediaDownload.h"
 #include "PalvineTransport/Transport/PalvineClient.h"
 #include "Platform/Async/CancellationError.h"
+#include "Platform/Async/EnsureAlive.h"
 
 #include <QUrlQuery>
 
@@ -46,8 +47,7 @@ QCoro::Task<QByteArray> PalvineClient::creationMedia(QString kind, JSONValue bod
     const QByteArray encoded = body.data(); // keys exactly as the caller wrote them
     ServiceRequest built = co_await authorizedRequest(creationPrefix + QStringLiteral("media/") + kind,
                                                       QStringLiteral("POST"), encoded, {});
-    if (!self)
-        throw CancellationError();
+    ensureAlive(self);
     built.request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
 
     // A stored voice is the same sample every time: it may come from the saved-media cache.
@@ -63,8 +63,7 @@ QCoro::Task<QByteArray> PalvineClient::creationMedia(QString kind, JSONValue bod
     const auto auth = m_auth;
     const QByteArray authorization = built.authorization();
     NetworkSession::Opened opened = co_await m_session->open(built.request, built.method, encoded, token);
-    if (!self)
-        throw CancellationError();
+    ensureAlive(self);
     const HttpReply& head = opened.head;
     if (head.status != 200 || MediaDownload::announcedLength(head) > creationMediaCap ||
         !MediaDownload::hasMediaTypePrefix(head, mediaTypePrefix))

@@ -4,6 +4,7 @@
 #include "PalvineTransport/Transport/PalvineClient.h"
 #include "PalvineTransport/Transport/RequestChecks.h"
 #include "Platform/Async/CancellationError.h"
+#include "Platform/Async/EnsureAlive.h"
 
 namespace palvine {
 
@@ -15,16 +16,13 @@ constexpr qint64 authorizedDataLimit = 64 * 1024 * 1024;
 QCoro::Task<void> deleteWithRule(QPointer<PalvineClient> self, std::shared_ptr<AuthSession> auth, QString path,
                                  bool noContentOnly, CancellationToken token)
 {
-    if (!self)
-        throw CancellationError();
+    ensureAlive(self);
     const ServiceRequest built = co_await self->authorizedRequest(path, QStringLiteral("DELETE"), {}, {});
-    if (!self)
-        throw CancellationError();
+    ensureAlive(self);
     const HttpReply reply =
         co_await self->session().data(built.request, built.method, {}, PalvineClient::maximumAnswerBytes, token);
     token.checkCancelled();
-    if (!self)
-        throw CancellationError();
+    ensureAlive(self);
     // A reply that arrives after a sign-out or an account change is not reported to the new session.
     const std::optional<QString> stored = co_await auth->store().load();
     if (!self || !stored || QByteArrayLiteral("Bearer ") + stored->toUtf8() != built.authorization())
@@ -47,8 +45,7 @@ QCoro::Task<QByteArray> PalvineClient::authorizedData(QUrl url, CancellationToke
         throw PalvineError::invalidResponse();
     const auto auth = m_auth;
     const std::optional<QString> stored = co_await auth->store().load();
-    if (!self)
-        throw CancellationError();
+    ensureAlive(self);
     if (!stored)
         throw PalvineError::unauthenticated();
     QNetworkRequest request(url);

@@ -3,6 +3,7 @@
 #include "PalvineTransport/Transport/CompanionRequestRules.h"
 #include "PalvineTransport/Transport/PalvineClient.h"
 #include "Platform/Async/CancellationError.h"
+#include "Platform/Async/EnsureAlive.h"
 
 namespace palvine {
 
@@ -27,13 +28,11 @@ QCoro::Task<JSONValue> PalvineClient::lifeRequest(QString companionID, QString p
     const QPointer<PalvineClient> self(this);
     const auto auth = m_auth;
     ServiceRequest built = co_await authorizedRequest(fullPath, method, std::move(encoded), std::move(query));
-    if (!self)
-        throw CancellationError();
+    ensureAlive(self);
     const HttpReply reply = co_await m_session->data(built.request, built.method, built.body.value_or(QByteArray()),
                                                      maximumAnswerBytes, token);
     token.checkCancelled();
-    if (!self)
-        throw CancellationError();
+    ensureAlive(self);
     // A reply that arrives after a sign-out or a change of account is dropped, whatever its status.
     const std::optional<QString> stored = co_await auth->store().load();
     token.checkCancelled();

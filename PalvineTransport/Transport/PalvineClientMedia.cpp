@@ -13,6 +13,7 @@
 #include "PalvineTransport/Transport/PalvineClient.h"
 #include "PalvineTransport/Transport/URLError.h"
 #include "Platform/Async/CancellationError.h"
+#include "Platform/Async/EnsureAlive.h"
 #include "Platform/Log.h"
 
 #include <QFile>
@@ -146,8 +147,7 @@ QCoro::Task<void> requireCurrent(QPointer<PalvineClient> self, QUuid epoch, std:
         throw CancellationError();
     if (!authorization.isEmpty()) {
         co_await requireSameToken(auth, authorization);
-        if (!self)
-            throw CancellationError();
+        ensureAlive(self);
     }
 }
 
@@ -421,8 +421,7 @@ QCoro::Task<QByteArray> PalvineClient::protectedMedia(QString reference, Cancell
     const auto auth = m_auth;
     const std::optional<QString> userBefore = signedInID(*auth);
     const std::optional<QString> tokenBefore = co_await auth->store().load();
-    if (!self)
-        throw CancellationError();
+    ensureAlive(self);
     QNetworkRequest request(address);
     request.setTransferTimeout(mediaTimeoutMs);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
@@ -440,8 +439,7 @@ QCoro::Task<QByteArray> PalvineClient::protectedMedia(QString reference, Cancell
     MediaDownload::Collected& collected = answer.collected;
 
     token.checkCancelled();
-    if (!self)
-        throw CancellationError();
+    ensureAlive(self);
     const std::optional<QString> userAfter = signedInID(*auth);
     if (userAfter != userBefore)
         throw CancellationError();
@@ -546,11 +544,9 @@ QCoro::Task<QByteArray> PalvineClient::audioData(QString path, CancellationToken
     const QPointer<PalvineClient> self(this);
     const auto auth = m_auth;
     const std::optional<QString> first = co_await auth->store().load();
-    if (!self)
-        throw CancellationError();
+    ensureAlive(self);
     const ServiceRequest request = co_await authorizedRequest(path, QStringLiteral("GET"));
-    if (!self)
-        throw CancellationError();
+    ensureAlive(self);
     const QStringList audioPrefix{QString::fromLatin1("audio/")};
     QCoro::Task<AcceptedAnswer> opening =
         openAccepted(m_session, request.request, request.method, audioPrefix, audioAtPathCap, token);
@@ -618,12 +614,10 @@ QCoro::Task<NativeResolvedMedia> PalvineClient::skillMediaFile(QString companion
     const std::optional<QString> user = signedInID(*auth);
     if (!user)
         throw PalvineError::unauthenticated();
-    if (!self)
-        throw CancellationError();
+    ensureAlive(self);
     if (self->m_localAccount != user)
         co_await self->activateLocalAccount(*user);
-    if (!self)
-        throw CancellationError();
+    ensureAlive(self);
 
     const QUuid epoch = self->m_localEpoch;
     const std::shared_ptr<MediaCache> cache = self->m_savedMedia;
@@ -662,8 +656,7 @@ QCoro::Task<std::shared_ptr<MediaCache>> PalvineClient::savedPosterCache(Cancell
     const std::optional<QString> stored = co_await auth->store().load();
     if (!stored)
         throw PalvineError::unauthenticated();
-    if (!self)
-        throw CancellationError();
+    ensureAlive(self);
     if (self->m_localAccount != user)
         co_await self->activateLocalAccount(*user);
     if (!self || self->m_localAccount != user || signedInID(*auth) != user || token.isCancelled() ||

@@ -3,6 +3,7 @@
 #include "PalvineModels/Core/PalvineError.h"
 #include "PalvineTransport/Transport/PalvineClient.h"
 #include "Platform/Async/CancellationError.h"
+#include "Platform/Async/EnsureAlive.h"
 
 #include <QUuid>
 
@@ -145,16 +146,14 @@ QCoro::Task<JSONValue> PalvineClient::upload(QString path, QByteArray data, QStr
     const QPointer<PalvineClient> self(this);
     const auto auth = m_auth;
     ServiceRequest built = co_await authorizedRequest(path, QStringLiteral("POST"), body, {});
-    if (!self)
-        throw CancellationError();
+    ensureAlive(self);
     built.request.setRawHeader("Content-Type", "multipart/form-data; boundary=" + boundary);
     const QByteArray authorization = built.authorization();
 
     // The answer is bounded like every other answer read into memory.
     const HttpReply reply = co_await m_session->data(built.request, built.method, body, maximumAnswerBytes, token);
     token.checkCancelled();
-    if (!self)
-        throw CancellationError();
+    ensureAlive(self);
     const std::optional<QString> stored = co_await auth->store().load();
     if (!self || !stored || authorization.isEmpty() || bearerValue(*stored) != authorization)
         throw CancellationError();

@@ -5,6 +5,7 @@
 #include "PalvineTransport/Transport/RequestChecks.h"
 #include "PalvineTransport/Transport/URLError.h"
 #include "Platform/Async/CancellationError.h"
+#include "Platform/Async/EnsureAlive.h"
 
 namespace palvine {
 
@@ -46,8 +47,7 @@ QCoro::Task<void> PalvineClient::streamWorkoutReply(QString companionID, JSONVal
         QStringLiteral("api/native/v1/companions/") + companionID + QStringLiteral("/life/workout/reply");
     const QByteArray encoded = body.data();
     const ServiceRequest built = co_await authorizedRequest(path, QStringLiteral("POST"), encoded, {});
-    if (!self)
-        throw CancellationError();
+    ensureAlive(self);
     const auto auth = m_auth;
     const QByteArray authorization = built.authorization();
     NetworkSession::Opened opened = co_await m_session->open(built.request, built.method, encoded, token);

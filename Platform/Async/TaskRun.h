@@ -91,12 +91,4 @@ template <typename T> QCoro::Task<T> TaskRun::guarded(TaskRun run, QCoro::Task<T
         co_return std::move(*value);
 }
 
-// For coroutines that hold their owner weakly outside a TaskHandle: throws CancellationError when the
-// owner went away, which callers treat as silent. Call it after each co_await before using the owner.
-template <typename T> void ensureAlive(const QPointer<T>& owner)
-{
-    if (!owner)
-        throw CancellationError();
-}
-
 } // namespace palvine
