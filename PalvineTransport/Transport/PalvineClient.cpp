@@ -118,7 +118,6 @@ QCoro::Task<NativeCapabilities> fetchCapabilitiesOf(QPointer<PalvineClient> self
 
 } // namespace
 
-ReplySnapshots::~ReplySnapshots() = default;
 
 PalvineClient::PalvineClient(APIConfiguration configuration, std::shared_ptr<AuthSession> auth, Options options,
                              QObject* parent)

@@ -17,6 +17,8 @@
 #include "PalvineTransport/Transport/CompanionEndpointRecords.h"
 #include "PalvineTransport/Transport/FeatureEndpointRecords.h"
 #include "PalvineTransport/Transport/NetworkSession.h"
+#include "PalvineTransport/Transport/ReplySnapshots.h"
+#include "PalvineTransport/Transport/ServiceRequest.h"
 #include "Platform/Async/CancellationToken.h"
 #include "Platform/Async/Clock.h"
 #include "Platform/Async/SharedResult.h"
@@ -41,41 +43,11 @@
 
 namespace palvine {
 
-// A request to the service as the client built it: the HTTP request with its headers and time-out,
-// the method and the body.
-struct ServiceRequest {
-    QNetworkRequest request;
-    QByteArray method;
-    std::optional<QByteArray> body;
-
-    QByteArray authorization() const { return request.rawHeader("Authorization"); }
-};
-
 class NativeEventOutbox;
 class MediaCache;
 class NativeAccountMedia;
 class NativeGameFilmLoader;
 class NativeMediaResolver;
-
-// The answer of an endpoint that returns nothing: any 2xx status, with no body (204) or any JSON body.
-struct NoContent {};
-
-// Keeps raw service answers per account for use without the network. The store itself belongs to
-// the local stores; the client only hands it the answers it may keep.
-class ReplySnapshots {
-public:
-    virtual ~ReplySnapshots();
-    // Writes nothing unless the store is active for `account`; never fails toward the caller.
-    virtual QCoro::Task<void> save(QByteArray data, QString key, QString account) = 0;
-    // Hands the stored bytes of `key` to `decode`, which throws when it cannot use them; such a snapshot
-    // is deleted. False when nothing usable is stored for `account` or the store is not active for it.
-    virtual QCoro::Task<bool> load(QString key, QString account, std::function<void(const QByteArray&)> decode) = 0;
-    // Makes `account` the active account and deletes every other account's snapshots.
-    virtual QCoro::Task<void> activateAccount(QString account) = 0;
-    virtual QCoro::Task<void> removeSnapshot(QString key, QString account) = 0;
-    // Without an account, or with the active one: no account is active and every snapshot is deleted.
-    virtual QCoro::Task<void> clearAccount(std::optional<QString> account) = 0;
-};
 
 // The one client of the online service. Lives on the main thread as long as the application; every
 // feature holds the same instance. Operations take a CancellationToken: cancelling ends them with
