@@ -7,6 +7,7 @@
 #include "PalvineTransport/Media/NativeMediaResolver.h"
 #include "PalvineTransport/Stores/BoundedDownload.h"
 #include "PalvineTransport/Stores/HashedName.h"
+#include "PalvineTransport/Transport/BearerCredential.h"
 #include "Platform/Async/CancellationError.h"
 #include "Platform/Async/EnsureAlive.h"
 #include "Platform/PlatformError.h"
@@ -39,11 +40,6 @@ QString lowerCacheControl(const HttpReply& response)
 QSet<int> acceptedStatuses()
 {
     return {200, 304};
-}
-
-QByteArray bearer(const QString& token)
-{
-    return QByteArrayLiteral("Bearer ") + token.toUtf8();
 }
 
 void removeEntry(const QFileInfo& entry)
@@ -306,7 +302,7 @@ QCoro::Task<std::optional<QByteArray>> NativeAccountMedia::download(QPointer<Nat
         QNetworkRequest request(address);
         request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
         request.setTransferTimeout(downloadTimeoutMs);
-        request.setRawHeader("Authorization", bearer(sent));
+        request.setRawHeader("Authorization", BearerCredential::header(sent));
         if (cached && metadata && metadata->etag)
             request.setRawHeader("If-None-Match", metadata->etag->toUtf8());
         const auto session = self->m_session;

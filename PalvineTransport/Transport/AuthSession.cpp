@@ -3,6 +3,7 @@
 #include "PalvineModels/Coding/JSONCoding.h"
 #include "PalvineModels/Core/PalvineError.h"
 #include "PalvineModels/Wardrobe/NativeVoiceDiagnostics.h"
+#include "PalvineTransport/Transport/BearerCredential.h"
 #include "PalvineTransport/Transport/PalvineClient.h"
 #include "PalvineTransport/Transport/URLError.h"
 #include "Platform/Async/CancellationError.h"
@@ -32,11 +33,6 @@ struct Envelope {
     }
 };
 using Login = Envelope;
-
-QByteArray bearer(const QString& token)
-{
-    return QByteArrayLiteral("Bearer ") + token.toUtf8();
-}
 
 // The whole body as text: the sign-in flow reads the service's error code from it.
 QString lenientText(const QByteArray& bytes)
@@ -290,7 +286,7 @@ QCoro::Task<std::optional<AuthUser>> AuthSession::restore(CancellationToken toke
 
     QNetworkRequest request(address(QStringLiteral("api/auth/get-session")));
     request.setTransferTimeout(checkTimeoutMs);
-    request.setRawHeader("Authorization", bearer(*stored));
+    request.setRawHeader("Authorization", BearerCredential::header(*stored));
     const HttpReply reply = co_await checkSession(request, generation, token);
     ensureAlive(self);
     checkGeneration(generation, token);
@@ -380,7 +376,7 @@ QCoro::Task<void> AuthSession::signOut(CancellationToken token)
     }
 
     QNetworkRequest request = jsonRequest(QStringLiteral("api/auth/sign-out"));
-    request.setRawHeader("Authorization", bearer(*stored));
+    request.setRawHeader("Authorization", BearerCredential::header(*stored));
     std::optional<HttpReply> reply;
     try {
         reply = co_await m_session->data(request, "POST", QByteArrayLiteral("{}"), maximumAnswerBytes, token);

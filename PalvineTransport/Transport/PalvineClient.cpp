@@ -5,6 +5,7 @@
 #include "PalvineModels/Core/PalvineError.h"
 #include "PalvineModels/Text/NativeCopy.h"
 #include "PalvineTransport/Stores/VoiceWireTrace.h"
+#include "PalvineTransport/Transport/BearerCredential.h"
 #include "PalvineTransport/Transport/MediaDownload.h"
 #include "PalvineTransport/Transport/NDJSONParser.h"
 #include "PalvineTransport/Transport/URLError.h"
@@ -104,11 +105,6 @@ struct Replay {
     }
 };
 
-QByteArray bearer(const QString& token)
-{
-    return QByteArrayLiteral("Bearer ") + token.toUtf8();
-}
-
 // The memo's fetch: the client may be gone by the time the memo starts it.
 QCoro::Task<NativeCapabilities> fetchCapabilitiesOf(QPointer<PalvineClient> self, CancellationToken token)
 {
@@ -117,7 +113,6 @@ QCoro::Task<NativeCapabilities> fetchCapabilitiesOf(QPointer<PalvineClient> self
 }
 
 } // namespace
-
 
 PalvineClient::PalvineClient(APIConfiguration configuration, std::shared_ptr<AuthSession> auth, Options options,
                              QObject* parent)
@@ -176,7 +171,7 @@ QCoro::Task<ServiceRequest> PalvineClient::authorizedRequest(QString path, QStri
 
     QNetworkRequest request(url);
     request.setTransferTimeout(defaultTimeoutMs);
-    request.setRawHeader("Authorization", bearer(*token));
+    request.setRawHeader("Authorization", BearerCredential::header(*token));
     QUrl origin = m_configuration.baseURL();
     origin.setPath(QString());
     origin.setQuery(QString());
@@ -237,7 +232,7 @@ QCoro::Task<PalvineClient::Transferred> PalvineClient::transfer(QString path, QS
         // The second attempt carries the first one's token: never when that token was signed out or
         // replaced during the wait.
         const std::optional<QString> stored = co_await auth->store().load();
-        if (!self || !stored || bearer(*stored) != built.authorization())
+        if (!self || !BearerCredential::isHeaderOf(stored, built.authorization()))
             throw CancellationError();
     }
 }
@@ -264,7 +259,7 @@ QCoro::Task<void> PalvineClient::keepSnapshot(QUuid epoch, QString method, QStri
     if (!user || user->id != account)
         co_return;
     const std::optional<QString> token = co_await auth->store().load();
-    if (!token || bearer(*token) != authorization)
+    if (!BearerCredential::isHeaderOf(token, authorization))
         co_return;
     co_await snapshots->save(std::move(body), std::move(path), account);
 }

@@ -4,6 +4,7 @@
 #include "PalvineModels/Catalogue/NativeCarePreferences.h"
 #include "PalvineModels/ChatSend/NativeChatLatency.h"
 #include "PalvineModels/Core/PalvineError.h"
+#include "PalvineTransport/Transport/BearerCredential.h"
 #include "PalvineTransport/Transport/PalvineClient.h"
 #include "Platform/Async/CancellationError.h"
 #include "Platform/Async/EnsureAlive.h"
@@ -25,11 +26,6 @@ struct Acknowledgement {
         return fields;
     }
 };
-
-QByteArray bearerOf(const QString& token)
-{
-    return QByteArrayLiteral("Bearer ") + token.toUtf8();
-}
 
 bool isPushToken(const QString& token)
 {
@@ -144,7 +140,7 @@ QCoro::Task<void> PalvineClient::recordChatLatency(NativeChatLatency latency, st
         if (!self || self->m_localEpoch != epoch)
             co_return;
         const std::optional<QString> stored = co_await auth->store().load();
-        if (!self || !stored || bearerOf(*stored) != built.authorization())
+        if (!self || !BearerCredential::isHeaderOf(stored, built.authorization()))
             co_return;
         if (generation && *generation != auth->telemetryID())
             co_return;

@@ -1,6 +1,7 @@
 // The creation service: open JSON calls and uploads under its prefix, and the images and voice samples
 // it answers as raw bytes.
 #include "PalvineModels/Core/PalvineError.h"
+#include "PalvineTransport/Transport/BearerCredential.h"
 #include "PalvineTransport/Transport/MediaDownload.h"
 #include "PalvineTransport/Transport/PalvineClient.h"
 #include "Platform/Async/CancellationError.h"
@@ -71,7 +72,7 @@ QCoro::Task<QByteArray> PalvineClient::creationMedia(QString kind, JSONValue bod
     QByteArray bytes = co_await MediaDownload::readBody(std::move(opened), creationMediaCap, token);
     token.checkCancelled();
     const std::optional<QString> stored = co_await auth->store().load();
-    if (!self || !stored || QByteArrayLiteral("Bearer ") + stored->toUtf8() != authorization)
+    if (!self || !BearerCredential::isHeaderOf(stored, authorization))
         throw CancellationError();
     co_return bytes;
 }

@@ -1,6 +1,7 @@
 // Requests that judge their replies by rules of their own rather than through the typed send:
 // same-origin raw bytes, share revocation and resource deletion.
 #include "PalvineModels/Core/PalvineError.h"
+#include "PalvineTransport/Transport/BearerCredential.h"
 #include "PalvineTransport/Transport/PalvineClient.h"
 #include "PalvineTransport/Transport/RequestChecks.h"
 #include "Platform/Async/CancellationError.h"
@@ -25,7 +26,7 @@ QCoro::Task<void> deleteWithRule(QPointer<PalvineClient> self, std::shared_ptr<A
     ensureAlive(self);
     // A reply that arrives after a sign-out or an account change is not reported to the new session.
     const std::optional<QString> stored = co_await auth->store().load();
-    if (!self || !stored || QByteArrayLiteral("Bearer ") + stored->toUtf8() != built.authorization())
+    if (!self || !BearerCredential::isHeaderOf(stored, built.authorization()))
         throw CancellationError();
     if (reply.status == 0)
         throw PalvineError::invalidResponse();
@@ -50,7 +51,7 @@ QCoro::Task<QByteArray> PalvineClient::authorizedData(QUrl url, CancellationToke
         throw PalvineError::unauthenticated();
     QNetworkRequest request(url);
     request.setTransferTimeout(60'000);
-    request.setRawHeader("Authorization", QByteArrayLiteral("Bearer ") + stored->toUtf8());
+    request.setRawHeader("Authorization", BearerCredential::header(*stored));
     HttpReply reply;
     try {
         reply = co_await m_session->data(request, "GET", {}, authorizedDataLimit, token);

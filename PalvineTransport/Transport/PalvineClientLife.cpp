@@ -1,5 +1,6 @@
 // The companion's life area: one open-JSON operation for every route below .../life/.
 #include "PalvineModels/Core/PalvineError.h"
+#include "PalvineTransport/Transport/BearerCredential.h"
 #include "PalvineTransport/Transport/CompanionRequestRules.h"
 #include "PalvineTransport/Transport/PalvineClient.h"
 #include "Platform/Async/CancellationError.h"
@@ -36,7 +37,7 @@ QCoro::Task<JSONValue> PalvineClient::lifeRequest(QString companionID, QString p
     // A reply that arrives after a sign-out or a change of account is dropped, whatever its status.
     const std::optional<QString> stored = co_await auth->store().load();
     token.checkCancelled();
-    if (!stored || built.authorization().isEmpty() || bearer(*stored) != built.authorization())
+    if (!BearerCredential::isHeaderOf(stored, built.authorization()))
         throw CancellationError();
 
     if (reply.status == 0)

@@ -9,6 +9,7 @@
 #include "PalvineModels/Text/NativeCopy.h"
 #include "PalvineTransport/Media/MediaCache.h"
 #include "PalvineTransport/Media/NativeMediaResolver.h"
+#include "PalvineTransport/Transport/BearerCredential.h"
 #include "PalvineTransport/Transport/MediaDownload.h"
 #include "PalvineTransport/Transport/PalvineClient.h"
 #include "PalvineTransport/Transport/URLError.h"
@@ -32,11 +33,6 @@ constexpr int mediaTimeoutMs = 60'000;
 constexpr qint64 smallCap = 16'777'216;
 constexpr qint64 largeCap = 67'108'864;
 constexpr qint64 audioAtPathCap = 33'554'432;
-
-QByteArray bearerValue(const QString& token)
-{
-    return QByteArrayLiteral("Bearer ") + token.toUtf8();
-}
 
 bool isAsciiIdentifierCharacter(QChar c, bool colon)
 {
@@ -102,7 +98,7 @@ struct CappedRule {
 QCoro::Task<void> requireSameToken(std::shared_ptr<AuthSession> auth, QByteArray authorization)
 {
     const std::optional<QString> stored = co_await auth->store().load();
-    if (!stored || authorization.isEmpty() || bearerValue(*stored) != authorization)
+    if (!BearerCredential::isHeaderOf(stored, authorization))
         throw CancellationError();
 }
 
@@ -428,7 +424,7 @@ QCoro::Task<QByteArray> PalvineClient::protectedMedia(QString reference, Cancell
     if (protectedRoute) {
         if (!userBefore || !tokenBefore)
             throw PalvineError::unauthenticated();
-        request.setRawHeader("Authorization", bearerValue(*tokenBefore));
+        request.setRawHeader("Authorization", BearerCredential::header(*tokenBefore));
     }
     const QStringList mediaPrefixes{QString::fromLatin1("image/"), QString::fromLatin1("video/"),
                                     QString::fromLatin1("audio/")};

@@ -2,6 +2,7 @@
 #include "PalvineModels/Core/PalvineError.h"
 #include "PalvineModels/Meeting/NativeMeetingDay.h"
 #include "PalvineModels/Text/NativeCopy.h"
+#include "PalvineTransport/Transport/BearerCredential.h"
 #include "PalvineTransport/Transport/CompanionRequestRules.h"
 #include "PalvineTransport/Transport/PalvineClient.h"
 #include "Platform/Async/CancellationError.h"
@@ -81,7 +82,7 @@ QCoro::Task<NativeMeetingDay> PalvineClient::meetingDay(QString companionID, QSt
     const QByteArray authorization = built.authorization();
     const std::optional<QString> stored = co_await auth->store().load();
     ensureAlive(self);
-    if (!stored || companionrequests::bearer(*stored) != authorization || epoch != m_localEpoch)
+    if (!BearerCredential::isHeaderOf(stored, authorization) || epoch != m_localEpoch)
         co_return day;
     co_await snapshots->save(reply.body, meetingSnapshotKey(companionID, scene), *account);
     co_return day;

@@ -1,6 +1,7 @@
 // File uploads of the client and the endpoints built on them: pictures, owner photos, creations and
 // their references, and the short-film calls.
 #include "PalvineModels/Core/PalvineError.h"
+#include "PalvineTransport/Transport/BearerCredential.h"
 #include "PalvineTransport/Transport/PalvineClient.h"
 #include "Platform/Async/CancellationError.h"
 #include "Platform/Async/EnsureAlive.h"
@@ -85,11 +86,6 @@ bool isShortsSubpath(const QString& subpath)
     return true;
 }
 
-QByteArray bearerValue(const QString& token)
-{
-    return QByteArrayLiteral("Bearer ") + token.toUtf8();
-}
-
 // Fixed form fields, built outside the coroutines: g++ 12 miscompiles string literals in braced lists there.
 QMap<QString, QString> lifeImageFields()
 {
@@ -155,7 +151,7 @@ QCoro::Task<JSONValue> PalvineClient::upload(QString path, QByteArray data, QStr
     token.checkCancelled();
     ensureAlive(self);
     const std::optional<QString> stored = co_await auth->store().load();
-    if (!self || !stored || authorization.isEmpty() || bearerValue(*stored) != authorization)
+    if (!self || !BearerCredential::isHeaderOf(stored, authorization))
         throw CancellationError();
     if (reply.status == 0)
         throw PalvineError::invalidResponse();

@@ -1,5 +1,6 @@
 // The companion's coaching reply during a camera workout, read as one JSON object per line.
 #include "PalvineModels/Core/PalvineError.h"
+#include "PalvineTransport/Transport/BearerCredential.h"
 #include "PalvineTransport/Transport/NDJSONLineReader.h"
 #include "PalvineTransport/Transport/PalvineClient.h"
 #include "PalvineTransport/Transport/RequestChecks.h"
@@ -31,7 +32,7 @@ QCoro::Task<void> requireSameSignIn(std::shared_ptr<AuthSession> auth, QByteArra
 {
     token.checkCancelled();
     const std::optional<QString> stored = co_await auth->store().load();
-    if (!stored || QByteArrayLiteral("Bearer ") + stored->toUtf8() != authorization)
+    if (!BearerCredential::isHeaderOf(stored, authorization))
         throw CancellationError();
 }
 
