@@ -6,6 +6,7 @@
 #include "PalvineModels/Core/PalvineError.h"
 #include "PalvineTransport/Transport/BearerCredential.h"
 #include "PalvineTransport/Transport/PalvineClient.h"
+#include "PalvineTransport/Transport/ServiceAnswer.h"
 #include "Platform/Async/CancellationError.h"
 #include "Platform/Async/EnsureAlive.h"
 
@@ -87,10 +88,7 @@ QCoro::Task<void> PalvineClient::changePassword(QString newPassword, std::option
     ensureAlive(self);
     // Sent once; once sent, the change counts as done whatever happened to the sign-in meanwhile.
     const HttpReply reply = co_await m_session->data(built.request, built.method, body, accountAnswerBytes, token);
-    if (reply.status == 0)
-        throw PalvineError::invalidResponse();
-    if (reply.status < 200 || reply.status > 299)
-        throw PalvineError::server(reply.status, QString::fromUtf8(reply.body)); // invalid bytes become U+FFFD
+    ServiceAnswer::accept(reply);
 }
 
 QCoro::Task<void> PalvineClient::unregisterDevice(QString pushToken, CancellationToken token)

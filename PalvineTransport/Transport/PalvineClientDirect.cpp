@@ -4,6 +4,7 @@
 #include "PalvineTransport/Transport/BearerCredential.h"
 #include "PalvineTransport/Transport/PalvineClient.h"
 #include "PalvineTransport/Transport/RequestChecks.h"
+#include "PalvineTransport/Transport/ServiceAnswer.h"
 #include "Platform/Async/CancellationError.h"
 #include "Platform/Async/EnsureAlive.h"
 
@@ -28,11 +29,9 @@ QCoro::Task<void> deleteWithRule(QPointer<PalvineClient> self, std::shared_ptr<A
     const std::optional<QString> stored = co_await auth->store().load();
     if (!self || !BearerCredential::isHeaderOf(stored, built.authorization()))
         throw CancellationError();
-    if (reply.status == 0)
-        throw PalvineError::invalidResponse();
-    const bool success = noContentOnly ? reply.status == 204 : (reply.status >= 200 && reply.status <= 299);
-    if (!success)
-        throw PalvineError::server(reply.status, QString::fromUtf8(reply.body)); // invalid bytes become U+FFFD
+    const ServiceAnswer::Accepted accepted =
+        noContentOnly ? ServiceAnswer::Accepted::noContentOnly : ServiceAnswer::Accepted::anySuccess;
+    ServiceAnswer::accept(reply, accepted);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "PalvineTransport/Transport/BearerCredential.h"
 #include "PalvineTransport/Transport/CompanionRequestRules.h"
 #include "PalvineTransport/Transport/PalvineClient.h"
+#include "PalvineTransport/Transport/ServiceAnswer.h"
 #include "Platform/Async/CancellationError.h"
 #include "Platform/Async/EnsureAlive.h"
 
@@ -40,10 +41,7 @@ QCoro::Task<JSONValue> PalvineClient::lifeRequest(QString companionID, QString p
     if (!BearerCredential::isHeaderOf(stored, built.authorization()))
         throw CancellationError();
 
-    if (reply.status == 0)
-        throw PalvineError::invalidResponse();
-    if (reply.status < 200 || reply.status > 299)
-        throw PalvineError::server(reply.status, lenientText(reply.body));
+    ServiceAnswer::accept(reply);
     if (reply.status == 204)
         co_return JSONValue();
     co_return JSONValue::decode(reply.body);

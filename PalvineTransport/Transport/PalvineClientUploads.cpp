@@ -3,6 +3,7 @@
 #include "PalvineModels/Core/PalvineError.h"
 #include "PalvineTransport/Transport/BearerCredential.h"
 #include "PalvineTransport/Transport/PalvineClient.h"
+#include "PalvineTransport/Transport/ServiceAnswer.h"
 #include "Platform/Async/CancellationError.h"
 #include "Platform/Async/EnsureAlive.h"
 
@@ -153,10 +154,7 @@ QCoro::Task<JSONValue> PalvineClient::upload(QString path, QByteArray data, QStr
     const std::optional<QString> stored = co_await auth->store().load();
     if (!self || !BearerCredential::isHeaderOf(stored, authorization))
         throw CancellationError();
-    if (reply.status == 0)
-        throw PalvineError::invalidResponse();
-    if (reply.status < 200 || reply.status > 299)
-        throw PalvineError::server(reply.status, QString::fromUtf8(reply.body));
+    ServiceAnswer::accept(reply);
     co_return JSONValue::decode(reply.body);
 }
 
