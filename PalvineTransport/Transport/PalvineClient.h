@@ -15,6 +15,7 @@
 #include "PalvineTransport/Transport/AuthSession.h"
 #include "PalvineTransport/Transport/ChatEventStream.h"
 #include "PalvineTransport/Transport/CompanionEndpointRecords.h"
+#include "PalvineTransport/Transport/Endpoints/TaskEndpoints.h"
 #include "PalvineTransport/Transport/FeatureEndpointRecords.h"
 #include "PalvineTransport/Transport/NetworkSession.h"
 #include "PalvineTransport/Transport/ReplySnapshots.h"
@@ -219,11 +220,23 @@ public:
     QCoro::Task<QByteArray> welcomeVoice(QString companionID, QString text, std::optional<QString> receipt = {},
                                          CancellationToken token = {});
     QCoro::Task<std::optional<QString>> firstGreetingLine(QString companionID, CancellationToken token = {});
-    QCoro::Task<void> deliverTasks(QString companionID, CancellationToken token = {});
-    // Posts "palvine.reminder.changed" with the companion as "object" once the service accepted it.
+    // The companion's tasks; an endpoint group of its own (see TaskEndpoints).
+    TaskEndpoints tasks() { return TaskEndpoints(*this); }
+    // The earlier names of the task calls, kept for existing callers; new code uses tasks().
+    QCoro::Task<void> deliverTasks(QString companionID, CancellationToken token = {})
+    {
+        return tasks().deliver(std::move(companionID), std::move(token));
+    }
     QCoro::Task<NativeReminder> createReminderTask(QString companionID, QString id, QString text, QDateTime due,
-                                                   QString locale, CancellationToken token = {});
-    QCoro::Task<void> deleteTask(QString companionID, QString taskID, CancellationToken token = {});
+                                                   QString locale, CancellationToken token = {})
+    {
+        return tasks().createReminder(std::move(companionID), std::move(id), std::move(text), std::move(due),
+                                      std::move(locale), std::move(token));
+    }
+    QCoro::Task<void> deleteTask(QString companionID, QString taskID, CancellationToken token = {})
+    {
+        return tasks().remove(std::move(companionID), std::move(taskID), std::move(token));
+    }
     QCoro::Task<NativeEventSummary> fetchEvents(QString companionID, bool history, CancellationToken token = {});
     QCoro::Task<NativeEventDetail> fetchEvent(QString companionID, QString eventID, bool history,
                                               CancellationToken token = {});
@@ -317,7 +330,7 @@ public:
     QCoro::Task<std::optional<ChatWeatherCard>> fetchWeather(QString companionID, int offsetMinutes, QString language,
                                                              QLocale locale = QLocale(), CancellationToken token = {});
 
-    // Notebook notes and tasks; changes post "palvine.reminder.changed".
+    // Notebook notes; changes post "palvine.reminder.changed".
     QCoro::Task<QList<NativeNotebookNote>> lifeNotes(QString companionID, std::optional<QString> kind = {},
                                                      std::optional<QString> status = {}, CancellationToken token = {});
     QCoro::Task<NativeNotebookNote> createLifeNote(QString companionID, QString text, QString locale,
@@ -325,9 +338,14 @@ public:
     QCoro::Task<NativeNotebookNote> updateLifeNote(QString companionID, QString noteID, JSONValue changes,
                                                    CancellationToken token = {});
     QCoro::Task<void> deleteLifeNote(QString companionID, QString noteID, CancellationToken token = {});
-    QCoro::Task<QList<NativeReminder>> companionTasks(QString companionID, CancellationToken token = {});
-    // A removal refused with 409 succeeds when the task already ended on the service.
-    QCoro::Task<void> removeTask(QString companionID, QString taskID, CancellationToken token = {});
+    QCoro::Task<QList<NativeReminder>> companionTasks(QString companionID, CancellationToken token = {})
+    {
+        return tasks().list(std::move(companionID), std::move(token));
+    }
+    QCoro::Task<void> removeTask(QString companionID, QString taskID, CancellationToken token = {})
+    {
+        return tasks().removeAcceptingEnded(std::move(companionID), std::move(taskID), std::move(token));
+    }
 
     // The plaza. A closed plaza browses as no shelf.
     QCoro::Task<std::optional<PlazaShelf>> plazaShelf(QString category, QString sort, qint64 page,
