@@ -94,11 +94,17 @@ public:
 
     // The one typed send-and-decode routine: sends, retries a GET once after a gateway status or a
     // lost, refused or timed-out connection, maps failures to PalvineError and decodes T from the
-    // snake-case wire. `timeout` in seconds replaces the default 60.
+    // snake-case wire. A call is built outside coroutines (g++ 12 mishandles braced class values inside).
+    template <typename T> QCoro::Task<T> send(ServiceCall call, CancellationToken token = {});
+    // The same with the call's parts in order, kept for existing callers.
     template <typename T>
     QCoro::Task<T> send(QString path, QString method, std::optional<QByteArray> body = {},
                         QMap<QString, QString> query = {}, std::optional<double> timeout = {},
-                        CancellationToken token = {});
+                        CancellationToken token = {})
+    {
+        return send<T>(ServiceCall{std::move(path), std::move(method), std::move(body), std::move(query), timeout},
+                       std::move(token));
+    }
 
     // Exchanges open-ended JSON; ends as cancelled when the stored token changed during the call.
     QCoro::Task<JSONValue> requestJSON(QString path, QString method, std::optional<JSONValue> body = {},
@@ -461,13 +467,12 @@ template <typename T> T PalvineClient::decodeReply(const QByteArray& body)
     }
 }
 
-template <typename T>
-QCoro::Task<T> PalvineClient::send(QString path, QString method, std::optional<QByteArray> body,
-                                   QMap<QString, QString> query, std::optional<double> timeout, CancellationToken token)
+template <typename T> QCoro::Task<T> PalvineClient::send(ServiceCall call, CancellationToken token)
 {
-    const Transferred reply = co_await transfer(path, method, std::move(body), std::move(query), timeout, token);
+    const Transferred reply =
+        co_await transfer(call.path, call.method, std::move(call.body), std::move(call.query), call.timeout, token);
     T value = decodeReply<T>(reply.body);
-    co_await keepSnapshot(reply.epoch, method, path, reply.authorization, reply.body);
+    co_await keepSnapshot(reply.epoch, call.method, call.path, reply.authorization, reply.body);
     co_return value;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QMap>
 #include <QNetworkRequest>
+#include <QString>
 
 #include <optional>
 
@@ -15,6 +17,16 @@ struct ServiceRequest {
     std::optional<QByteArray> body;
 
     QByteArray authorization() const { return request.rawHeader("Authorization"); }
+};
+
+// What the typed send routine sends: a service path relative to the base address, the method and,
+// where the endpoint takes them, a body, a query and a time-out in seconds (60 when absent).
+struct ServiceCall {
+    QString path;
+    QString method;
+    std::optional<QByteArray> body = std::nullopt;
+    QMap<QString, QString> query = {};
+    std::optional<double> timeout = std::nullopt;
 };
 
 // The answer of an endpoint that returns nothing: any 2xx status, with no body (204) or any JSON body.

@@ -6,6 +6,8 @@
 #include "Platform/Async/EnsureAlive.h"
 #include "Platform/NotificationCenter.h"
 
+#include <functional>
+
 namespace palvine {
 
 namespace {
@@ -53,29 +55,51 @@ JSONValue reminderBody(const QString& id, const QString& text, const QDateTime& 
     });
 }
 
+// The calls are built outside the coroutines: g++ 12 mishandles braced class values inside them.
+ServiceCall listCall(const QString& companionID)
+{
+    return ServiceCall{tasksPath(companionID), QStringLiteral("GET")};
+}
+
+ServiceCall deliverCall(const QString& companionID)
+{
+    return ServiceCall{tasksPath(companionID) + QStringLiteral("/deliver"), QStringLiteral("POST"),
+                       QByteArrayLiteral("{}")};
+}
+
+ServiceCall createCall(const QString& companionID, const QByteArray& body)
+{
+    return ServiceCall{tasksPath(companionID), QStringLiteral("POST"), body};
+}
+
+ServiceCall removeCall(const QString& companionID, const QString& taskID)
+{
+    return ServiceCall{tasksPath(companionID) + u'/' + PalvineClient::pathSegment(taskID), QStringLiteral("DELETE")};
+}
+
 // The calls run as free coroutines over a weak client: the group object may be a temporary.
 QCoro::Task<QList<NativeReminder>> listTasks(QPointer<PalvineClient> client, QString companionID,
                                              CancellationToken token)
 {
     ensureAlive(client);
-    TaskList result = co_await client->send<TaskList>(tasksPath(companionID), QString::fromLatin1("GET"), {}, {}, {},
-                                                      std::move(token));
+    ServiceCall call = listCall(companionID);
+    TaskList result = co_await client->send<TaskList>(std::move(call), std::move(token));
     co_return std::move(result.tasks);
 }
 
 QCoro::Task<void> deliverTasks(QPointer<PalvineClient> client, QString companionID, CancellationToken token)
 {
     ensureAlive(client);
-    co_await client->send<NoContent>(tasksPath(companionID) + QString::fromLatin1("/deliver"),
-                                     QString::fromLatin1("POST"), QByteArrayLiteral("{}"), {}, {}, std::move(token));
+    ServiceCall call = deliverCall(companionID);
+    co_await client->send<NoContent>(std::move(call), std::move(token));
 }
 
 QCoro::Task<NativeReminder> createReminderTask(QPointer<PalvineClient> client, QString companionID, QByteArray body,
                                                CancellationToken token)
 {
     ensureAlive(client);
-    TaskResult result = co_await client->send<TaskResult>(tasksPath(companionID), QString::fromLatin1("POST"), body, {},
-                                                          {}, std::move(token));
+    ServiceCall call = createCall(companionID, body);
+    TaskResult result = co_await client->send<TaskResult>(std::move(call), std::move(token));
     postReminderChanged(companionID);
     co_return std::move(result.task);
 }
@@ -84,8 +108,8 @@ QCoro::Task<void> removeTask(QPointer<PalvineClient> client, QString companionID
                              CancellationToken token)
 {
     ensureAlive(client);
-    const QString path = tasksPath(companionID) + u'/' + PalvineClient::pathSegment(taskID);
-    co_await client->send<NoContent>(path, QString::fromLatin1("DELETE"), {}, {}, {}, std::move(token));
+    ServiceCall call = removeCall(companionID, taskID);
+    co_await client->send<NoContent>(std::move(call), std::move(token));
     postReminderChanged(companionID);
 }
 
