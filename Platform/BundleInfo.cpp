@@ -47,7 +47,8 @@ const QJsonObject& compiledKeys()
 std::optional<QJsonValue> BundleInfo::value(const QString& key)
 {
     std::optional<QJsonValue> found;
-    if (const std::optional<QString> override = key.isEmpty() ? std::nullopt : developmentVariable(key.toUtf8().constData()))
+    if (const std::optional<QString> override =
+            key.isEmpty() ? std::nullopt : developmentVariable(key.toUtf8().constData()))
         found = QJsonValue(*override);
     else if (const auto compiled = compiledKeys().constFind(key); compiled != compiledKeys().constEnd())
         found = *compiled;
