@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QUrl>
 
 // The resource lives in a static library: it is registered explicitly.
 static void initBundleInfoResource()
@@ -45,15 +46,39 @@ const QJsonObject& compiledKeys()
 
 std::optional<QJsonValue> BundleInfo::value(const QString& key)
 {
-    if (!key.isEmpty()) {
-        const QByteArray variable = key.toUtf8();
-        if (qEnvironmentVariableIsSet(variable.constData()))
-            return QJsonValue(qEnvironmentVariable(variable.constData()));
-    }
-    const auto found = compiledKeys().constFind(key);
-    if (found == compiledKeys().constEnd())
+    std::optional<QJsonValue> found;
+    if (const std::optional<QString> override =
+            key.isEmpty() ? std::nullopt : developmentVariable(key.toUtf8().constData()))
+        found = QJsonValue(*override);
+    else if (const auto compiled = compiledKeys().constFind(key); compiled != compiledKeys().constEnd())
+        found = *compiled;
+    if (found && key == QLatin1String(serviceAddressKey) && !(found->isString() && isHttpsAddress(found->toString()))) {
+        qCWarning(logBundleInfo) << "refused key=" << key << "reason=not_https";
         return std::nullopt;
-    return *found;
+    }
+    return found;
+}
+
+bool BundleInfo::developmentOverrides()
+{
+#ifdef PALVINE_DEVELOPMENT_OVERRIDES
+    return true;
+#else
+    return false;
+#endif
+}
+
+std::optional<QString> BundleInfo::developmentVariable(const char* name)
+{
+    if (!developmentOverrides() || !qEnvironmentVariableIsSet(name))
+        return std::nullopt;
+    return qEnvironmentVariable(name);
+}
+
+bool BundleInfo::isHttpsAddress(const QString& text)
+{
+    const QUrl address(text, QUrl::StrictMode);
+    return address.isValid() && address.scheme() == QLatin1String("https") && !address.host().isEmpty();
 }
 
 std::optional<QString> BundleInfo::string(const QString& key)

@@ -1,4 +1,5 @@
-// The media cache's hit path (look-up, access stamp, read) beside a plain read of the same bytes.
+// The media cache's hit path (look-up, access stamp, read) beside a plain read of the same bytes: "path"
+// answers the file's path and the reader opens it again, "open" hands the reader the open file.
 #include "PalvineTransport/Media/MediaCache.h"
 
 #include "BenchRatioReporter.h"
@@ -32,7 +33,7 @@ template <qsizetype Bytes> void hitRaw(benchmark::State& state)
         benchmark::DoNotOptimize(readFile(fixture.stored));
 }
 
-template <qsizetype Bytes> void hitCache(benchmark::State& state)
+template <qsizetype Bytes> void hitPath(benchmark::State& state)
 {
     Fixture fixture(Bytes);
     for (auto _ : state) {
@@ -41,13 +42,24 @@ template <qsizetype Bytes> void hitCache(benchmark::State& state)
     }
 }
 
+template <qsizetype Bytes> void hitOpen(benchmark::State& state)
+{
+    Fixture fixture(Bytes);
+    for (auto _ : state) {
+        const std::optional<palvine::MediaCacheHit> hit = fixture.cache.open(fixture.address);
+        benchmark::DoNotOptimize(hit->file->readAll());
+    }
+}
+
 } // namespace
 
 constexpr qsizetype small = 256 * 1024;
 constexpr qsizetype large = 4 * 1024 * 1024;
 BENCHMARK(hitRaw<small>)->Name("hit_256KiB/raw");
-BENCHMARK(hitCache<small>)->Name("hit_256KiB/cache");
+BENCHMARK(hitPath<small>)->Name("hit_256KiB/path");
+BENCHMARK(hitOpen<small>)->Name("hit_256KiB/open");
 BENCHMARK(hitRaw<large>)->Name("hit_4MiB/raw");
-BENCHMARK(hitCache<large>)->Name("hit_4MiB/cache");
+BENCHMARK(hitPath<large>)->Name("hit_4MiB/path");
+BENCHMARK(hitOpen<large>)->Name("hit_4MiB/open");
 
 PALVINE_BENCHMARK_MAIN_WITH_RATIOS()

@@ -1,5 +1,8 @@
 # The bundle-information keys are compiled in as a JSON resource made from these cache options.
-# An environment variable of the same name overrides each key at run time (development only).
+# In a development build an environment variable of the same name overrides each key at run time, and
+# PALVINE_TRUSTED_CERTIFICATE adds a certificate trusted for the service's host; a release build reads
+# neither.
+option(PALVINE_DEVELOPMENT_OVERRIDES "Let environment variables override bundle information and trust" OFF)
 
 set(PalvineAPIBaseURL "" CACHE STRING "The service's base address (https)")
 set(PalvineEnvironment "production" CACHE STRING "The service environment's name")

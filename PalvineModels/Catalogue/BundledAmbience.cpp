@@ -1,5 +1,7 @@
 #include "PalvineModels/Catalogue/BundledAmbience.h"
 
+#include "PalvineModels/Core/AddressUserInfo.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -30,7 +32,7 @@ bool allows(const QUrl& address, const QUrl& origin, const QSet<QString>& allowe
     // QUrl keeps an absent scheme, host and port apart from present ones (empty text, port -1).
     if (address.scheme() != origin.scheme() || address.host() != origin.host() || address.port() != origin.port())
         return false;
-    if (!address.userName().isEmpty() || !address.password().isEmpty() || address.hasQuery() || address.hasFragment())
+    if (hasUserInfo(address) || address.hasQuery() || address.hasFragment())
         return false;
     return allowedPaths.contains(address.path());
 }

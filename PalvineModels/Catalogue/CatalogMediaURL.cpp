@@ -1,5 +1,7 @@
 #include "PalvineModels/Catalogue/CatalogMediaURL.h"
 
+#include "PalvineModels/Core/AddressUserInfo.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 
@@ -38,7 +40,7 @@ std::optional<QUrl> resolve(const std::optional<QString>& text, const std::optio
     const QUrl address = usesBase ? base->resolved(parsed) : parsed;
     const QString scheme = ownScheme ? *ownScheme : (usesBase ? base->scheme() : QString());
 
-    if (!address.userName().isEmpty() || !address.password().isEmpty() || address.host().isEmpty())
+    if (hasUserInfo(address) || address.host().isEmpty())
         return std::nullopt;
     if (scheme == QLatin1String("https"))
         return address;

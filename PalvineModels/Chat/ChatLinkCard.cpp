@@ -1,5 +1,7 @@
 #include "PalvineModels/Chat/ChatLinkCard.h"
 
+#include "PalvineModels/Core/AddressUserInfo.h"
+
 namespace palvine {
 
 std::optional<QUrl> ChatLinkCard::safeURL() const
@@ -11,9 +13,7 @@ std::optional<QUrl> ChatLinkCard::safeURL() const
         return std::nullopt;
     if (parsed.host().isEmpty())
         return std::nullopt;
-    // QUrl drops an empty user-info part ("https://@host"), so the authority's text is checked as well.
-    if (!parsed.userName().isEmpty() || !parsed.password().isEmpty() ||
-        parsed.authority(QUrl::FullyEncoded).contains(u'@'))
+    if (hasUserInfo(parsed))
         return std::nullopt;
     return parsed;
 }

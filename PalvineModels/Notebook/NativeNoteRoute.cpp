@@ -1,5 +1,7 @@
 #include "PalvineModels/Notebook/NativeNoteRoute.h"
 
+#include "PalvineModels/Core/AddressUserInfo.h"
+
 #include <QRegularExpression>
 
 namespace palvine {
@@ -28,7 +30,7 @@ std::optional<NativeNoteRoute> NativeNoteRoute::fromURL(const QUrl& url)
         return std::nullopt;
     if (url.host().toLower() != QLatin1String("notes"))
         return std::nullopt;
-    if (!url.userName().isEmpty() || !url.password().isEmpty() || url.port() != -1)
+    if (hasUserInfo(url) || url.port() != -1)
         return std::nullopt;
     if (url.hasQuery() || url.hasFragment())
         return std::nullopt;

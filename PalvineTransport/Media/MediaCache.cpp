@@ -26,6 +26,7 @@ namespace {
 
 constexpr qint64 movieProbeBytes = 64;
 constexpr qint64 diskStampIntervalMs = 60'000;
+constexpr qsizetype rememberedNames = 1024;
 
 bool isMovie(const QByteArray& bytes)
 {
@@ -81,6 +82,20 @@ QString MediaCache::movieFile(const QUrl& address) const
     return plainFile(address) + QStringLiteral(".mp4");
 }
 
+const MediaCache::Names& MediaCache::names(const QUrl& address)
+{
+    if (const auto known = m_names.constFind(address); known != m_names.cend())
+        return *known;
+    if (m_names.size() >= rememberedNames)
+        m_names.clear();
+    Names names;
+    names.plain = plainFile(address);
+    names.movie = names.plain + QStringLiteral(".mp4");
+    names.plainName = QFile::encodeName(names.plain);
+    names.movieName = QFile::encodeName(names.movie);
+    return *m_names.insert(address, std::move(names));
+}
+
 void MediaCache::forget(const QString& file)
 {
     const auto it = m_entries.constFind(file);
@@ -101,29 +116,64 @@ bool MediaCache::isLeased(const QString& file) const
 
 std::optional<QString> MediaCache::cachedFile(const QUrl& address)
 {
-    // The hit path runs for every media view: plain system calls, one status read per candidate.
-    const QString plain = plainFile(address);
-    const QString movie = movieFile(address);
+    return find(address, nullptr);
+}
+
+std::optional<MediaCacheHit> MediaCache::open(const QUrl& address)
+{
+    int fd = -1;
+    std::optional<QString> path = find(address, &fd);
+    if (!path)
+        return std::nullopt;
+    auto file = std::make_unique<QFile>();
+    if (!file->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    return MediaCacheHit{std::move(*path), std::move(file)};
+}
+
+std::optional<QString> MediaCache::find(const QUrl& address, int* opened)
+{
+    // The hit path runs for every media view: the key is hashed once per address, and the file is
+    // looked at with plain system calls, one status read per candidate.
+    const Names& known = names(address);
+    const QString plain = known.plain;
+    const QString movie = known.movie;
     struct stat status{};
-    const QByteArray movieName = QFile::encodeName(movie);
-    const bool movieExists = ::lstat(movieName.constData(), &status) == 0 && S_ISREG(status.st_mode);
+    const bool movieExists = ::lstat(known.movieName.constData(), &status) == 0 && S_ISREG(status.st_mode);
     const QString candidate = movieExists ? movie : plain;
-    const QByteArray name = movieExists ? movieName : QFile::encodeName(plain);
+    const QByteArray name = movieExists ? known.movieName : known.plainName;
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const qint64 ms = now.toMSecsSinceEpoch();
     const struct timespec stamp[2] = {{0, UTIME_OMIT}, {time_t(ms / 1000), long(ms % 1000) * 1'000'000}};
+    // The on-disk stamp only orders files across runs: renewing it once a minute is enough, and spares
+    // every hit a metadata write.
+    const auto stale = [&] {
+        return qint64(status.st_mtim.tv_sec) * 1000 + status.st_mtim.tv_nsec / 1'000'000 < ms - diskStampIntervalMs;
+    };
 
     // The fast hit: a file this cache wrote or already checked, still of the size it had then.
-    const auto known = m_entries.find(candidate);
-    if (known != m_entries.end() && (movieExists || known->knownPlain) &&
-        (movieExists || (::lstat(name.constData(), &status) == 0 && S_ISREG(status.st_mode))) &&
-        qint64(status.st_size) == known->bytes) {
-        known->accessed = now;
-        // The on-disk stamp only orders files across runs: renewing it once a minute is enough, and
-        // spares every hit a metadata write.
-        if (qint64(status.st_mtim.tv_sec) * 1000 + status.st_mtim.tv_nsec / 1'000'000 < ms - diskStampIntervalMs)
-            ::utimensat(AT_FDCWD, name.constData(), stamp, AT_SYMLINK_NOFOLLOW);
-        return candidate;
+    const auto fast = m_entries.find(candidate);
+    if (fast != m_entries.end() && (movieExists || fast->knownPlain)) {
+        if (!opened) {
+            if ((movieExists || (::lstat(name.constData(), &status) == 0 && S_ISREG(status.st_mode))) &&
+                qint64(status.st_size) == fast->bytes) {
+                fast->accessed = now;
+                if (stale())
+                    ::utimensat(AT_FDCWD, name.constData(), stamp, AT_SYMLINK_NOFOLLOW);
+                return candidate;
+            }
+        } else if (const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW); fd >= 0) {
+            if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && qint64(status.st_size) == fast->bytes) {
+                fast->accessed = now;
+                if (stale())
+                    ::futimens(fd, stamp);
+                *opened = fd;
+                return candidate;
+            }
+            ::close(fd);
+        }
     }
 
     // O_NOFOLLOW: a link planted in the cache folder is never served.
@@ -166,7 +216,10 @@ std::optional<QString> MediaCache::cachedFile(const QUrl& address)
         entry->knownPlain = !movieExists;
     }
     ::futimens(fd, stamp);
-    ::close(fd);
+    if (opened)
+        *opened = fd;
+    else
+        ::close(fd);
     return candidate;
 }
 
@@ -194,7 +247,7 @@ QString MediaCache::store(const QByteArray& bytes, const QUrl& address, std::opt
         throw PalvineError::oversizedStream();
 
     const QString plain = plainFile(address);
-    const QString movie = movieFile(address);
+    const QString movie = plain + QStringLiteral(".mp4");
     const QString target = isMovie(bytes) ? movie : plain;
 
     for (const QString& leased : std::as_const(m_leases)) {
@@ -240,6 +293,7 @@ QString MediaCache::store(const QByteArray& bytes, const QUrl& address, std::opt
 void MediaCache::clear()
 {
     m_generation = QUuid::createUuid();
+    m_names.clear();
     m_leases.clear();
     m_entries.clear();
     m_totalBytes = 0;

@@ -7,6 +7,9 @@
 #include <QUrl>
 #include <QUuid>
 
+#include <QFile>
+
+#include <memory>
 #include <optional>
 
 namespace palvine {
@@ -15,6 +18,12 @@ namespace palvine {
 struct MediaCacheLease {
     QUuid id;
     QString file; // absolute path of the cached file
+};
+
+// A cached file opened for reading: the reader reads `file` rather than opening `path` again.
+struct MediaCacheHit {
+    QString path;
+    std::unique_ptr<QFile> file; // open read-only
 };
 
 // A folder of downloaded media files named after the address each came from, kept under a byte limit
@@ -42,6 +51,8 @@ public:
 
     // The cached file of an address, or absent; a hit counts as an access.
     std::optional<QString> cachedFile(const QUrl& address);
+    // The same hit with the file already open, so reading it costs no second look-up.
+    std::optional<MediaCacheHit> open(const QUrl& address);
     std::optional<MediaCacheLease> lease(const QUrl& address);
     void endLease(const QUuid& id);
 
@@ -58,12 +69,23 @@ public:
     QString movieFile(const QUrl& address) const;
 
 private:
+    // An address's file names, hashed once: hits of the same address skip the hashing.
+    struct Names {
+        QString plain;
+        QString movie;
+        QByteArray plainName; // encoded for the system calls
+        QByteArray movieName;
+    };
+    const Names& names(const QUrl& address);
+
     struct Entry {
         qint64 bytes = 0;
         QDateTime accessed;
         bool knownPlain = false; // written or already read here, and not a movie: no need to look again
     };
 
+    // The hit path of cachedFile() and open(); with `opened`, a hit leaves the open descriptor there.
+    std::optional<QString> find(const QUrl& address, int* opened);
     void forget(const QString& file);
     bool isLeased(const QString& file) const;
 
@@ -72,6 +94,7 @@ private:
     QUuid m_generation;
     QHash<QUuid, QString> m_leases;
     QHash<QString, Entry> m_entries;
+    QHash<QUrl, Names> m_names; // bounded: emptied when it grows past a limit
     qint64 m_totalBytes = 0;
 };
 

@@ -1,11 +1,9 @@
 #include "PalvineTransport/Media/MediaSession.h"
 
-#include "PalvineTransport/Transport/PalvineClient.h"
-
 namespace palvine {
 
 MediaSession::MediaSession(Redirects redirects, QList<QSslCertificate> trustedCertificates, QObject* parent)
-    : NetworkSession(trustedCertificates + PalvineClient::certificatesFromEnvironment(), redirects, parent)
+    : NetworkSession(std::move(trustedCertificates), redirects, parent)
 {
 }
 

@@ -13,7 +13,7 @@ namespace palvine {
 class MediaSession : public NetworkSession {
     Q_OBJECT
 public:
-    // `trustedCertificates` are trusted beside the system's and those named by PALVINE_TRUSTED_CERTIFICATE.
+    // `trustedCertificates` are trusted beside the system's (and a development build's own, see HostTrust).
     explicit MediaSession(Redirects redirects, QList<QSslCertificate> trustedCertificates = {},
                           QObject* parent = nullptr);
 };

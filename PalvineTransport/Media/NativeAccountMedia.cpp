@@ -7,7 +7,9 @@
 #include "PalvineTransport/Media/NativeMediaResolver.h"
 #include "PalvineTransport/Stores/BoundedDownload.h"
 #include "PalvineTransport/Stores/HashedName.h"
+#include "PalvineTransport/Transport/BearerCredential.h"
 #include "Platform/Async/CancellationError.h"
+#include "Platform/Async/EnsureAlive.h"
 #include "Platform/PlatformError.h"
 #include "Platform/StandardPaths.h"
 
@@ -38,11 +40,6 @@ QString lowerCacheControl(const HttpReply& response)
 QSet<int> acceptedStatuses()
 {
     return {200, 304};
-}
-
-QByteArray bearer(const QString& token)
-{
-    return QByteArrayLiteral("Bearer ") + token.toUtf8();
 }
 
 void removeEntry(const QFileInfo& entry)
@@ -229,8 +226,7 @@ QCoro::Task<NativeResolvedMedia> NativeAccountMedia::resolveIn(QPointer<NativeAc
     const std::shared_ptr<MediaCache> cache = self->m_cache;
 
     co_await self->checkedToken(account, epoch, token);
-    if (!self)
-        throw CancellationError();
+    ensureAlive(self);
 
     Pending pending = self->m_pending.value(address);
     if (!pending.result) {
@@ -242,11 +238,9 @@ QCoro::Task<NativeResolvedMedia> NativeAccountMedia::resolveIn(QPointer<NativeAc
         self->m_pending.insert(address, pending);
     }
     const std::optional<QByteArray> bytes = co_await pending.result->get(token);
-    if (!self)
-        throw CancellationError();
+    ensureAlive(self);
     co_await self->checkedToken(account, epoch, token);
-    if (!self)
-        throw CancellationError();
+    ensureAlive(self);
 
     if (!bytes) {
         const std::optional<MediaCacheLease> lease = cache->lease(address);
@@ -287,11 +281,9 @@ QCoro::Task<std::optional<QByteArray>> NativeAccountMedia::download(QPointer<Nat
             self->m_pending.remove(address);
     };
     try {
-        if (!self)
-            throw CancellationError();
+        ensureAlive(self);
         const QString sent = co_await self->checkedToken(account, epoch, token);
-        if (!self)
-            throw CancellationError();
+        ensureAlive(self);
         const QUuid generation = cache->currentGeneration();
         const bool cached = cache->cachedFile(address).has_value();
         const QString sidecarPath = self->sidecar(account, address);
@@ -309,26 +301,23 @@ QCoro::Task<std::optional<QByteArray>> NativeAccountMedia::download(QPointer<Nat
         QNetworkRequest request(address);
         request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
         request.setTransferTimeout(downloadTimeoutMs);
-        request.setRawHeader("Authorization", bearer(sent));
+        request.setRawHeader("Authorization", BearerCredential::header(sent));
         if (cached && metadata && metadata->etag)
             request.setRawHeader("If-None-Match", metadata->etag->toUtf8());
         const auto session = self->m_session;
         QCoro::Task<BoundedDownload> downloading = downloadBounded(
             session.get(), request, downloadLimit, acceptedStatuses(), acceptsAccountMediaResponse, token);
         BoundedDownload fetched = co_await std::move(downloading);
-        if (!self)
-            throw CancellationError();
+        ensureAlive(self);
         if (co_await self->checkedToken(account, epoch, token) != sent)
             throw CancellationError();
-        if (!self)
-            throw CancellationError();
+        ensureAlive(self);
 
         if (fetched.response.status == 304) {
             if (!cached || !metadata || !metadata->etag)
                 throw PalvineError::invalidResponse();
             co_await self->checkedToken(account, epoch, token);
-            if (!self)
-                throw CancellationError();
+            ensureAlive(self);
             self->updateSidecar(account, address, fetched.response, metadata);
             done();
             co_return std::nullopt;
@@ -336,8 +325,7 @@ QCoro::Task<std::optional<QByteArray>> NativeAccountMedia::download(QPointer<Nat
 
         if (co_await self->checkedToken(account, epoch, token) != sent)
             throw CancellationError();
-        if (!self)
-            throw CancellationError();
+        ensureAlive(self);
         const qint64 count = fetched.data.size();
         if (lowerCacheControl(fetched.response).contains(QLatin1String("no-store"))) {
             QFile::remove(sidecarPath);
@@ -348,8 +336,7 @@ QCoro::Task<std::optional<QByteArray>> NativeAccountMedia::download(QPointer<Nat
         cache->store(fetched.data, address, generation);
         NativeMediaTransfers::shared().record(count);
         co_await self->checkedToken(account, epoch, token);
-        if (!self)
-            throw CancellationError();
+        ensureAlive(self);
         self->updateSidecar(account, address, fetched.response, metadata);
         done();
         co_return std::nullopt;

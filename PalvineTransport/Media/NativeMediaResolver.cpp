@@ -1,5 +1,6 @@
 #include "PalvineTransport/Media/NativeMediaResolver.h"
 
+#include "PalvineModels/Core/AddressUserInfo.h"
 #include "PalvineModels/Core/PalvineError.h"
 #include "PalvineTransport/Media/NativeAccountMedia.h"
 #include "PalvineTransport/Media/NativePublicMedia.h"
@@ -66,7 +67,7 @@ NativeMediaResolver::NativeMediaResolver(std::optional<QUrl> origin, std::shared
 
 NativeMediaResolver::Route NativeMediaResolver::route(const QUrl& address, const std::optional<QUrl>& origin)
 {
-    if (!address.userName().isEmpty() || !address.password().isEmpty() || address.userInfo().size() > 0)
+    if (hasUserInfo(address))
         return Route::refused;
     const QString scheme = address.scheme();
     if (origin && sameOrigin(address, *origin) && isServiceMediaPath(address)) {

@@ -1,9 +1,11 @@
 #include "PalvineTransport/Media/NativePublicMedia.h"
 
+#include "PalvineModels/Core/AddressUserInfo.h"
 #include "PalvineModels/Core/PalvineError.h"
 #include "PalvineModels/Life/NativeMediaTransfers.h"
 #include "PalvineTransport/Stores/BoundedDownload.h"
 #include "Platform/Async/CancellationError.h"
+#include "Platform/Async/EnsureAlive.h"
 #include "Platform/Log.h"
 
 #include <QCoreApplication>
@@ -65,7 +67,7 @@ void NativePublicMedia::keepLease(const QUrl& address, const MediaCacheLease& le
 
 QCoro::Task<QString> NativePublicMedia::acquire(QUrl address, CancellationToken token)
 {
-    if (address.scheme() != QLatin1String("https") || !address.userName().isEmpty() || !address.password().isEmpty() ||
+    if (address.scheme() != QLatin1String("https") || hasUserInfo(address) ||
         address.path(QUrl::FullyDecoded).startsWith(QLatin1String("/api/")))
         throw PalvineError::invalidResponse();
 
@@ -93,8 +95,7 @@ QCoro::Task<QString> NativePublicMedia::acquire(QUrl address, CancellationToken 
     const QPointer<NativePublicMedia> self(this);
     try {
         QString file = co_await pending.result->get(token);
-        if (!self)
-            throw CancellationError();
+        ensureAlive(self);
         co_return file;
     } catch (...) {
         if (self)

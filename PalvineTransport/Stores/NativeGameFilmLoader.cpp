@@ -5,6 +5,7 @@
 #include "PalvineTransport/Transport/MediaDownload.h"
 #include "PalvineTransport/Transport/URLError.h"
 #include "Platform/Async/CancellationError.h"
+#include "Platform/Async/EnsureAlive.h"
 #include "Platform/PlatformError.h"
 #include "Platform/PrivateFile.h"
 #include "Platform/StandardPaths.h"
@@ -78,8 +79,7 @@ QCoro::Task<QString> NativeGameFilmLoader::file(QUrl address, QUrl origin, Cance
     QNetworkRequest request(address);
     request.setTransferTimeout(requestTimeoutMs);
     NetworkSession::Opened opened = co_await m_session->open(request, "GET", {}, token);
-    if (!self)
-        throw CancellationError();
+    ensureAlive(self);
     const HttpReply& head = opened.head;
     QNetworkReply* reply = opened.reply.get();
     if (head.status == 0)
@@ -96,8 +96,7 @@ QCoro::Task<QString> NativeGameFilmLoader::file(QUrl address, QUrl origin, Cance
 
     QCoro::Task<MediaDownload::Collected> reading = MediaDownload::collect(std::move(opened), maximumBytes, token);
     const MediaDownload::Collected collected = co_await std::move(reading);
-    if (!self)
-        throw CancellationError();
+    ensureAlive(self);
     const QByteArray& body = collected.body;
     if (collected.exceeded || body.isEmpty())
         throw PalvineError::invalidResponse();

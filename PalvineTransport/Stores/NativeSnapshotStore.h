@@ -1,7 +1,7 @@
 #pragma once
 
 #include "PalvineModels/Coding/JSONCoding.h"
-#include "PalvineTransport/Transport/PalvineClient.h"
+#include "PalvineTransport/Transport/ReplySnapshots.h"
 
 #include <QByteArray>
 #include <QString>

@@ -3,9 +3,11 @@
 #include "PalvineModels/Coding/JSONCoding.h"
 #include "PalvineModels/Core/PalvineError.h"
 #include "PalvineModels/Wardrobe/NativeVoiceDiagnostics.h"
+#include "PalvineTransport/Transport/BearerCredential.h"
 #include "PalvineTransport/Transport/PalvineClient.h"
 #include "PalvineTransport/Transport/URLError.h"
 #include "Platform/Async/CancellationError.h"
+#include "Platform/Async/EnsureAlive.h"
 
 #include <QMutexLocker>
 #include <QPointer>
@@ -31,11 +33,6 @@ struct Envelope {
     }
 };
 using Login = Envelope;
-
-QByteArray bearer(const QString& token)
-{
-    return QByteArrayLiteral("Bearer ") + token.toUtf8();
-}
 
 // The whole body as text: the sign-in flow reads the service's error code from it.
 QString lenientText(const QByteArray& bytes)
@@ -70,7 +67,7 @@ AuthSession::AuthSession(APIConfiguration configuration, std::shared_ptr<Credent
                          QObject* parent)
     : QObject(parent), m_configuration(std::move(configuration)), m_store(std::move(store)),
       m_clock(options.clock ? std::move(options.clock) : Clock::shared()),
-      m_session(new NetworkSession(options.trustedCertificates + PalvineClient::certificatesFromEnvironment(), this))
+      m_session(new NetworkSession(options.trustedCertificates, this))
 {
 }
 
@@ -179,8 +176,7 @@ QCoro::Task<void> AuthSession::postForm(QString path, QMap<QString, QString> bod
 
     const QPointer<AuthSession> self(this);
     const HttpReply reply = co_await m_session->data(request, "POST", data, maximumAnswerBytes);
-    if (!self)
-        throw CancellationError();
+    ensureAlive(self);
     if (reply.status == 403 && isTurnstileFailure(reply.body))
         throw PalvineError::challengeRequired(address(QStringLiteral("api/native/v1/auth/challenge")));
     requireSuccess(reply);
@@ -196,8 +192,7 @@ QCoro::Task<void> AuthSession::resetPassword(QString email, QString otp, QString
     const QByteArray data = JSONValue(body).data();
     const QPointer<AuthSession> self(this);
     const HttpReply reply = co_await m_session->data(request, "POST", data, maximumAnswerBytes);
-    if (!self)
-        throw CancellationError();
+    ensureAlive(self);
     requireSuccess(reply);
 }
 
@@ -255,8 +250,7 @@ QCoro::Task<AuthUser> AuthSession::completeSignIn(QString path, JSONValue::Objec
     const QPointer<AuthSession> self(this);
     const auto store = m_store;
     const HttpReply reply = co_await m_session->data(request, "POST", data, maximumAnswerBytes, token);
-    if (!self)
-        throw CancellationError();
+    ensureAlive(self);
     checkGeneration(generation, token);
     requireSuccess(reply);
     const std::optional<QByteArray> sessionToken = reply.header("set-auth-token");
@@ -267,8 +261,7 @@ QCoro::Task<AuthUser> AuthSession::completeSignIn(QString path, JSONValue::Objec
     co_await store->save(QString::fromUtf8(*sessionToken));
     // The keychain write is this sign-in's only wait after the answer: a newer sign-in, check or
     // sign-out that started meanwhile owns the session now (and its own save comes after this one).
-    if (!self)
-        throw CancellationError();
+    ensureAlive(self);
     checkGeneration(generation, token);
     renewTelemetryID();
     setUser(login.user);
@@ -284,8 +277,7 @@ QCoro::Task<std::optional<AuthUser>> AuthSession::restore(CancellationToken toke
     const auto store = m_store;
 
     const std::optional<QString> stored = co_await store->load();
-    if (!self)
-        throw CancellationError();
+    ensureAlive(self);
     checkGeneration(generation, token);
     if (!stored) {
         setUser(std::nullopt);
@@ -294,10 +286,9 @@ QCoro::Task<std::optional<AuthUser>> AuthSession::restore(CancellationToken toke
 
     QNetworkRequest request(address(QStringLiteral("api/auth/get-session")));
     request.setTransferTimeout(checkTimeoutMs);
-    request.setRawHeader("Authorization", bearer(*stored));
+    request.setRawHeader("Authorization", BearerCredential::header(*stored));
     const HttpReply reply = co_await checkSession(request, generation, token);
-    if (!self)
-        throw CancellationError();
+    ensureAlive(self);
     checkGeneration(generation, token);
     if (reply.status == 0)
         throw PalvineError::invalidResponse();
@@ -314,8 +305,7 @@ QCoro::Task<std::optional<AuthUser>> AuthSession::restore(CancellationToken toke
 
     if (signedOut) {
         co_await store->save(std::nullopt);
-        if (!self)
-            throw CancellationError();
+        ensureAlive(self);
         checkGeneration(generation, token);
         setUser(std::nullopt);
         co_return std::nullopt;
@@ -337,8 +327,7 @@ QCoro::Task<HttpReply> AuthSession::checkSession(QNetworkRequest request, qint64
     const auto clock = m_clock;
     NetworkSession* const session = m_session;
     for (bool first = true;; first = false) {
-        if (!self)
-            throw CancellationError();
+        ensureAlive(self);
         checkGeneration(generation, token);
         std::optional<HttpReply> reply;
         try {
@@ -351,8 +340,7 @@ QCoro::Task<HttpReply> AuthSession::checkSession(QNetworkRequest request, qint64
             NativeVoiceDiagnostics::failure(QStringLiteral("startup_auth_retry"), std::current_exception());
         }
         if (reply) {
-            if (!self)
-                throw CancellationError();
+            ensureAlive(self);
             checkGeneration(generation, token);
             const bool gateway = reply->status == 502 || reply->status == 503 || reply->status == 504;
             if (!first || !gateway)
@@ -388,7 +376,7 @@ QCoro::Task<void> AuthSession::signOut(CancellationToken token)
     }
 
     QNetworkRequest request = jsonRequest(QStringLiteral("api/auth/sign-out"));
-    request.setRawHeader("Authorization", bearer(*stored));
+    request.setRawHeader("Authorization", BearerCredential::header(*stored));
     std::optional<HttpReply> reply;
     try {
         reply = co_await m_session->data(request, "POST", QByteArrayLiteral("{}"), maximumAnswerBytes, token);

@@ -27,9 +27,4 @@ inline QString lenientText(const QByteArray& body)
     return QString::fromUtf8(body);
 }
 
-inline QByteArray bearer(const QString& token)
-{
-    return QByteArrayLiteral("Bearer ") + token.toUtf8();
-}
-
 } // namespace palvine::companionrequests

@@ -3,13 +3,22 @@
 #include "PalvineModels/Core/PalvineError.h"
 #include "PalvineTransport/Transport/URLError.h"
 #include "Platform/Async/CancellationError.h"
+#include "Platform/BundleInfo.h"
+#include "Platform/Log.h"
+
+#include <QFile>
 
 #include <QNetworkCookie>
 #include <QNetworkCookieJar>
 
+#include <algorithm>
+#include <cstring>
+
 namespace palvine {
 
 namespace {
+
+PALVINE_LOG_CATEGORY(logTransport, "com.palvine.app", "Transport")
 
 // A jar that neither keeps nor sends cookies: the service authenticates with the bearer token only.
 class NoCookieJar final : public QNetworkCookieJar {
@@ -20,6 +29,31 @@ public:
 };
 
 constexpr int maximumRedirects = 16;
+
+// A request body that can be read once. Qt's HTTP layer re-sends a request on its own when the
+// connection ends before any answer byte, and it can only do that by rewinding the body: a body that
+// refuses to rewind makes it report the lost connection instead, so every send reaches the server at
+// most once and the retry rules stay the client's. Random access, so Qt knows its size up front; the
+// price is a "Content-Length: 0" on requests without a body.
+class OneShotBody final : public QIODevice {
+public:
+    explicit OneShotBody(QByteArray bytes) : m_bytes(std::move(bytes)) { open(QIODevice::ReadOnly); }
+
+    bool reset() override { return false; }
+    qint64 size() const override { return m_bytes.size(); }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        const qint64 count = std::clamp(qint64(m_bytes.size()) - pos(), qint64(0), maxSize);
+        std::memcpy(data, m_bytes.constData() + pos(), size_t(count));
+        return count;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray m_bytes;
+};
 
 // Errors Qt reports for an answer that did arrive with an HTTP status outside 2xx.
 bool isStatusError(QNetworkReply::NetworkError error)
@@ -108,17 +142,64 @@ NetworkSession::NetworkSession(QList<QSslCertificate> trustedCertificates, Redir
     m_manager->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
     if (!trustedCertificates.isEmpty())
         m_ssl.setCaCertificates(m_ssl.caCertificates() + trustedCertificates);
+    m_hostTrust = HostTrust::fromDevelopmentEnvironment();
+    if (m_hostTrust) {
+        m_hostSsl = m_ssl;
+        m_hostSsl.setCaCertificates(m_ssl.caCertificates() + m_hostTrust->certificates);
+    }
+}
+
+const QSslConfiguration& NetworkSession::sslConfiguration(const QUrl& address) const
+{
+    if (m_hostTrust && address.host().compare(m_hostTrust->host, Qt::CaseInsensitive) == 0)
+        return m_hostSsl;
+    return m_ssl;
+}
+
+std::optional<HostTrust> HostTrust::fromDevelopmentEnvironment()
+{
+    const std::optional<QString> path = BundleInfo::developmentVariable("PALVINE_TRUSTED_CERTIFICATE");
+    if (!path || path->isEmpty())
+        return std::nullopt;
+    const std::optional<QString> service = BundleInfo::string(QString::fromLatin1(BundleInfo::serviceAddressKey));
+    const QString host = service ? QUrl(*service).host() : QString();
+    if (host.isEmpty()) {
+        qCWarning(logTransport) << "trusted_certificate_unused reason=no_service_address";
+        return std::nullopt;
+    }
+    QFile file(*path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCWarning(logTransport) << "trusted_certificate_unreadable path=" << *path << file.errorString();
+        return std::nullopt;
+    }
+    HostTrust trust{host, QSslCertificate::fromData(file.readAll(), QSsl::Pem)};
+    if (trust.certificates.isEmpty()) {
+        qCWarning(logTransport) << "trusted_certificate_empty path=" << *path;
+        return std::nullopt;
+    }
+    return trust;
 }
 
 QNetworkReply* NetworkSession::start(QNetworkRequest request, const QByteArray& method, const QByteArray& body)
 {
-    request.setSslConfiguration(m_ssl);
+    request.setSslConfiguration(sslConfiguration(request.url()));
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    if (method == "GET" && body.isEmpty())
-        return m_manager->get(request);
-    return m_manager->sendCustomRequest(request, method, body);
+    // Qt asks caches along the way for a fresh answer only on its own GET, which this is not.
+    const QVariant cacheLoad = request.attribute(QNetworkRequest::CacheLoadControlAttribute);
+    const bool fresh = cacheLoad.isValid() && cacheLoad.toInt() == QNetworkRequest::AlwaysNetwork;
+    if (method == "GET" && fresh && !request.hasRawHeader("Cache-Control")) {
+        request.setRawHeader("Cache-Control", "no-cache");
+        request.setRawHeader("Pragma", "no-cache");
+    }
+    // Unbuffered, so Qt reads the one-shot body itself rather than a rewindable copy of it.
+    request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+    request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
+    auto* device = new OneShotBody(body);
+    QNetworkReply* reply = m_manager->sendCustomRequest(request, method, device);
+    device->setParent(reply);
+    return reply;
 }
 
 HttpReply NetworkSession::head(QNetworkReply* reply)

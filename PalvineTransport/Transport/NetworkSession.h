@@ -87,10 +87,20 @@ public:
     static bool follows(const std::optional<QUrl>& first, const std::optional<QUrl>& proposed);
 };
 
+// The certificate a development build trusts beside the system's, for one host only.
+struct HostTrust {
+    QString host;
+    QList<QSslCertificate> certificates;
+
+    // The PEM file named by PALVINE_TRUSTED_CERTIFICATE, for the host of the configured service address,
+    // in a development build; absent otherwise, or when the file holds no certificate.
+    static std::optional<HostTrust> fromDevelopmentEnvironment();
+};
+
 // A connection to the network: one QNetworkAccessManager that keeps no cookies, follows a redirect
 // only within the origin of the first request (or never), trusts the system's certificates plus the
-// ones it is given, and tells time-outs, lost connections and refused connections apart from our own
-// cancellation (CancellationError).
+// ones it is given (and a development build's own certificate for its service's host), and tells time-outs, lost
+// connections and refused connections apart from our own cancellation (CancellationError).
 class NetworkSession : public QObject {
     Q_OBJECT
 public:
@@ -105,7 +115,8 @@ public:
     }
     NetworkSession(QList<QSslCertificate> trustedCertificates, Redirects redirects, QObject* parent = nullptr);
 
-    const QSslConfiguration& sslConfiguration() const { return m_ssl; }
+    // The configuration a request to `address` is sent with.
+    const QSslConfiguration& sslConfiguration(const QUrl& address) const;
 
     // Sends the request and reads the whole answer. A body over `maxBytes` fails with
     // PalvineError::oversizedStream; a transport failure throws URLError; cancellation CancellationError.
@@ -132,6 +143,8 @@ private:
                         QByteArray& body) const;
     QNetworkAccessManager* m_manager;
     QSslConfiguration m_ssl;
+    std::optional<HostTrust> m_hostTrust;
+    QSslConfiguration m_hostSsl; // m_ssl plus the host's own certificates
     Redirects m_redirects;
 };
 

@@ -5,10 +5,12 @@
 #include "PalvineModels/Core/PalvineError.h"
 #include "PalvineModels/Text/NativeCopy.h"
 #include "PalvineTransport/Stores/VoiceWireTrace.h"
+#include "PalvineTransport/Transport/BearerCredential.h"
 #include "PalvineTransport/Transport/MediaDownload.h"
 #include "PalvineTransport/Transport/NDJSONParser.h"
 #include "PalvineTransport/Transport/URLError.h"
 #include "Platform/Async/CancellationError.h"
+#include "Platform/Async/EnsureAlive.h"
 #include "Platform/Log.h"
 
 #include <QFile>
@@ -23,7 +25,6 @@ namespace palvine {
 namespace {
 
 PALVINE_LOG_CATEGORY(logChatWire, "com.palvine.app", "ChatSend")
-PALVINE_LOG_CATEGORY(logTransport, "com.palvine.app", "Transport")
 
 constexpr int defaultTimeoutMs = 60'000;
 constexpr int chatTimeoutMs = 25'000;
@@ -69,8 +70,7 @@ constexpr std::chrono::seconds requestBuildDeadline{10};
 QCoro::Task<ServiceRequest> buildChatRequest(QPointer<PalvineClient> self, QString petID, QString path, QByteArray body)
 {
     PalvineClient::pathSegment(petID);
-    if (!self)
-        throw CancellationError();
+    ensureAlive(self);
     co_return co_await self->authorizedRequest(path, QStringLiteral("POST"), body, {});
 }
 
@@ -105,44 +105,20 @@ struct Replay {
     }
 };
 
-QByteArray bearer(const QString& token)
-{
-    return QByteArrayLiteral("Bearer ") + token.toUtf8();
-}
-
 // The memo's fetch: the client may be gone by the time the memo starts it.
 QCoro::Task<NativeCapabilities> fetchCapabilitiesOf(QPointer<PalvineClient> self, CancellationToken token)
 {
-    if (!self)
-        throw CancellationError();
+    ensureAlive(self);
     co_return co_await self->fetchCapabilities(token);
 }
 
 } // namespace
 
-ReplySnapshots::~ReplySnapshots() = default;
-
-QList<QSslCertificate> PalvineClient::certificatesFromEnvironment()
-{
-    const QString path = qEnvironmentVariable(trustedCertificateVariable);
-    if (path.isEmpty())
-        return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        qCWarning(logTransport) << "trusted_certificate_unreadable path=" << path << file.errorString();
-        return {};
-    }
-    const QList<QSslCertificate> certificates = QSslCertificate::fromData(file.readAll(), QSsl::Pem);
-    if (certificates.isEmpty())
-        qCWarning(logTransport) << "trusted_certificate_empty path=" << path;
-    return certificates;
-}
-
 PalvineClient::PalvineClient(APIConfiguration configuration, std::shared_ptr<AuthSession> auth, Options options,
                              QObject* parent)
     : QObject(parent), m_configuration(std::move(configuration)), m_auth(std::move(auth)),
       m_clock(options.clock ? std::move(options.clock) : Clock::shared()), m_snapshots(std::move(options.snapshots)),
-      m_session(new NetworkSession(options.trustedCertificates + certificatesFromEnvironment(), this))
+      m_session(new NetworkSession(options.trustedCertificates, this))
 {
     setUpLocalStores(options);
 }
@@ -179,8 +155,7 @@ QCoro::Task<ServiceRequest> PalvineClient::authorizedRequest(QString path, QStri
     const QPointer<PalvineClient> self(this);
     const auto auth = m_auth;
     const std::optional<QString> token = co_await auth->store().load();
-    if (!self)
-        throw CancellationError();
+    ensureAlive(self);
     if (!token)
         throw PalvineError::unauthenticated();
 
@@ -196,7 +171,7 @@ QCoro::Task<ServiceRequest> PalvineClient::authorizedRequest(QString path, QStri
 
     QNetworkRequest request(url);
     request.setTransferTimeout(defaultTimeoutMs);
-    request.setRawHeader("Authorization", bearer(*token));
+    request.setRawHeader("Authorization", BearerCredential::header(*token));
     QUrl origin = m_configuration.baseURL();
     origin.setPath(QString());
     origin.setQuery(QString());
@@ -224,8 +199,7 @@ QCoro::Task<PalvineClient::Transferred> PalvineClient::transfer(QString path, QS
     const auto auth = m_auth;
     const auto clock = m_clock;
     ServiceRequest built = co_await authorizedRequest(path, method, std::move(body), std::move(query));
-    if (!self)
-        throw CancellationError();
+    ensureAlive(self);
     built.request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     if (timeout)
         built.request.setTransferTimeout(timeoutMilliseconds(*timeout));
@@ -240,8 +214,7 @@ QCoro::Task<PalvineClient::Transferred> PalvineClient::transfer(QString path, QS
             if (!retryAllowed || !isRetriedTransportFailure(error.code()))
                 throw;
         }
-        if (!self)
-            throw CancellationError();
+        ensureAlive(self);
         if (reply) {
             const int status = reply->status;
             if (status == 0)
@@ -259,7 +232,7 @@ QCoro::Task<PalvineClient::Transferred> PalvineClient::transfer(QString path, QS
         // The second attempt carries the first one's token: never when that token was signed out or
         // replaced during the wait.
         const std::optional<QString> stored = co_await auth->store().load();
-        if (!self || !stored || bearer(*stored) != built.authorization())
+        if (!self || !BearerCredential::isHeaderOf(stored, built.authorization()))
             throw CancellationError();
     }
 }
@@ -286,7 +259,7 @@ QCoro::Task<void> PalvineClient::keepSnapshot(QUuid epoch, QString method, QStri
     if (!user || user->id != account)
         co_return;
     const std::optional<QString> token = co_await auth->store().load();
-    if (!token || bearer(*token) != authorization)
+    if (!BearerCredential::isHeaderOf(token, authorization))
         co_return;
     co_await snapshots->save(std::move(body), std::move(path), account);
 }
@@ -322,8 +295,7 @@ QCoro::Task<NativeCapabilities> PalvineClient::fetchCapabilities(CancellationTok
     QNetworkRequest request(endpointURL(QStringLiteral("api/native/v1/capabilities")));
     request.setTransferTimeout(defaultTimeoutMs);
     const HttpReply reply = co_await m_session->data(request, "GET", {}, maximumAnswerBytes, token);
-    if (!self)
-        throw CancellationError();
+    ensureAlive(self);
     if (reply.status != 200)
         throw PalvineError::invalidResponse();
     NativeCapabilities capabilities = coding::decode<NativeCapabilities>(reply.body, coding::wire);
@@ -403,11 +375,9 @@ QCoro::Task<void> PalvineClient::runChatStream(QPointer<PalvineClient> self, Cha
 {
     const CancellationToken token = feed.token();
     try {
-        if (!self)
-            throw CancellationError();
+        ensureAlive(self);
         ServiceRequest built = co_await buildChatRequestInTime(self, petID, path, body, token);
-        if (!self)
-            throw CancellationError();
+        ensureAlive(self);
         if (supportsNotes)
             built.request.setRawHeader("X-Palvine-Agent-Features", "note");
         else

@@ -15,8 +15,11 @@
 #include "PalvineTransport/Transport/AuthSession.h"
 #include "PalvineTransport/Transport/ChatEventStream.h"
 #include "PalvineTransport/Transport/CompanionEndpointRecords.h"
+#include "PalvineTransport/Transport/Endpoints/TaskEndpoints.h"
 #include "PalvineTransport/Transport/FeatureEndpointRecords.h"
 #include "PalvineTransport/Transport/NetworkSession.h"
+#include "PalvineTransport/Transport/ReplySnapshots.h"
+#include "PalvineTransport/Transport/ServiceRequest.h"
 #include "Platform/Async/CancellationToken.h"
 #include "Platform/Async/Clock.h"
 #include "Platform/Async/SharedResult.h"
@@ -41,41 +44,11 @@
 
 namespace palvine {
 
-// A request to the service as the client built it: the HTTP request with its headers and time-out,
-// the method and the body.
-struct ServiceRequest {
-    QNetworkRequest request;
-    QByteArray method;
-    std::optional<QByteArray> body;
-
-    QByteArray authorization() const { return request.rawHeader("Authorization"); }
-};
-
 class NativeEventOutbox;
 class MediaCache;
 class NativeAccountMedia;
 class NativeGameFilmLoader;
 class NativeMediaResolver;
-
-// The answer of an endpoint that returns nothing: any 2xx status, with no body (204) or any JSON body.
-struct NoContent {};
-
-// Keeps raw service answers per account for use without the network. The store itself belongs to
-// the local stores; the client only hands it the answers it may keep.
-class ReplySnapshots {
-public:
-    virtual ~ReplySnapshots();
-    // Writes nothing unless the store is active for `account`; never fails toward the caller.
-    virtual QCoro::Task<void> save(QByteArray data, QString key, QString account) = 0;
-    // Hands the stored bytes of `key` to `decode`, which throws when it cannot use them; such a snapshot
-    // is deleted. False when nothing usable is stored for `account` or the store is not active for it.
-    virtual QCoro::Task<bool> load(QString key, QString account, std::function<void(const QByteArray&)> decode) = 0;
-    // Makes `account` the active account and deletes every other account's snapshots.
-    virtual QCoro::Task<void> activateAccount(QString account) = 0;
-    virtual QCoro::Task<void> removeSnapshot(QString key, QString account) = 0;
-    // Without an account, or with the active one: no account is active and every snapshot is deleted.
-    virtual QCoro::Task<void> clearAccount(std::optional<QString> account) = 0;
-};
 
 // The one client of the online service. Lives on the main thread as long as the application; every
 // feature holds the same instance. Operations take a CancellationToken: cancelling ends them with
@@ -98,8 +71,6 @@ public:
     static constexpr qint64 maximumAnswerBytes = 32 * 1024 * 1024;
     static constexpr qint64 supportedContract = 1;
     static constexpr double capabilityLifetimeSeconds = 600.0;
-    // Names a PEM file of certificates that the client trusts beside the system's.
-    static constexpr const char* trustedCertificateVariable = "PALVINE_TRUSTED_CERTIFICATE";
 
     PalvineClient(APIConfiguration configuration, std::shared_ptr<AuthSession> auth, Options options = {},
                   QObject* parent = nullptr);
@@ -123,11 +94,17 @@ public:
 
     // The one typed send-and-decode routine: sends, retries a GET once after a gateway status or a
     // lost, refused or timed-out connection, maps failures to PalvineError and decodes T from the
-    // snake-case wire. `timeout` in seconds replaces the default 60.
+    // snake-case wire. A call is built outside coroutines (g++ 12 mishandles braced class values inside).
+    template <typename T> QCoro::Task<T> send(ServiceCall call, CancellationToken token = {});
+    // The same with the call's parts in order, kept for existing callers.
     template <typename T>
     QCoro::Task<T> send(QString path, QString method, std::optional<QByteArray> body = {},
                         QMap<QString, QString> query = {}, std::optional<double> timeout = {},
-                        CancellationToken token = {});
+                        CancellationToken token = {})
+    {
+        return send<T>(ServiceCall{std::move(path), std::move(method), std::move(body), std::move(query), timeout},
+                       std::move(token));
+    }
 
     // Exchanges open-ended JSON; ends as cancelled when the stored token changed during the call.
     QCoro::Task<JSONValue> requestJSON(QString path, QString method, std::optional<JSONValue> body = {},
@@ -249,11 +226,23 @@ public:
     QCoro::Task<QByteArray> welcomeVoice(QString companionID, QString text, std::optional<QString> receipt = {},
                                          CancellationToken token = {});
     QCoro::Task<std::optional<QString>> firstGreetingLine(QString companionID, CancellationToken token = {});
-    QCoro::Task<void> deliverTasks(QString companionID, CancellationToken token = {});
-    // Posts "palvine.reminder.changed" with the companion as "object" once the service accepted it.
+    // The companion's tasks; an endpoint group of its own (see TaskEndpoints).
+    TaskEndpoints tasks() { return TaskEndpoints(*this); }
+    // The earlier names of the task calls, kept for existing callers; new code uses tasks().
+    QCoro::Task<void> deliverTasks(QString companionID, CancellationToken token = {})
+    {
+        return tasks().deliver(std::move(companionID), std::move(token));
+    }
     QCoro::Task<NativeReminder> createReminderTask(QString companionID, QString id, QString text, QDateTime due,
-                                                   QString locale, CancellationToken token = {});
-    QCoro::Task<void> deleteTask(QString companionID, QString taskID, CancellationToken token = {});
+                                                   QString locale, CancellationToken token = {})
+    {
+        return tasks().createReminder(std::move(companionID), std::move(id), std::move(text), std::move(due),
+                                      std::move(locale), std::move(token));
+    }
+    QCoro::Task<void> deleteTask(QString companionID, QString taskID, CancellationToken token = {})
+    {
+        return tasks().remove(std::move(companionID), std::move(taskID), std::move(token));
+    }
     QCoro::Task<NativeEventSummary> fetchEvents(QString companionID, bool history, CancellationToken token = {});
     QCoro::Task<NativeEventDetail> fetchEvent(QString companionID, QString eventID, bool history,
                                               CancellationToken token = {});
@@ -347,7 +336,7 @@ public:
     QCoro::Task<std::optional<ChatWeatherCard>> fetchWeather(QString companionID, int offsetMinutes, QString language,
                                                              QLocale locale = QLocale(), CancellationToken token = {});
 
-    // Notebook notes and tasks; changes post "palvine.reminder.changed".
+    // Notebook notes; changes post "palvine.reminder.changed".
     QCoro::Task<QList<NativeNotebookNote>> lifeNotes(QString companionID, std::optional<QString> kind = {},
                                                      std::optional<QString> status = {}, CancellationToken token = {});
     QCoro::Task<NativeNotebookNote> createLifeNote(QString companionID, QString text, QString locale,
@@ -355,9 +344,14 @@ public:
     QCoro::Task<NativeNotebookNote> updateLifeNote(QString companionID, QString noteID, JSONValue changes,
                                                    CancellationToken token = {});
     QCoro::Task<void> deleteLifeNote(QString companionID, QString noteID, CancellationToken token = {});
-    QCoro::Task<QList<NativeReminder>> companionTasks(QString companionID, CancellationToken token = {});
-    // A removal refused with 409 succeeds when the task already ended on the service.
-    QCoro::Task<void> removeTask(QString companionID, QString taskID, CancellationToken token = {});
+    QCoro::Task<QList<NativeReminder>> companionTasks(QString companionID, CancellationToken token = {})
+    {
+        return tasks().list(std::move(companionID), std::move(token));
+    }
+    QCoro::Task<void> removeTask(QString companionID, QString taskID, CancellationToken token = {})
+    {
+        return tasks().removeAcceptingEnded(std::move(companionID), std::move(taskID), std::move(token));
+    }
 
     // The plaza. A closed plaza browses as no shelf.
     QCoro::Task<std::optional<PlazaShelf>> plazaShelf(QString category, QString sort, qint64 page,
@@ -409,9 +403,6 @@ public:
     static bool isCompanionSnapshotPath(const QString& path);
     // Throws PalvineError::invalidResponse unless `identifier` fills exactly one path segment.
     static QString pathSegment(const QString& identifier);
-
-    // The certificates named by PALVINE_TRUSTED_CERTIFICATE; none when unset or unreadable.
-    static QList<QSslCertificate> certificatesFromEnvironment();
 
     // The local account: the signed-in user whose data this computer keeps (snapshots, saved audio and
     // posters, account media). Activation for another user and clearing start a new local epoch.
@@ -476,13 +467,12 @@ template <typename T> T PalvineClient::decodeReply(const QByteArray& body)
     }
 }
 
-template <typename T>
-QCoro::Task<T> PalvineClient::send(QString path, QString method, std::optional<QByteArray> body,
-                                   QMap<QString, QString> query, std::optional<double> timeout, CancellationToken token)
+template <typename T> QCoro::Task<T> PalvineClient::send(ServiceCall call, CancellationToken token)
 {
-    const Transferred reply = co_await transfer(path, method, std::move(body), std::move(query), timeout, token);
+    const Transferred reply =
+        co_await transfer(call.path, call.method, std::move(call.body), std::move(call.query), call.timeout, token);
     T value = decodeReply<T>(reply.body);
-    co_await keepSnapshot(reply.epoch, method, path, reply.authorization, reply.body);
+    co_await keepSnapshot(reply.epoch, call.method, call.path, reply.authorization, reply.body);
     co_return value;
 }
 

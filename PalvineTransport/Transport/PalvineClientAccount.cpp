@@ -4,8 +4,11 @@
 #include "PalvineModels/Catalogue/NativeCarePreferences.h"
 #include "PalvineModels/ChatSend/NativeChatLatency.h"
 #include "PalvineModels/Core/PalvineError.h"
+#include "PalvineTransport/Transport/BearerCredential.h"
 #include "PalvineTransport/Transport/PalvineClient.h"
+#include "PalvineTransport/Transport/ServiceAnswer.h"
 #include "Platform/Async/CancellationError.h"
+#include "Platform/Async/EnsureAlive.h"
 
 namespace palvine {
 
@@ -24,11 +27,6 @@ struct Acknowledgement {
         return fields;
     }
 };
-
-QByteArray bearerOf(const QString& token)
-{
-    return QByteArrayLiteral("Bearer ") + token.toUtf8();
-}
 
 bool isPushToken(const QString& token)
 {
@@ -87,14 +85,10 @@ QCoro::Task<void> PalvineClient::changePassword(QString newPassword, std::option
     }
     QByteArray body = JSONValue(members).data();
     const ServiceRequest built = co_await authorizedRequest(path, QStringLiteral("POST"), body, {});
-    if (!self)
-        throw CancellationError();
+    ensureAlive(self);
     // Sent once; once sent, the change counts as done whatever happened to the sign-in meanwhile.
     const HttpReply reply = co_await m_session->data(built.request, built.method, body, accountAnswerBytes, token);
-    if (reply.status == 0)
-        throw PalvineError::invalidResponse();
-    if (reply.status < 200 || reply.status > 299)
-        throw PalvineError::server(reply.status, QString::fromUtf8(reply.body)); // invalid bytes become U+FFFD
+    ServiceAnswer::accept(reply);
 }
 
 QCoro::Task<void> PalvineClient::unregisterDevice(QString pushToken, CancellationToken token)
@@ -104,8 +98,7 @@ QCoro::Task<void> PalvineClient::unregisterDevice(QString pushToken, Cancellatio
         throw PalvineError::invalidResponse();
     const ServiceRequest built = co_await authorizedRequest(QStringLiteral("api/native/v1/devices/") + pushToken,
                                                             QStringLiteral("DELETE"), {}, {});
-    if (!self)
-        throw CancellationError();
+    ensureAlive(self);
     const HttpReply reply = co_await m_session->data(built.request, built.method, {}, accountAnswerBytes, token);
     if (reply.status != 204)
         throw PalvineError::invalidResponse();
@@ -145,7 +138,7 @@ QCoro::Task<void> PalvineClient::recordChatLatency(NativeChatLatency latency, st
         if (!self || self->m_localEpoch != epoch)
             co_return;
         const std::optional<QString> stored = co_await auth->store().load();
-        if (!self || !stored || bearerOf(*stored) != built.authorization())
+        if (!self || !BearerCredential::isHeaderOf(stored, built.authorization()))
             co_return;
         if (generation && *generation != auth->telemetryID())
             co_return;

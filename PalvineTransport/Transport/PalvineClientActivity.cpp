@@ -3,6 +3,7 @@
 #include "PalvineModels/Core/PalvineError.h"
 #include "PalvineTransport/Stores/NativeEventOutbox.h"
 #include "Platform/Async/CancellationError.h"
+#include "Platform/Async/EnsureAlive.h"
 
 namespace palvine {
 
@@ -45,12 +46,10 @@ QCoro::Task<void> PalvineClient::postActivityEvent(JSONValue event, QString comp
     NativeEventOutbox& queue = outbox ? *outbox : NativeEventOutbox::shared();
     const QPointer<PalvineClient> self(this);
     const Signer signer = co_await currentSigner(m_auth);
-    if (!self)
-        throw CancellationError();
+    ensureAlive(self);
     queue.enqueue(event, signer.account, m_configuration.baseURL(), companionID);
     co_await flushActivityEvents(companionID, &queue, token);
-    if (!self)
-        throw CancellationError();
+    ensureAlive(self);
 
     const QString kind = event[QString::fromLatin1("kind")].string();
     if (kind == QLatin1String("match") && event[QString::fromLatin1("result")].string() != QLatin1String("abandoned"))
@@ -71,8 +70,7 @@ QCoro::Task<void> PalvineClient::flushActivityEvents(QString companionID, Native
     const QList<JSONValue> events = queue.pending(signer.account, origin, companionID);
     for (const JSONValue& event : events) {
         co_await checkSigner(auth, signer);
-        if (!self)
-            throw CancellationError();
+        ensureAlive(self);
         co_await self->lifeRequest(companionID, QString::fromLatin1("events"), QString::fromLatin1("POST"), event, {},
                                    token);
         // An upload that finished for an account no longer signed in stays queued for that account.

@@ -4,7 +4,9 @@
 #include "PalvineModels/Core/PalvineError.h"
 #include "PalvineTransport/Transport/CompanionRequestRules.h"
 #include "PalvineTransport/Transport/PalvineClient.h"
+#include "PalvineTransport/Transport/ServiceAnswer.h"
 #include "Platform/Async/CancellationError.h"
+#include "Platform/Async/EnsureAlive.h"
 
 namespace palvine {
 
@@ -52,14 +54,9 @@ QCoro::Task<void> PalvineClient::deleteMemory(QString companionID, QString memor
                          pathSegment(memoryID);
     const QPointer<PalvineClient> self(this);
     const ServiceRequest built = co_await authorizedRequest(path, QStringLiteral("DELETE"));
-    if (!self)
-        throw CancellationError();
+    ensureAlive(self);
     const HttpReply reply = co_await m_session->data(built.request, built.method, {}, maximumAnswerBytes, token);
-    if (reply.status == 0)
-        throw PalvineError::invalidResponse();
-    // Only 204 confirms the deletion; any other status, 200 included, is a refusal.
-    if (reply.status != 204)
-        throw PalvineError::server(reply.status, companionrequests::lenientText(reply.body));
+    ServiceAnswer::accept(reply, ServiceAnswer::Accepted::noContentOnly);
 }
 
 } // namespace palvine

@@ -1,9 +1,11 @@
 // The creation service: open JSON calls and uploads under its prefix, and the images and voice samples
 // it answers as raw bytes.
 #include "PalvineModels/Core/PalvineError.h"
+#include "PalvineTransport/Transport/BearerCredential.h"
 #include "PalvineTransport/Transport/MediaDownload.h"
 #include "PalvineTransport/Transport/PalvineClient.h"
 #include "Platform/Async/CancellationError.h"
+#include "Platform/Async/EnsureAlive.h"
 
 #include <QUrlQuery>
 
@@ -46,8 +48,7 @@ QCoro::Task<QByteArray> PalvineClient::creationMedia(QString kind, JSONValue bod
     const QByteArray encoded = body.data(); // keys exactly as the caller wrote them
     ServiceRequest built = co_await authorizedRequest(creationPrefix + QStringLiteral("media/") + kind,
                                                       QStringLiteral("POST"), encoded, {});
-    if (!self)
-        throw CancellationError();
+    ensureAlive(self);
     built.request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
 
     // A stored voice is the same sample every time: it may come from the saved-media cache.
@@ -63,8 +64,7 @@ QCoro::Task<QByteArray> PalvineClient::creationMedia(QString kind, JSONValue bod
     const auto auth = m_auth;
     const QByteArray authorization = built.authorization();
     NetworkSession::Opened opened = co_await m_session->open(built.request, built.method, encoded, token);
-    if (!self)
-        throw CancellationError();
+    ensureAlive(self);
     const HttpReply& head = opened.head;
     if (head.status != 200 || MediaDownload::announcedLength(head) > creationMediaCap ||
         !MediaDownload::hasMediaTypePrefix(head, mediaTypePrefix))
@@ -72,7 +72,7 @@ QCoro::Task<QByteArray> PalvineClient::creationMedia(QString kind, JSONValue bod
     QByteArray bytes = co_await MediaDownload::readBody(std::move(opened), creationMediaCap, token);
     token.checkCancelled();
     const std::optional<QString> stored = co_await auth->store().load();
-    if (!self || !stored || QByteArrayLiteral("Bearer ") + stored->toUtf8() != authorization)
+    if (!self || !BearerCredential::isHeaderOf(stored, authorization))
         throw CancellationError();
     co_return bytes;
 }

@@ -2,7 +2,9 @@
 #include "PalvineModels/Core/PalvineError.h"
 #include "PalvineTransport/Transport/CompanionRequestRules.h"
 #include "PalvineTransport/Transport/PalvineClient.h"
+#include "PalvineTransport/Transport/ServiceAnswer.h"
 #include "Platform/Async/CancellationError.h"
+#include "Platform/Async/EnsureAlive.h"
 
 namespace palvine {
 
@@ -17,14 +19,9 @@ QCoro::Task<void> PalvineClient::deleteCompanion(QString id, CancellationToken t
     const QPointer<PalvineClient> self(this);
     const ServiceRequest built =
         co_await authorizedRequest(QStringLiteral("api/companions/") + id, QStringLiteral("DELETE"));
-    if (!self)
-        throw CancellationError();
+    ensureAlive(self);
     const HttpReply reply = co_await m_session->data(built.request, built.method, {}, maximumAnswerBytes, token);
-    if (reply.status == 0)
-        throw PalvineError::invalidResponse();
-    // Gone already counts as deleted.
-    if ((reply.status < 200 || reply.status > 299) && reply.status != 404)
-        throw PalvineError::server(reply.status, companionrequests::lenientText(reply.body));
+    ServiceAnswer::accept(reply, ServiceAnswer::Accepted::successOrGone); // gone already counts as deleted
     if (!self || !account)
         co_return;
     const std::optional<AuthUser> after = auth->user();

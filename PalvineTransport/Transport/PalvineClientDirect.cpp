@@ -1,9 +1,12 @@
 // Requests that judge their replies by rules of their own rather than through the typed send:
 // same-origin raw bytes, share revocation and resource deletion.
 #include "PalvineModels/Core/PalvineError.h"
+#include "PalvineTransport/Transport/BearerCredential.h"
 #include "PalvineTransport/Transport/PalvineClient.h"
 #include "PalvineTransport/Transport/RequestChecks.h"
+#include "PalvineTransport/Transport/ServiceAnswer.h"
 #include "Platform/Async/CancellationError.h"
+#include "Platform/Async/EnsureAlive.h"
 
 namespace palvine {
 
@@ -15,25 +18,20 @@ constexpr qint64 authorizedDataLimit = 64 * 1024 * 1024;
 QCoro::Task<void> deleteWithRule(QPointer<PalvineClient> self, std::shared_ptr<AuthSession> auth, QString path,
                                  bool noContentOnly, CancellationToken token)
 {
-    if (!self)
-        throw CancellationError();
+    ensureAlive(self);
     const ServiceRequest built = co_await self->authorizedRequest(path, QStringLiteral("DELETE"), {}, {});
-    if (!self)
-        throw CancellationError();
+    ensureAlive(self);
     const HttpReply reply =
         co_await self->session().data(built.request, built.method, {}, PalvineClient::maximumAnswerBytes, token);
     token.checkCancelled();
-    if (!self)
-        throw CancellationError();
+    ensureAlive(self);
     // A reply that arrives after a sign-out or an account change is not reported to the new session.
     const std::optional<QString> stored = co_await auth->store().load();
-    if (!self || !stored || QByteArrayLiteral("Bearer ") + stored->toUtf8() != built.authorization())
+    if (!self || !BearerCredential::isHeaderOf(stored, built.authorization()))
         throw CancellationError();
-    if (reply.status == 0)
-        throw PalvineError::invalidResponse();
-    const bool success = noContentOnly ? reply.status == 204 : (reply.status >= 200 && reply.status <= 299);
-    if (!success)
-        throw PalvineError::server(reply.status, QString::fromUtf8(reply.body)); // invalid bytes become U+FFFD
+    const ServiceAnswer::Accepted accepted =
+        noContentOnly ? ServiceAnswer::Accepted::noContentOnly : ServiceAnswer::Accepted::anySuccess;
+    ServiceAnswer::accept(reply, accepted);
 }
 
 } // namespace
@@ -47,13 +45,12 @@ QCoro::Task<QByteArray> PalvineClient::authorizedData(QUrl url, CancellationToke
         throw PalvineError::invalidResponse();
     const auto auth = m_auth;
     const std::optional<QString> stored = co_await auth->store().load();
-    if (!self)
-        throw CancellationError();
+    ensureAlive(self);
     if (!stored)
         throw PalvineError::unauthenticated();
     QNetworkRequest request(url);
     request.setTransferTimeout(60'000);
-    request.setRawHeader("Authorization", QByteArrayLiteral("Bearer ") + stored->toUtf8());
+    request.setRawHeader("Authorization", BearerCredential::header(*stored));
     HttpReply reply;
     try {
         reply = co_await m_session->data(request, "GET", {}, authorizedDataLimit, token);

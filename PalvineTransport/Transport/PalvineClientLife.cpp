@@ -1,8 +1,11 @@
 // The companion's life area: one open-JSON operation for every route below .../life/.
 #include "PalvineModels/Core/PalvineError.h"
+#include "PalvineTransport/Transport/BearerCredential.h"
 #include "PalvineTransport/Transport/CompanionRequestRules.h"
 #include "PalvineTransport/Transport/PalvineClient.h"
+#include "PalvineTransport/Transport/ServiceAnswer.h"
 #include "Platform/Async/CancellationError.h"
+#include "Platform/Async/EnsureAlive.h"
 
 namespace palvine {
 
@@ -27,23 +30,18 @@ QCoro::Task<JSONValue> PalvineClient::lifeRequest(QString companionID, QString p
     const QPointer<PalvineClient> self(this);
     const auto auth = m_auth;
     ServiceRequest built = co_await authorizedRequest(fullPath, method, std::move(encoded), std::move(query));
-    if (!self)
-        throw CancellationError();
+    ensureAlive(self);
     const HttpReply reply = co_await m_session->data(built.request, built.method, built.body.value_or(QByteArray()),
                                                      maximumAnswerBytes, token);
     token.checkCancelled();
-    if (!self)
-        throw CancellationError();
+    ensureAlive(self);
     // A reply that arrives after a sign-out or a change of account is dropped, whatever its status.
     const std::optional<QString> stored = co_await auth->store().load();
     token.checkCancelled();
-    if (!stored || built.authorization().isEmpty() || bearer(*stored) != built.authorization())
+    if (!BearerCredential::isHeaderOf(stored, built.authorization()))
         throw CancellationError();
 
-    if (reply.status == 0)
-        throw PalvineError::invalidResponse();
-    if (reply.status < 200 || reply.status > 299)
-        throw PalvineError::server(reply.status, lenientText(reply.body));
+    ServiceAnswer::accept(reply);
     if (reply.status == 204)
         co_return JSONValue();
     co_return JSONValue::decode(reply.body);

@@ -3,15 +3,18 @@
 #include "PalvineModels/Attachments/AttachmentRoute.h"
 #include "PalvineModels/Attachments/NativeAttachmentSource.h"
 #include "PalvineModels/Catalogue/BundledAmbience.h"
+#include "PalvineModels/Core/AddressUserInfo.h"
 #include "PalvineModels/Core/PalvineError.h"
 #include "PalvineModels/Life/NativeMediaTransfers.h"
 #include "PalvineModels/Text/NativeCopy.h"
 #include "PalvineTransport/Media/MediaCache.h"
 #include "PalvineTransport/Media/NativeMediaResolver.h"
+#include "PalvineTransport/Transport/BearerCredential.h"
 #include "PalvineTransport/Transport/MediaDownload.h"
 #include "PalvineTransport/Transport/PalvineClient.h"
 #include "PalvineTransport/Transport/URLError.h"
 #include "Platform/Async/CancellationError.h"
+#include "Platform/Async/EnsureAlive.h"
 #include "Platform/Log.h"
 
 #include <QFile>
@@ -30,11 +33,6 @@ constexpr int mediaTimeoutMs = 60'000;
 constexpr qint64 smallCap = 16'777'216;
 constexpr qint64 largeCap = 67'108'864;
 constexpr qint64 audioAtPathCap = 33'554'432;
-
-QByteArray bearerValue(const QString& token)
-{
-    return QByteArrayLiteral("Bearer ") + token.toUtf8();
-}
 
 bool isAsciiIdentifierCharacter(QChar c, bool colon)
 {
@@ -100,7 +98,7 @@ struct CappedRule {
 QCoro::Task<void> requireSameToken(std::shared_ptr<AuthSession> auth, QByteArray authorization)
 {
     const std::optional<QString> stored = co_await auth->store().load();
-    if (!stored || authorization.isEmpty() || bearerValue(*stored) != authorization)
+    if (!BearerCredential::isHeaderOf(stored, authorization))
         throw CancellationError();
 }
 
@@ -145,8 +143,7 @@ QCoro::Task<void> requireCurrent(QPointer<PalvineClient> self, QUuid epoch, std:
         throw CancellationError();
     if (!authorization.isEmpty()) {
         co_await requireSameToken(auth, authorization);
-        if (!self)
-            throw CancellationError();
+        ensureAlive(self);
     }
 }
 
@@ -395,7 +392,7 @@ QCoro::Task<QByteArray> PalvineClient::protectedMedia(QString reference, Cancell
     const QUrl base = m_configuration.baseURL();
     const Resolved resolved = resolveReference(reference, base);
     const QUrl address = resolved.address;
-    if (!address.userName().isEmpty() || !address.password().isEmpty())
+    if (hasUserInfo(address))
         throw PalvineError::invalidResponse();
     const QString path = address.path(QUrl::FullyDecoded);
     const std::optional<QString>& query = resolved.written.query;
@@ -420,15 +417,14 @@ QCoro::Task<QByteArray> PalvineClient::protectedMedia(QString reference, Cancell
     const auto auth = m_auth;
     const std::optional<QString> userBefore = signedInID(*auth);
     const std::optional<QString> tokenBefore = co_await auth->store().load();
-    if (!self)
-        throw CancellationError();
+    ensureAlive(self);
     QNetworkRequest request(address);
     request.setTransferTimeout(mediaTimeoutMs);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     if (protectedRoute) {
         if (!userBefore || !tokenBefore)
             throw PalvineError::unauthenticated();
-        request.setRawHeader("Authorization", bearerValue(*tokenBefore));
+        request.setRawHeader("Authorization", BearerCredential::header(*tokenBefore));
     }
     const QStringList mediaPrefixes{QString::fromLatin1("image/"), QString::fromLatin1("video/"),
                                     QString::fromLatin1("audio/")};
@@ -439,8 +435,7 @@ QCoro::Task<QByteArray> PalvineClient::protectedMedia(QString reference, Cancell
     MediaDownload::Collected& collected = answer.collected;
 
     token.checkCancelled();
-    if (!self)
-        throw CancellationError();
+    ensureAlive(self);
     const std::optional<QString> userAfter = signedInID(*auth);
     if (userAfter != userBefore)
         throw CancellationError();
@@ -545,11 +540,9 @@ QCoro::Task<QByteArray> PalvineClient::audioData(QString path, CancellationToken
     const QPointer<PalvineClient> self(this);
     const auto auth = m_auth;
     const std::optional<QString> first = co_await auth->store().load();
-    if (!self)
-        throw CancellationError();
+    ensureAlive(self);
     const ServiceRequest request = co_await authorizedRequest(path, QStringLiteral("GET"));
-    if (!self)
-        throw CancellationError();
+    ensureAlive(self);
     const QStringList audioPrefix{QString::fromLatin1("audio/")};
     QCoro::Task<AcceptedAnswer> opening =
         openAccepted(m_session, request.request, request.method, audioPrefix, audioAtPathCap, token);
@@ -580,7 +573,7 @@ QCoro::Task<ServiceRequest> PalvineClient::skillMediaRequest(QString companionID
     const QString companion = checkedIdentifier(companionID);
     const Resolved resolved = resolveReference(media, m_configuration.baseURL());
     const QUrl& address = resolved.address;
-    if (!address.userName().isEmpty() || !address.password().isEmpty() || address.hasFragment())
+    if (hasUserInfo(address) || address.hasFragment())
         throw PalvineError::invalidResponse();
     if (!resolved.sameOrigin)
         throw PalvineError::invalidResponse();
@@ -617,12 +610,10 @@ QCoro::Task<NativeResolvedMedia> PalvineClient::skillMediaFile(QString companion
     const std::optional<QString> user = signedInID(*auth);
     if (!user)
         throw PalvineError::unauthenticated();
-    if (!self)
-        throw CancellationError();
+    ensureAlive(self);
     if (self->m_localAccount != user)
         co_await self->activateLocalAccount(*user);
-    if (!self)
-        throw CancellationError();
+    ensureAlive(self);
 
     const QUuid epoch = self->m_localEpoch;
     const std::shared_ptr<MediaCache> cache = self->m_savedMedia;
@@ -661,8 +652,7 @@ QCoro::Task<std::shared_ptr<MediaCache>> PalvineClient::savedPosterCache(Cancell
     const std::optional<QString> stored = co_await auth->store().load();
     if (!stored)
         throw PalvineError::unauthenticated();
-    if (!self)
-        throw CancellationError();
+    ensureAlive(self);
     if (self->m_localAccount != user)
         co_await self->activateLocalAccount(*user);
     if (!self || self->m_localAccount != user || signedInID(*auth) != user || token.isCancelled() ||

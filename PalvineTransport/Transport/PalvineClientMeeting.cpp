@@ -2,9 +2,11 @@
 #include "PalvineModels/Core/PalvineError.h"
 #include "PalvineModels/Meeting/NativeMeetingDay.h"
 #include "PalvineModels/Text/NativeCopy.h"
+#include "PalvineTransport/Transport/BearerCredential.h"
 #include "PalvineTransport/Transport/CompanionRequestRules.h"
 #include "PalvineTransport/Transport/PalvineClient.h"
 #include "Platform/Async/CancellationError.h"
+#include "Platform/Async/EnsureAlive.h"
 
 #include <QStringList>
 
@@ -46,8 +48,7 @@ QCoro::Task<NativeMeetingDay> PalvineClient::meetingDay(QString companionID, QSt
     const auto auth = m_auth;
     const auto snapshots = m_snapshots;
     ServiceRequest built = co_await authorizedRequest(path, QStringLiteral("GET"));
-    if (!self)
-        throw CancellationError();
+    ensureAlive(self);
 
     QStringList kinds(loaded.cbegin(), loaded.cend());
     std::sort(kinds.begin(), kinds.end()); // plain code-unit order
@@ -66,8 +67,7 @@ QCoro::Task<NativeMeetingDay> PalvineClient::meetingDay(QString companionID, QSt
     built.request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
 
     const HttpReply reply = co_await m_session->data(built.request, built.method, {}, maximumAnswerBytes, token);
-    if (!self)
-        throw CancellationError();
+    ensureAlive(self);
     if (reply.status != 200)
         throw PalvineError::invalidResponse();
     NativeMeetingDay day = coding::decode<NativeMeetingDay>(reply.body, coding::wire);
@@ -81,9 +81,8 @@ QCoro::Task<NativeMeetingDay> PalvineClient::meetingDay(QString companionID, QSt
         co_return day;
     const QByteArray authorization = built.authorization();
     const std::optional<QString> stored = co_await auth->store().load();
-    if (!self)
-        throw CancellationError();
-    if (!stored || companionrequests::bearer(*stored) != authorization || epoch != m_localEpoch)
+    ensureAlive(self);
+    if (!BearerCredential::isHeaderOf(stored, authorization) || epoch != m_localEpoch)
         co_return day;
     co_await snapshots->save(reply.body, meetingSnapshotKey(companionID, scene), *account);
     co_return day;

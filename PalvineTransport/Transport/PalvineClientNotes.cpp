@@ -1,4 +1,4 @@
-// Life notes and tasks of a companion; changes are announced with "palvine.reminder.changed".
+// Life notes of a companion; changes are announced with "palvine.reminder.changed".
 #include "PalvineModels/Core/PalvineError.h"
 #include "PalvineModels/TaskReminders/NativeTaskReminder.h"
 #include "PalvineTransport/Transport/PalvineClient.h"
@@ -8,17 +8,10 @@ namespace palvine {
 
 namespace {
 
-constexpr qint64 conflictStatus = 409;
-
 QString notesPath(const QString& companionID)
 {
     return QStringLiteral("api/native/v1/companions/") + PalvineClient::pathSegment(companionID) +
            QStringLiteral("/life/notes");
-}
-
-QString tasksPath(const QString& companionID)
-{
-    return QStringLiteral("api/companions/") + PalvineClient::pathSegment(companionID) + QStringLiteral("/tasks");
 }
 
 void announceReminderChange(const QString& companionID)
@@ -92,42 +85,6 @@ QCoro::Task<void> PalvineClient::deleteLifeNote(QString companionID, QString not
     co_await lifeRequest(companionID, QStringLiteral("notes/") + noteID, QStringLiteral("DELETE"), {}, {},
                          std::move(token));
     announceReminderChange(companionID);
-}
-
-QCoro::Task<QList<NativeReminder>> PalvineClient::companionTasks(QString companionID, CancellationToken token)
-{
-    struct Result {
-        QList<NativeReminder> tasks;
-        static const auto& codingFields()
-        {
-            static const auto fields = std::make_tuple(coding::field("tasks", &Result::tasks));
-            return fields;
-        }
-    };
-    Result result = co_await send<Result>(tasksPath(companionID), QStringLiteral("GET"), {}, {}, {}, std::move(token));
-    co_return std::move(result.tasks);
-}
-
-QCoro::Task<void> PalvineClient::removeTask(QString companionID, QString taskID, CancellationToken token)
-{
-    bool conflict = false;
-    try {
-        co_await deleteTask(companionID, taskID, token); // announces the change itself
-    } catch (const PalvineError& error) {
-        if (error.kind() != PalvineError::Kind::server || error.status() != conflictStatus)
-            throw;
-        conflict = true;
-    }
-    if (!conflict)
-        co_return;
-
-    // A refused removal is fine when the task already ended on the service.
-    const NativeEventDetail detail =
-        co_await fetchEvent(companionID, QStringLiteral("task-") + taskID, true, std::move(token));
-    if (detail.task &&
-        (detail.task->status == QLatin1String("completed") || detail.task->status == QLatin1String("canceled")))
-        co_return;
-    throw PalvineError::server(conflictStatus, QString());
 }
 
 } // namespace palvine

@@ -6,6 +6,7 @@
 #include "PalvineModels/Wardrobe/NativeWelcomeVoice.h"
 #include "PalvineTransport/Transport/PalvineClient.h"
 #include "Platform/Async/CancellationError.h"
+#include "Platform/Async/EnsureAlive.h"
 
 #include <QRegularExpression>
 
@@ -47,8 +48,7 @@ QCoro::Task<QByteArray> PalvineClient::welcomeVoice(QString companionID, QString
     const QPointer<PalvineClient> self(this);
     const NativeWelcomeVoice voice =
         co_await send<NativeWelcomeVoice>(path, QStringLiteral("POST"), JSONValue(body).data(), {}, {}, token);
-    if (!self)
-        throw CancellationError();
+    ensureAlive(self);
     if (!isServiceAudioPath(voice.url))
         throw PalvineError::invalidResponse();
     // An absolute path: it replaces any path of the base address and keeps its origin.
@@ -56,8 +56,7 @@ QCoro::Task<QByteArray> PalvineClient::welcomeVoice(QString companionID, QString
     if (!audio.isValid() || audio.isRelative())
         throw PalvineError::invalidResponse();
     ServiceRequest built = co_await authorizedRequest(voice.url.mid(1), QStringLiteral("GET"));
-    if (!self)
-        throw CancellationError();
+    ensureAlive(self);
     built.request.setUrl(audio);
     built.request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     co_return co_await mediaData(std::move(built), welcomeVoiceMaxBytes, QStringLiteral("audio/"), std::nullopt,

@@ -1,8 +1,11 @@
 // File uploads of the client and the endpoints built on them: pictures, owner photos, creations and
 // their references, and the short-film calls.
 #include "PalvineModels/Core/PalvineError.h"
+#include "PalvineTransport/Transport/BearerCredential.h"
 #include "PalvineTransport/Transport/PalvineClient.h"
+#include "PalvineTransport/Transport/ServiceAnswer.h"
 #include "Platform/Async/CancellationError.h"
+#include "Platform/Async/EnsureAlive.h"
 
 #include <QUuid>
 
@@ -84,11 +87,6 @@ bool isShortsSubpath(const QString& subpath)
     return true;
 }
 
-QByteArray bearerValue(const QString& token)
-{
-    return QByteArrayLiteral("Bearer ") + token.toUtf8();
-}
-
 // Fixed form fields, built outside the coroutines: g++ 12 miscompiles string literals in braced lists there.
 QMap<QString, QString> lifeImageFields()
 {
@@ -145,23 +143,18 @@ QCoro::Task<JSONValue> PalvineClient::upload(QString path, QByteArray data, QStr
     const QPointer<PalvineClient> self(this);
     const auto auth = m_auth;
     ServiceRequest built = co_await authorizedRequest(path, QStringLiteral("POST"), body, {});
-    if (!self)
-        throw CancellationError();
+    ensureAlive(self);
     built.request.setRawHeader("Content-Type", "multipart/form-data; boundary=" + boundary);
     const QByteArray authorization = built.authorization();
 
     // The answer is bounded like every other answer read into memory.
     const HttpReply reply = co_await m_session->data(built.request, built.method, body, maximumAnswerBytes, token);
     token.checkCancelled();
-    if (!self)
-        throw CancellationError();
+    ensureAlive(self);
     const std::optional<QString> stored = co_await auth->store().load();
-    if (!self || !stored || authorization.isEmpty() || bearerValue(*stored) != authorization)
+    if (!self || !BearerCredential::isHeaderOf(stored, authorization))
         throw CancellationError();
-    if (reply.status == 0)
-        throw PalvineError::invalidResponse();
-    if (reply.status < 200 || reply.status > 299)
-        throw PalvineError::server(reply.status, QString::fromUtf8(reply.body));
+    ServiceAnswer::accept(reply);
     co_return JSONValue::decode(reply.body);
 }
 

@@ -6,6 +6,7 @@
 #include "PalvineTransport/Transport/PalvineClient.h"
 #include "PalvineTransport/Transport/RequestChecks.h"
 #include "Platform/Async/CancellationError.h"
+#include "Platform/Async/EnsureAlive.h"
 #include "Platform/NotificationCenter.h"
 
 #include <QLocale>
@@ -102,8 +103,7 @@ QCoro::Task<void> PalvineClient::wishSignal(QString petID, QString signal, std::
     const std::optional<QString> token = co_await auth->store().load();
     if (!token)
         throw PalvineError::unauthenticated();
-    if (!self)
-        throw CancellationError();
+    ensureAlive(self);
 
     const QDateTime now = m_clock->wallNow();
     const qint64 tzOffset = westOffsetMinutes(now);
@@ -149,8 +149,7 @@ QCoro::Task<void> PalvineClient::runWish(QString petID, QString signal, std::opt
         wish = *known;
     } else {
         const JSONValue page = co_await todayPage(petID, tzOffset, cancel);
-        if (!self)
-            throw CancellationError();
+        ensureAlive(self);
         co_await checkWishIdentity(token, userID);
         if (state->snapshots.size() >= snapshotLimit) {
             state->snapshots.clear();
@@ -172,11 +171,9 @@ QCoro::Task<void> PalvineClient::runWish(QString petID, QString signal, std::opt
                                .setting(QStringLiteral("locale"), JSONValue(NativeCopy::locale()))
                                .setting(QStringLiteral("tzOffset"), JSONValue(tzOffset));
     co_await lifeRequest(petID, QStringLiteral("events"), QStringLiteral("POST"), body, {}, cancel);
-    if (!self)
-        throw CancellationError();
+    ensureAlive(self);
     co_await checkWishIdentity(token, userID);
-    if (!self)
-        throw CancellationError();
+    ensureAlive(self);
     state->receipts.insert(key, false);
     state->eventIDs.remove(key);
     co_await receiveWish(petID, key, tzOffset, token, userID, cancel);
@@ -188,8 +185,7 @@ QCoro::Task<void> PalvineClient::receiveWish(QString petID, QString key, qint64 
     const QPointer<PalvineClient> self(this);
     const auto state = wishState();
     const JSONValue page = co_await todayPage(petID, tzOffset, cancel);
-    if (!self)
-        throw CancellationError();
+    ensureAlive(self);
     co_await checkWishIdentity(token, userID);
     state->snapshots.insert(key, page["wish"]);
     state->receipts.insert(key, true);
@@ -205,8 +201,7 @@ QCoro::Task<JSONValue> PalvineClient::todayPage(QString petID, qint64 tzOffset, 
                                        {QStringLiteral("locale"), NativeCopy::locale()}};
     const JSONValue page =
         co_await lifeRequest(petID, QStringLiteral("today"), QStringLiteral("GET"), {}, query, cancel);
-    if (!self)
-        throw CancellationError();
+    ensureAlive(self);
     co_return page;
 }
 

@@ -1,10 +1,12 @@
 // The companion's coaching reply during a camera workout, read as one JSON object per line.
 #include "PalvineModels/Core/PalvineError.h"
+#include "PalvineTransport/Transport/BearerCredential.h"
 #include "PalvineTransport/Transport/NDJSONLineReader.h"
 #include "PalvineTransport/Transport/PalvineClient.h"
 #include "PalvineTransport/Transport/RequestChecks.h"
 #include "PalvineTransport/Transport/URLError.h"
 #include "Platform/Async/CancellationError.h"
+#include "Platform/Async/EnsureAlive.h"
 
 namespace palvine {
 
@@ -30,7 +32,7 @@ QCoro::Task<void> requireSameSignIn(std::shared_ptr<AuthSession> auth, QByteArra
 {
     token.checkCancelled();
     const std::optional<QString> stored = co_await auth->store().load();
-    if (!stored || QByteArrayLiteral("Bearer ") + stored->toUtf8() != authorization)
+    if (!BearerCredential::isHeaderOf(stored, authorization))
         throw CancellationError();
 }
 
@@ -46,8 +48,7 @@ QCoro::Task<void> PalvineClient::streamWorkoutReply(QString companionID, JSONVal
         QStringLiteral("api/native/v1/companions/") + companionID + QStringLiteral("/life/workout/reply");
     const QByteArray encoded = body.data();
     const ServiceRequest built = co_await authorizedRequest(path, QStringLiteral("POST"), encoded, {});
-    if (!self)
-        throw CancellationError();
+    ensureAlive(self);
     const auto auth = m_auth;
     const QByteArray authorization = built.authorization();
     NetworkSession::Opened opened = co_await m_session->open(built.request, built.method, encoded, token);

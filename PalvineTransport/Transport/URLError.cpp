@@ -45,6 +45,7 @@ URLError URLError::fromReply(QNetworkReply::NetworkError error, bool abortedByUs
     case QNetworkReply::HostNotFoundError:
         return URLError(cannotFindHost);
     case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::ContentReSendError: // the connection ended and the body is never sent twice
     case QNetworkReply::ProxyConnectionClosedError:
     case QNetworkReply::TemporaryNetworkFailureError:
         return URLError(networkConnectionLost);

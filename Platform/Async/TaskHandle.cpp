@@ -46,7 +46,7 @@ bool TaskHandle::isRunning() const
     return m_state->running;
 }
 
-void TaskHandle::State::cancel()
+void detail::TaskState::cancel()
 {
     ++epoch;
     running = false;
@@ -55,7 +55,7 @@ void TaskHandle::State::cancel()
     old.cancel();
 }
 
-bool TaskHandle::State::finish(quint64 runEpoch)
+bool detail::TaskState::finish(quint64 runEpoch)
 {
     if (epoch != runEpoch)
         return false;

@@ -2,6 +2,7 @@
 
 #include "Platform/Async/CancellationError.h"
 #include "Platform/Async/CancellationToken.h"
+#include "Platform/Async/TaskRun.h"
 
 #include <QCoro/QCoroTask>
 #include <QObject>
@@ -19,7 +20,16 @@ namespace palvine {
 // its callbacks only while that run is still the current one and the owner is alive, so a cancelled
 // run never touches the owner, even when its work ignores the token. Cancellation itself is silent.
 //
+// A body that works on the owner between awaits takes the run (see TaskRun and the README):
+//
 //     TaskHandle m_load{this};
+//     m_load.start([this](TaskRun run) -> QCoro::Task<void> {
+//         m_page = co_await run(m_client->fetchPage(run.token())); // resumes only while current
+//         m_pictures = co_await run(m_client->fetchPictures(m_page, run.token()));
+//     });
+//
+// or hands its result to callbacks:
+//
 //     m_load.start([client = m_client](CancellationToken token) { return client->fetchPage(token); },
 //                  [this](Page page) { show(page); },
 //                  [this](std::exception_ptr error) { showError(error); });
@@ -37,8 +47,8 @@ public:
     TaskHandle(const TaskHandle&) = delete;
     TaskHandle& operator=(const TaskHandle&) = delete;
 
-    // `factory(CancellationToken)` returns a QCoro::Task<T>; it is kept alive until the run ends, so a
-    // lambda coroutine's captures stay valid. `onResult(T)` (or `onResult()` for void) and
+    // `factory(TaskRun)` or `factory(CancellationToken)` returns a QCoro::Task<T>; it is kept alive until
+    // the run ends, so a lambda coroutine's captures stay valid. `onResult(T)` (or `onResult()` for void) and
     // `onFailure(std::exception_ptr)` run for the current run only; they may run before start()
     // returns when the work does not suspend.
     template <typename Factory, typename OnResult = IgnoreResult, typename OnFailure = LogFailure>
@@ -49,24 +59,20 @@ public:
     bool isRunning() const;
 
 private:
-    struct State {
-        quint64 epoch = 0;
-        bool running = false;
-        CancellationSource source;
-        QPointer<QObject> owner;
-        bool hasOwner = false;
-        bool closed = false;
-
-        void cancel();
-        // Marks the run of `epoch` as ended; answers whether its outcome may still be applied. The
-        // owner's destruction cancels, so a current run also has a live owner.
-        bool finish(quint64 epoch);
-    };
+    using State = detail::TaskState;
 
     template <typename Factory, typename OnResult, typename OnFailure>
     static QCoro::Task<void> run(std::shared_ptr<State> state, quint64 epoch, CancellationToken token, Factory factory,
                                  OnResult onResult, OnFailure onFailure);
     static void reportCallbackFailure();
+    template <typename Argument>
+    static Argument makeArgument(const std::shared_ptr<State>& state, quint64 epoch, const CancellationToken& token)
+    {
+        if constexpr (std::is_same_v<Argument, TaskRun>)
+            return TaskRun(state, epoch, token);
+        else
+            return token;
+    }
 
     std::shared_ptr<State> m_state;
     QMetaObject::Connection m_ownerGone;
@@ -89,17 +95,20 @@ template <typename Factory, typename OnResult, typename OnFailure>
 QCoro::Task<void> TaskHandle::run(std::shared_ptr<State> state, quint64 epoch, CancellationToken token, Factory factory,
                                   OnResult onResult, OnFailure onFailure)
 {
-    using Result = typename std::invoke_result_t<Factory&, CancellationToken>::value_type;
+    constexpr bool takesRun = std::is_invocable_v<Factory&, TaskRun>;
+    using Argument = std::conditional_t<takesRun, TaskRun, CancellationToken>;
+    using Result = typename std::invoke_result_t<Factory&, Argument>::value_type;
     using Stored = std::conditional_t<std::is_void_v<Result>, bool, Result>;
 
+    Argument argument = makeArgument<Argument>(state, epoch, token);
     std::optional<Stored> value;
     std::exception_ptr failure;
     try {
         if constexpr (std::is_void_v<Result>) {
-            co_await factory(token);
+            co_await factory(argument);
             value.emplace(true);
         } else {
-            Result result = co_await factory(token);
+            Result result = co_await factory(argument);
             value.emplace(std::move(result));
         }
     } catch (...) {

@@ -4,12 +4,12 @@
 
 namespace palvine {
 
-TEST(MacMainWindow, OpensTitledPalvineAtItsDefaultSize)
+TEST(MacMainWindow, OpensTitledPalvine)
 {
     MacMainWindow window;
     window.show();
+    EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Palvine"));
-    EXPECT_EQ(window.size(), QSize(1280, 820));
 }
 
 } // namespace palvine

@@ -121,3 +121,80 @@ TEST_F(AsyncTaskHandle, FailuresReachTheCurrentRunButCancellationStaysSilent)
     EXPECT_EQ(errors, std::vector<QString>{QStringLiteral("offline")});
     EXPECT_EQ(finished, 1);
 }
+
+// The session contract: a body that works on its owner between awaits, awaiting work that ignores
+// cancellation. Once the owner is destroyed or a newer start supersedes the run, the body never
+// resumes, so it never writes to a destroyed owner (the asan build checks the memory) nor to a
+// superseded run's owner state, whether its work succeeded or failed.
+TEST_F(AsyncTaskHandle, ARunResumesItsBodyOnlyWhileCurrent)
+{
+    enum class Ending { ownerDestroyed, superseded, cancelled };
+    for (const Ending ending : {Ending::ownerDestroyed, Ending::superseded, Ending::cancelled}) {
+        for (const bool workFails : {false, true}) {
+            SCOPED_TRACE(int(ending) * 2 + int(workFails));
+            auto* owner = new Owner;
+            auto afterAwait = std::make_shared<int>(0);
+            const auto work = [clock = &clock, workFails]() -> QCoro::Task<int> {
+                co_await clock->sleep(10s, CancellationToken()); // ignores cancellation
+                if (workFails)
+                    throw std::runtime_error("late failure");
+                co_return 7;
+            };
+            owner->load.start([owner, work, afterAwait](TaskRun run) -> QCoro::Task<void> {
+                try {
+                    QCoro::Task<int> pending = work();
+                    const int value = co_await run(std::move(pending));
+                    owner->shown.push_back(value); // the misuse: a member written after an await
+                } catch (const std::runtime_error&) {
+                    owner->shown.push_back(-1); // the same misuse in a catch block
+                }
+                ++*afterAwait;
+            });
+            if (ending == Ending::ownerDestroyed)
+                delete owner;
+            else if (ending == Ending::superseded)
+                owner->load.start([](TaskRun) -> QCoro::Task<void> { co_return; });
+            else
+                owner->load.cancel();
+
+            clock.advance(20s);
+            EXPECT_EQ(*afterAwait, 0);
+            if (ending != Ending::ownerDestroyed) {
+                EXPECT_TRUE(owner->shown.empty());
+                EXPECT_FALSE(owner->load.isRunning());
+                delete owner;
+            }
+        }
+    }
+}
+
+TEST_F(AsyncTaskHandle, ACurrentRunResumesWithTheValueOrTheErrorAndItsTokenCancelsTheWork)
+{
+    Owner owner;
+    const auto answer = sleepThenAnswer(1, 1s, true);
+    const auto refuse = []() -> QCoro::Task<int> {
+        throw std::runtime_error("refused");
+        co_return 0;
+    };
+    owner.load.start([&owner, this, answer, refuse](TaskRun run) -> QCoro::Task<void> {
+        EXPECT_TRUE(run.isCurrent());
+        const int first = co_await run(answer(run.token()));
+        owner.shown.push_back(first);
+        try {
+            co_await run(clock.sleep(1s, run.token()));
+            const int refused = co_await run(refuse());
+            owner.shown.push_back(refused);
+        } catch (const std::runtime_error&) {
+            owner.shown.push_back(-1);
+        }
+        co_await run(clock.sleep(1h, run.token()));
+        owner.shown.push_back(99);
+    });
+    clock.advance(1s);
+    clock.advance(1s);
+    EXPECT_EQ(owner.shown, (std::vector{1, -1}));
+    EXPECT_EQ(clock.pendingSleeps(), 1);
+    owner.load.cancel(); // the token ends the hour-long sleep at once
+    EXPECT_EQ(clock.pendingSleeps(), 0);
+    EXPECT_EQ(owner.shown, (std::vector{1, -1}));
+}

@@ -31,3 +31,22 @@ TEST(BundleInfo, MissingIsToldApartFromEmptyText)
     EXPECT_EQ(BundleInfo::string(QStringLiteral("PalvineNotAKey")), QString());
     qunsetenv("PalvineNotAKey");
 }
+
+// Tests run a development build: overrides are on there, and the service address is read through the
+// one https check whatever its source.
+TEST(BundleInfo, TheServiceAddressIsReadOnlyWhenItIsHttps)
+{
+    ASSERT_TRUE(BundleInfo::developmentOverrides());
+    const std::pair<const char*, bool> cases[] = {
+        {"https://api.example.net/", true}, {"https://api.example.net:8443/v1", true},
+        {"http://api.example.net/", false}, {"HTTPS://api.example.net/", true}, // schemes are lower-cased
+        {"https:///path-only", false},      {"api.example.net", false},
+        {"ftp://api.example.net/", false},  {"", false},
+    };
+    for (const auto& [text, accepted] : cases) {
+        qputenv("PalvineAPIBaseURL", text);
+        EXPECT_EQ(BundleInfo::string(QStringLiteral("PalvineAPIBaseURL")).has_value(), accepted) << text;
+        EXPECT_EQ(BundleInfo::isHttpsAddress(QString::fromLatin1(text)), accepted) << text;
+    }
+    qunsetenv("PalvineAPIBaseURL");
+}

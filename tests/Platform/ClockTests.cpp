@@ -1,6 +1,7 @@
 #include "Platform/Async/CancellationError.h"
 #include "Platform/Async/ManualClock.h"
 #include "Platform/Async/SystemClock.h"
+#include "tests/support/CoroutineDriver.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -16,14 +17,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Runs the event loop until `done` or a hard limit, so a fault fails the test instead of hanging it.
-bool processEventsUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = 5s)
-{
-    const QDeadlineTimer deadline(limit);
-    while (!done() && !deadline.hasExpired())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
-    return done();
-}
+using test::processEventsUntil;
 
 enum class Outcome { Sleeping, Woke, Cancelled };
 

@@ -1,44 +1,17 @@
 #include "Platform/Keychain.h"
 #include "Platform/KeychainError.h"
+#include "tests/support/CoroutineDriver.h"
 
 #include <QCoro/QCoroTask>
 #include <QUuid>
 #include <gtest/gtest.h>
 
 using palvine::Keychain;
+namespace test = palvine::test;
 
 namespace {
 
-// QCoro's waitFor never returns when the task throws; the failure is carried out by hand instead.
-template <typename T> QCoro::Task<std::optional<T>> catching(QCoro::Task<T> task, std::exception_ptr* failure)
-{
-    try {
-        co_return co_await std::move(task);
-    } catch (...) {
-        *failure = std::current_exception();
-        co_return std::nullopt;
-    }
-}
-
-QCoro::Task<bool> catching(QCoro::Task<void> task, std::exception_ptr* failure)
-{
-    try {
-        co_await std::move(task);
-    } catch (...) {
-        *failure = std::current_exception();
-    }
-    co_return true;
-}
-
-template <typename T> T finish(QCoro::Task<T> task)
-{
-    std::exception_ptr failure;
-    auto result = QCoro::waitFor(catching(std::move(task), &failure));
-    if (failure)
-        std::rethrow_exception(failure);
-    if constexpr (!std::is_void_v<T>)
-        return std::move(*result);
-}
+using test::finish;
 
 } // namespace
 

@@ -110,6 +110,9 @@ TEST(CatalogMediaURL, AcceptsHttpsAndOnlyLocalPlainHttp)
          std::nullopt},
         {QStringLiteral("https://user:pw@cdn.example.net/c.jpg"), service, std::nullopt},
         {QStringLiteral("https://user@cdn.example.net/c.jpg"), service, std::nullopt},
+        {QStringLiteral("https://@cdn.example.net/c.jpg"), service, std::nullopt},  // an empty user part
+        {QStringLiteral("https://:@cdn.example.net/c.jpg"), service, std::nullopt}, // and password
+        {QStringLiteral("//@cdn.example.net/c.jpg"), service, std::nullopt},
         {QStringLiteral("file:///etc/passwd"), service, std::nullopt},
         {QStringLiteral("ftp://cdn.example.net/c.jpg"), service, std::nullopt},
         {QStringLiteral("HTTPS://cdn.example.net/c.jpg"), service, std::nullopt}, // schemes compare exactly

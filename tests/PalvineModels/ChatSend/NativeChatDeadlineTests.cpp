@@ -2,6 +2,7 @@
 #include "PalvineModels/Core/PalvineError.h"
 
 #include "Platform/Async/ManualClock.h"
+#include "tests/support/CoroutineDriver.h"
 
 #include <gtest/gtest.h>
 
@@ -24,21 +25,7 @@ void captureChatSend(QtMsgType type, const QMessageLogContext& context, const QS
         previousHandler(type, context, message);
 }
 
-struct Result {
-    std::optional<QString> value;
-    std::exception_ptr error;
-    bool done = false;
-};
-
-QCoro::Task<void> drive(QCoro::Task<QString> task, std::shared_ptr<Result> result)
-{
-    try {
-        result->value = co_await std::move(task);
-    } catch (...) {
-        result->error = std::current_exception();
-    }
-    result->done = true;
-}
+using Result = test::Outcome<QString>;
 
 // The deadline runs on a clock that moves only when told, so no test waits on real time.
 class NativeChatDeadlineTest : public testing::Test {
@@ -71,7 +58,7 @@ protected:
                                   CancellationToken caller = {})
     {
         auto result = std::make_shared<Result>();
-        drive(NativeChatDeadline::run<QString>("engine_ready", 10s, std::move(operation), caller), result);
+        test::drive(NativeChatDeadline::run<QString>("engine_ready", 10s, std::move(operation), caller), result);
         return result;
     }
 
@@ -85,7 +72,7 @@ TEST_F(NativeChatDeadlineTest, ValueBeforeTheDeadlineWins)
 {
     const auto result = start(sleeping(1s));
     clock->advance(1s);
-    ASSERT_TRUE(result->done);
+    ASSERT_TRUE(result->finished);
     EXPECT_EQ(result->value, QString("done"));
     EXPECT_EQ(clock->pendingSleeps(), 0); // the timer was cancelled
     EXPECT_EQ(lines, QStringList{"info stage=engine_ready"});
@@ -95,9 +82,9 @@ TEST_F(NativeChatDeadlineTest, HangingOperationTimesOutAndIsCancelled)
 {
     const auto result = start(sleeping(100s));
     clock->advance(9s);
-    EXPECT_FALSE(result->done);
+    EXPECT_FALSE(result->finished);
     clock->advance(1s);
-    ASSERT_TRUE(result->done);
+    ASSERT_TRUE(result->finished);
     EXPECT_EQ(NativeChatDeadline::errorCode(result->error), -1001);
     EXPECT_THROW(std::rethrow_exception(result->error), NativeChatDeadline::TimeoutError);
     EXPECT_TRUE(operationToken.isCancelled());
@@ -111,7 +98,7 @@ TEST_F(NativeChatDeadlineTest, OperationErrorComesBackUnchanged)
         throw PalvineError::server(503, "busy");
         co_return QString();
     });
-    ASSERT_TRUE(result->done);
+    ASSERT_TRUE(result->finished);
     ASSERT_TRUE(isPalvineError(result->error, PalvineError::Kind::server));
     EXPECT_EQ(palvineError(result->error)->status(), 503);
     EXPECT_EQ(clock->pendingSleeps(), 0);
@@ -123,7 +110,7 @@ TEST_F(NativeChatDeadlineTest, CallerCancelledBeforeTheStartNeverStartsTheOperat
     CancellationSource caller;
     caller.cancel();
     const auto result = start(sleeping(1s), caller.token());
-    ASSERT_TRUE(result->done);
+    ASSERT_TRUE(result->finished);
     EXPECT_TRUE(isCancellation(result->error));
     EXPECT_EQ(starts, 0);
     EXPECT_TRUE(lines.isEmpty());
@@ -135,7 +122,7 @@ TEST_F(NativeChatDeadlineTest, CallerCancelledDuringTheWaitCancelsBothTasks)
     const auto result = start(sleeping(5s), caller.token());
     clock->advance(2s);
     caller.cancel();
-    ASSERT_TRUE(result->done);
+    ASSERT_TRUE(result->finished);
     EXPECT_TRUE(isCancellation(result->error));
     EXPECT_TRUE(operationToken.isCancelled());
     EXPECT_EQ(clock->pendingSleeps(), 1); // only the operation's own sleep, which ignores cancellation
@@ -149,7 +136,7 @@ TEST_F(NativeChatDeadlineTest, ValueAndDeadlineAtTheSameMomentGiveOneOutcome)
 {
     const auto result = start(sleeping(10s));
     clock->advance(10s);
-    ASSERT_TRUE(result->done);
+    ASSERT_TRUE(result->finished);
     EXPECT_NE(result->value.has_value(), bool(result->error));
 }
 

@@ -31,19 +31,33 @@ TEST_F(PalvineErrorDescription, ServerShowsTheStatusButNeverTheBody)
     EXPECT_EQ(PalvineError::server(404, "other").errorDescription(), description);
 }
 
-TEST_F(PalvineErrorDescription, EachCaseHasItsText)
+// Every case is described in the interface language of the moment, never by its key, its trace or
+// the generic fallback.
+TEST_F(PalvineErrorDescription, EveryCaseIsDescribedInTheInterfaceLanguage)
 {
-    const QString unreadable = NativeCopy::text("shell.the_service_returned_unreadable_content", "fr");
-    EXPECT_EQ(PalvineError::invalidResponse().errorDescription(), unreadable);
-    EXPECT_EQ(PalvineError::oversizedStream().errorDescription(), unreadable);
-    EXPECT_EQ(PalvineError::invalidPCM().errorDescription(), unreadable);
-    EXPECT_EQ(PalvineError::engine("trace").errorDescription(),
-              NativeCopy::text("shell.companion_interaction_is_unavailable", "fr"));
-    EXPECT_EQ(PalvineError::updateRequired().errorDescription(), NativeCopy::text("native.updateRequired", "fr"));
-    for (const PalvineError& error :
-         {PalvineError::challengeRequired(QUrl("https://example.com/check")), PalvineError::credentialStore(-25300),
-          PalvineError::unauthenticated(), PalvineError::updateRequired()}) {
-        EXPECT_NE(error.errorDescription(), NativeCopy::text("native.unavailable", "fr")) << error.what();
+    const PalvineError cases[] = {PalvineError::invalidResponse(),
+                                  PalvineError::oversizedStream(),
+                                  PalvineError::invalidPCM(),
+                                  PalvineError::engine("secret trace"),
+                                  PalvineError::updateRequired(),
+                                  PalvineError::challengeRequired(QUrl("https://example.com/check")),
+                                  PalvineError::credentialStore(-25300),
+                                  PalvineError::unauthenticated(),
+                                  PalvineError::server(500, "secret body")};
+    QStringList french;
+    for (const PalvineError& error : cases)
+        french << error.errorDescription();
+    UserDefaults::standard().setString("palvine.native.language", "en");
+    for (qsizetype i = 0; i < french.size(); ++i) {
+        const QString english = cases[i].errorDescription();
+        SCOPED_TRACE(english.toStdString());
+        EXPECT_FALSE(english.isEmpty());
+        EXPECT_NE(french[i], english);
+        EXPECT_FALSE(english.contains("secret"));
+        EXPECT_FALSE(english.contains("shell.") || english.contains("native."));
+        if (cases[i].kind() != PalvineError::Kind::server) {
+            EXPECT_NE(english, NativeCopy::text("native.unavailable", "en"));
+        }
     }
 }
 

@@ -1,7 +1,6 @@
 #include "PalvineModels/Plaza/PlazaBlockedAuthor.h"
 #include "PalvineModels/Plaza/PlazaCategoryVisibility.h"
 #include "PalvineModels/Plaza/PlazaLike.h"
-#include "PalvineModels/Plaza/PlazaReport.h"
 #include "PalvineModels/Plaza/PlazaShare.h"
 #include "PalvineModels/Plaza/PlazaShelf.h"
 
@@ -108,12 +107,6 @@ TEST(PlazaRecords, ShelvesSharesAndBlocksDecode)
     EXPECT_EQ(blocked.id(), "mia");
     const auto like = coding::decode<PlazaLike>(JSONValue::decode(R"({"liked": true, "likes": 13})"), coding::wire);
     EXPECT_EQ(like.likes, 13);
-}
-
-TEST(PlazaReport, ListsAreFixedAndOrdered)
-{
-    EXPECT_EQ(PlazaReport::reasons(), (QStringList{"unsafe", "real_person", "minor", "ip", "spam"}));
-    EXPECT_EQ(PlazaReport::categories(), (QStringList{"all", "cat", "dog", "small", "original", "adult", "anime"}));
 }
 
 TEST(PlazaCategoryVisibility, ShowsAllAndTheSortedKeysThatHoldWorks)

@@ -260,6 +260,7 @@ TEST_F(MediaResolverTest, BearerGoesOnlyToTheServiceOrigin)
     // The shared public store reads its certificates and cache folder at first use.
     static QTemporaryDir caches;
     qputenv("PALVINE_TRUSTED_CERTIFICATE", certificate().certificatePath.toUtf8());
+    qputenv("PalvineAPIBaseURL", other.baseUrl().toEncoded()); // the certificate is trusted for its host
     qputenv("XDG_CACHE_HOME", caches.path().toUtf8());
 
     media->activate(QStringLiteral("user-1"));

@@ -135,6 +135,45 @@ TEST_F(MediaCacheTest, TruncatedOrVanishedFileIsAMiss)
     EXPECT_EQ(cache.entryCount(), 0);
 }
 
+// open() is the same look-up as cachedFile(), answering the file already open: hits read the stored
+// bytes, and a truncated file or a planted link is a miss either way.
+TEST_F(MediaCacheTest, OpenIsTheSameHitWithTheFileOpen)
+{
+    for (const bool opening : {false, true}) {
+        SCOPED_TRACE(opening ? "open" : "cachedFile");
+        MediaCache cache = make();
+        const auto hit = [&](const QUrl& url) -> std::optional<QByteArray> {
+            if (!opening) {
+                const std::optional<QString> file = cache.cachedFile(url);
+                return file ? std::optional(readAll(*file)) : std::nullopt;
+            }
+            const std::optional<MediaCacheHit> opened = cache.open(url);
+            return opened ? std::optional(opened->file->readAll()) : std::nullopt;
+        };
+        const QUrl plain = address(QStringLiteral("p"));
+        cache.store(QByteArray(30, 'p'), plain);
+        EXPECT_EQ(hit(plain), QByteArray(30, 'p'));
+        EXPECT_EQ(hit(plain), QByteArray(30, 'p')); // the fast path, once the file is known
+        const QUrl clip = address(QStringLiteral("c"));
+        cache.store(movie("isom"), clip);
+        EXPECT_EQ(hit(clip), movie("isom"));
+
+        QFile(cache.plainFile(plain)).resize(3);
+        EXPECT_EQ(hit(plain), std::nullopt);
+        EXPECT_FALSE(QFileInfo::exists(cache.plainFile(plain)));
+
+        const QUrl planted = address(QStringLiteral("l"));
+        cache.store(QByteArray(4, 'l'), planted);
+        QFile::remove(cache.plainFile(planted));
+        ASSERT_TRUE(QFile::link(cache.movieFile(clip), cache.plainFile(planted)));
+        EXPECT_EQ(hit(planted), std::nullopt);
+    }
+    MediaCache cache = make();
+    const QUrl url = address(QStringLiteral("o"));
+    const QString stored = cache.store(QByteArray(8, 'o'), url);
+    EXPECT_EQ(cache.open(url)->path, stored);
+}
+
 TEST_F(MediaCacheTest, EvictionSkipsLeasedFilesAndTheOldestGoesFirst)
 {
     struct Case {

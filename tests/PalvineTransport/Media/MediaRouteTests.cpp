@@ -40,6 +40,8 @@ TEST(MediaRoute, ClassifiesAddressesByPathAndOrigin)
         {QStringLiteral("https://svc.example.com:8443/api/pet-assets/a.png"), service, Route::refused},
         {QStringLiteral("https://cdn.example.net/covers/a.png"), service, Route::publicCDN},
         {QStringLiteral("https://user@cdn.example.net/covers/a.png"), service, Route::refused},
+        {QStringLiteral("https://@cdn.example.net/covers/a.png"), service, Route::refused},
+        {QStringLiteral("https://:@svc.example.com/api/pet-assets/a.png"), service, Route::refused},
         {QStringLiteral("https://user:pw@svc.example.com/api/pet-assets/a.png"), service, Route::refused},
         {QStringLiteral("http://localhost:8080/api/pet-assets/a.png"), loopback, Route::account},
         {QStringLiteral("http://svc.example.com/api/pet-assets/a.png"), plainOther, Route::refused},

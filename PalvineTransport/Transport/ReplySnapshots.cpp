@@ -1,0 +1,7 @@
+#include "PalvineTransport/Transport/ReplySnapshots.h"
+
+namespace palvine {
+
+ReplySnapshots::~ReplySnapshots() = default;
+
+} // namespace palvine
