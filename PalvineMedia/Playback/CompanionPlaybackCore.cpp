@@ -310,6 +310,27 @@ void CompanionPlaybackCore::setPresentationFiles(std::optional<QHash<QUrl, QUrl>
     ++m_operation;
     clearScene(true);
     halt();
+    emptySlots();
+}
+
+void CompanionPlaybackCore::forgetLoadedMedia()
+{
+    m_mediaLease = QUuid::createUuid();
+    m_files.clear();
+    m_downloadingKinds.clear();
+    m_supportFiles.clear();
+    m_clips.clear();
+    m_emptyFrame = QImage();
+    m_roomID.reset();
+    m_lookID.reset();
+    m_sceneID.reset();
+    m_touchMatte.reset();
+    setStatusKey(latin("shell.waiting_for_media"));
+    emptySlots();
+}
+
+void CompanionPlaybackCore::emptySlots()
+{
     m_current = -1;
     for (auto& slot : m_slots) {
         slot.player->replaceItem(QString());

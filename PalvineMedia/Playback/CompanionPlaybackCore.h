@@ -87,6 +87,10 @@ public:
     void blankSceneLayers();
     void invalidate();
     void halt();
+    // Drops the loaded scene's files and tables (a new lease), then empties the slots.
+    void forgetLoadedMedia();
+    // No slot plays anything and none is current.
+    void emptySlots();
     void stop(bool endingSpeech);
     void setPresentationFiles(std::optional<QHash<QUrl, QUrl>> files);
     void resetSpeechMotion();

@@ -77,25 +77,7 @@ void CompanionPlaybackCore::unloadMedia()
     m_verifiedSpeechMotion.reset();
     m_idleDigest.reset();
     halt();
-    m_mediaLease = QUuid::createUuid();
-    m_files.clear();
-    m_downloadingKinds.clear();
-    m_supportFiles.clear();
-    m_emptyFrame = QImage();
-    m_roomID.reset();
-    m_lookID.reset();
-    m_sceneID.reset();
-    m_touchMatte.reset();
-    m_clips.clear();
-    m_current = -1;
-    setStatusKey(latin("shell.waiting_for_media"));
-    for (auto& slot : m_slots) {
-        slot.player->replaceItem(QString());
-        slot.layer.animation.reset();
-        slot.layer.opacity = 0;
-    }
-    emit changed();
-    emit stageChanged();
+    forgetLoadedMedia();
 }
 
 std::function<void()> CompanionPlaybackCore::adoptAndAnnounce(CompanionPlaybackCore* staged,

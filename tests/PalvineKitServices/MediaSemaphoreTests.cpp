@@ -1,6 +1,6 @@
 #include "PalvineKit/Shared/NativeMediaSemaphore.h"
 #include "Platform/Async/CancellationError.h"
-#include "tests/PalvineKitServices/Drive.h"
+#include "tests/support/CoroutineDriver.h"
 
 #include <gtest/gtest.h>
 

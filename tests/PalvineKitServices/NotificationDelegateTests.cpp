@@ -3,8 +3,8 @@
 #include "Platform/Async/ManualClock.h"
 #include "Platform/Notifications/DesktopNotificationCenter.h"
 #include "Platform/UserDefaults.h"
-#include "tests/PalvineKitServices/Drive.h"
 #include "tests/PalvineKitServices/TestNotificationServer.h"
+#include "tests/support/CoroutineDriver.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

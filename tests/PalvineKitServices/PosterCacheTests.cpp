@@ -2,7 +2,7 @@
 #include "PalvineTransport/Media/MediaCache.h"
 #include "Platform/Async/CancellationError.h"
 #include "Platform/Async/ManualClock.h"
-#include "tests/PalvineKitServices/Drive.h"
+#include "tests/support/CoroutineDriver.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>
@@ -56,8 +56,8 @@ TEST_F(PosterCacheTest, ConcurrentRequestsShareOneJobAndMemoryAnswersLater)
 {
     auto first = std::make_shared<test::Outcome<QImage>>();
     auto second = std::make_shared<test::Outcome<QImage>>();
-    test::driveInto(posters.poster(clip(1), disk, QSize(64, 36), maker(1s)), first);
-    test::driveInto(posters.poster(clip(1), disk, QSize(64, 36), maker(1s)), second);
+    test::drive(posters.poster(clip(1), disk, QSize(64, 36), maker(1s)), first);
+    test::drive(posters.poster(clip(1), disk, QSize(64, 36), maker(1s)), second);
     clock->advance(1s);
     ASSERT_TRUE(test::spinUntil([&] { return first->finished && second->finished; }));
     ASSERT_TRUE(first->value && second->value);
@@ -84,7 +84,7 @@ TEST_F(PosterCacheTest, AtMostThreeJobsWorkAtOnce)
     std::vector<std::shared_ptr<test::Outcome<QImage>>> outcomes;
     for (int n = 0; n < 4; ++n) {
         outcomes.push_back(std::make_shared<test::Outcome<QImage>>());
-        test::driveInto(posters.poster(clip(n), disk, QSize(64, 36), maker(1s)), outcomes.back());
+        test::drive(posters.poster(clip(n), disk, QSize(64, 36), maker(1s)), outcomes.back());
     }
     test::settle(50);
     EXPECT_EQ(makes, 3);
@@ -121,7 +121,7 @@ TEST_F(PosterCacheTest, UnreadableOrOversizedFilesAreMadeAgainNotDecoded)
 TEST_F(PosterCacheTest, AClearedDiskCacheDropsTheResult)
 {
     auto outcome = std::make_shared<test::Outcome<QImage>>();
-    test::driveInto(posters.poster(clip(1), disk, QSize(64, 36), maker(1s)), outcome);
+    test::drive(posters.poster(clip(1), disk, QSize(64, 36), maker(1s)), outcome);
     disk->clear();
     clock->advance(1s);
     ASSERT_TRUE(test::spinUntil([&] { return outcome->finished; }));
@@ -131,7 +131,7 @@ TEST_F(PosterCacheTest, AClearedDiskCacheDropsTheResult)
     // A waiter cancelled during the wait fails, but the job's poster is kept on disk.
     CancellationSource cancel;
     auto cancelled = std::make_shared<test::Outcome<QImage>>();
-    test::driveInto(posters.poster(clip(2), disk, QSize(64, 36), maker(1s), cancel.token()), cancelled);
+    test::drive(posters.poster(clip(2), disk, QSize(64, 36), maker(1s), cancel.token()), cancelled);
     cancel.cancel();
     clock->advance(1s);
     ASSERT_TRUE(test::spinUntil([&] { return cancelled->finished; }));

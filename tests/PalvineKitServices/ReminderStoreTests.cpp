@@ -1,7 +1,7 @@
 #include "PalvineKit/Reminders/NativeICalendarReminderStore.h"
 #include "PalvineKit/Reminders/NativeReminderCalendarSync.h"
 #include "Platform/UserDefaults.h"
-#include "tests/PalvineKitServices/Drive.h"
+#include "tests/support/CoroutineDriver.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,8 +5,8 @@
 #include "Platform/Async/ManualClock.h"
 #include "Platform/Notifications/DesktopNotificationCenter.h"
 #include "Platform/UserDefaults.h"
-#include "tests/PalvineKitServices/Drive.h"
 #include "tests/PalvineKitServices/TestNotificationServer.h"
+#include "tests/support/CoroutineDriver.h"
 #include "tests/support/LocalServiceFixture.h"
 
 #include <QDir>

@@ -55,7 +55,7 @@ protected:
         return result;
     }
 
-    std::shared_ptr<testing::Outcome> play(const char* kind, CompanionPlayback::PlayOptions opts)
+    std::shared_ptr<testing::Outcome<void>> play(const char* kind, CompanionPlayback::PlayOptions opts)
     {
         return launch(core->play(s(kind), opts));
     }
@@ -78,9 +78,9 @@ protected:
     QUuid owner = QUuid::createUuid();
 };
 
-template <typename Error> bool threw(const testing::Outcome& outcome)
+template <typename Error> bool threw(const testing::Outcome<void>& outcome)
 {
-    if (!outcome.done || !outcome.error)
+    if (!outcome.finished || !outcome.error)
         return false;
     try {
         std::rethrow_exception(outcome.error);
@@ -141,13 +141,13 @@ TEST_F(CoreTest, AdmissionRefusals)
         const char* name;
         std::function<void(CompanionPlaybackCore&)> setUp;
         const char* kind;
-        std::function<bool(const testing::Outcome&)> expected;
+        std::function<bool(const testing::Outcome<void>&)> expected;
     };
-    const auto invalid = [](const testing::Outcome& o) {
+    const auto invalid = [](const testing::Outcome<void>& o) {
         return threw<PalvineError>(o) && palvineError(o.error)->kind() == PalvineError::Kind::invalidResponse;
     };
-    const auto notReady = [](const testing::Outcome& o) { return threw<NotReadyError>(o); };
-    const auto cancelled = [](const testing::Outcome& o) { return o.cancelled(); };
+    const auto notReady = [](const testing::Outcome<void>& o) { return threw<NotReadyError>(o); };
+    const auto cancelled = [](const testing::Outcome<void>& o) { return o.cancelled(); };
     const QList<Case> cases{
         {"scene kind without scene flag", [](auto&) {}, "enter_scene", invalid},
         {"trip away", [](auto& c) { c.setTrip(true, false); }, "wave", invalid},
@@ -197,7 +197,7 @@ TEST_F(CoreTest, ClipThatNeverShowsFailsAfterFourSeconds)
     players->players[1]->setReadyAtOnce(false);
     auto outcome = play("wave", options(2, true));
     clock->advance(3900ms);
-    EXPECT_FALSE(outcome->done);
+    EXPECT_FALSE(outcome->finished);
     clock->advance(200ms);
     EXPECT_TRUE(threw<NotReadyError>(*outcome));
     EXPECT_EQ(core->currentKind(), s("idle"));
@@ -213,7 +213,7 @@ TEST_F(CoreTest, WaitPlanCutsAtTheCutPoint)
     EXPECT_EQ(core->pendingRequestKind(), s("wave"));
     EXPECT_EQ(core->statusText(), NativeCopy::text(s("shell.queued_next"), NativeCopy::locale()));
     clock->advance(480ms);
-    EXPECT_FALSE(outcome->done);
+    EXPECT_FALSE(outcome->finished);
     clock->advance(40ms);
     ASSERT_TRUE(outcome->succeeded());
     EXPECT_EQ(core->currentKind(), s("wave"));
@@ -251,7 +251,7 @@ TEST_F(CoreTest, CutWaitGivesUpAfterTheRemainingTimeAndAMargin)
     };
     auto outcome = play("wave", options());
     clock->advance(4400ms); // 3 s clip + 1.5 s
-    EXPECT_FALSE(outcome->done);
+    EXPECT_FALSE(outcome->finished);
     clock->advance(200ms);
     EXPECT_TRUE(threw<PalvineError>(*outcome));
     EXPECT_EQ(core->statusText(),
@@ -319,7 +319,7 @@ TEST_F(CoreTest, WaitForClipEndTimesOutTwoSecondsAfterTheDuration)
     show("wave");
     auto outcome = launch(core->waitForClipEnd(s("wave"), [] { return true; }));
     clock->advance(4900ms);
-    EXPECT_FALSE(outcome->done);
+    EXPECT_FALSE(outcome->finished);
     clock->advance(200ms);
     EXPECT_TRUE(threw<PalvineError>(*outcome));
 }
@@ -456,7 +456,7 @@ TEST_F(CoreTest, StartSpeakingAgainCancelsThePendingExit)
 {
     show("idle");
     core->setVerifiedSpeechMotion(ReviewedSpeechWindows{{}, {{2000, 2300}}});
-    ASSERT_TRUE(launch(core->startSpeaking())->done);
+    ASSERT_TRUE(launch(core->startSpeaking())->finished);
     clock->advance(20ms);
     currentPlayer()->setTime(1.85);
     core->stopSpeaking();
@@ -471,7 +471,7 @@ TEST_F(CoreTest, StartSpeakingRefusals)
 {
     core->suspend();
     auto refused = launch(core->startSpeaking());
-    ASSERT_TRUE(refused->done);
+    ASSERT_TRUE(refused->finished);
     EXPECT_EQ(refused->value, false);
     EXPECT_FALSE(core->isSpeechActive());
 }
@@ -519,7 +519,7 @@ TEST_F(CoreTest, ArrivalWithReducedMotionRevealsWithoutAClip)
     core->arrival().begin(s("user"), s("leo"), core->generation(), s("dog"), true);
     core->suspend();
     auto presenting = launch(core->presentArrival(core->generation()));
-    EXPECT_TRUE(presenting->done); // no fallback still: nothing happens
+    EXPECT_TRUE(presenting->finished); // no fallback still: nothing happens
     EXPECT_FALSE(core->isArrivalPresenting());
 
     core->arrival().present(QUrl::fromLocalFile(s("/stills/room.png")), false, core->generation());

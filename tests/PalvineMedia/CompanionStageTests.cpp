@@ -59,7 +59,7 @@ protected:
         options.immediate = immediate;
         options.fadeMs = fadeMs;
         auto outcome = launch(core->play(s(kind), options));
-        ASSERT_TRUE(pump([&] { return outcome->done; }, clock.get(), 8000, 2ms));
+        ASSERT_TRUE(pump([&] { return outcome->finished; }, clock.get(), 8000, 2ms));
         ASSERT_TRUE(outcome->succeeded());
     }
 
@@ -136,7 +136,7 @@ TEST_F(StageTest, WaitPlanCutsTheRealLoopAtItsCutPoint)
     CompanionPlayback::PlayOptions options;
     options.onVisible = [&] { cutAt = idle->currentTime(); };
     auto outcome = launch(core->play(s("wave"), options));
-    ASSERT_TRUE(pump([&] { return outcome->done; }, clock.get(), 8000, 2ms));
+    ASSERT_TRUE(pump([&] { return outcome->finished; }, clock.get(), 8000, 2ms));
     ASSERT_TRUE(outcome->succeeded());
     EXPECT_EQ(core->currentKind(), s("wave"));
     // The cut waits for the point, plus the new clip's time to its first frame.

@@ -6,6 +6,7 @@
 #include "PalvineModels/Sound/CompanionSoundCue.h"
 #include "Platform/Async/CancellationError.h"
 #include "Platform/Async/ManualClock.h"
+#include "tests/support/CoroutineDriver.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -62,41 +63,12 @@ public:
     }
 };
 
-// The end of a task started in a test: whether it ended and with which error.
-struct Outcome {
-    bool done = false;
-    std::optional<bool> value;
-    std::exception_ptr error;
-    bool cancelled() const { return done && isCancellation(error); }
-    bool succeeded() const { return done && !error; }
-};
+using test::Outcome;
 
-inline std::shared_ptr<Outcome> launch(QCoro::Task<void> task)
+// Starts a task now; its outcome fills in as events run.
+template <typename T> std::shared_ptr<Outcome<T>> launch(QCoro::Task<T> task)
 {
-    auto outcome = std::make_shared<Outcome>();
-    [](QCoro::Task<void> inner, std::shared_ptr<Outcome> out) -> QCoro::Task<void> {
-        try {
-            co_await std::move(inner);
-        } catch (...) {
-            out->error = std::current_exception();
-        }
-        out->done = true;
-    }(std::move(task), outcome);
-    return outcome;
-}
-
-inline std::shared_ptr<Outcome> launch(QCoro::Task<bool> task)
-{
-    auto outcome = std::make_shared<Outcome>();
-    [](QCoro::Task<bool> inner, std::shared_ptr<Outcome> out) -> QCoro::Task<void> {
-        try {
-            out->value = co_await std::move(inner);
-        } catch (...) {
-            out->error = std::current_exception();
-        }
-        out->done = true;
-    }(std::move(task), outcome);
-    return outcome;
+    return test::startDriving(std::move(task));
 }
 
 // Runs events and moves a manual clock along with real time until `done` holds or `timeoutMs` pass.

@@ -177,7 +177,7 @@ TEST(PCMPlayer, WaitsForTheSpeakingFrame)
         EXPECT_TRUE(f.output->blocks.isEmpty());
         auto outcome =
             testing::launch(f.player->awaitPresentation([shown]() -> QCoro::Task<bool> { co_return shown; }));
-        ASSERT_TRUE(outcome->done);
+        ASSERT_TRUE(outcome->finished);
         if (shown) {
             EXPECT_TRUE(outcome->succeeded());
             EXPECT_EQ(f.output->blocks.size(), 1);
@@ -230,7 +230,7 @@ TEST(PCMPlayer, PlaysAWholeClipAndKnowsItsEnd)
 
     PlayerFixture f(false);
     auto outcome = testing::launch(f.player->playFile(file.readAll()));
-    ASSERT_TRUE(testing::pump([&] { return outcome->done; }, nullptr, 10000));
+    ASSERT_TRUE(testing::pump([&] { return outcome->finished; }, nullptr, 10000));
     if (auto error = palvineError(outcome->error))
         ADD_FAILURE() << error->what();
     ASSERT_TRUE(outcome->succeeded());
@@ -241,7 +241,7 @@ TEST(PCMPlayer, PlaysAWholeClipAndKnowsItsEnd)
 
     PlayerFixture broken(false);
     auto refused = testing::launch(broken.player->playFile(QByteArray("not audio at all")));
-    ASSERT_TRUE(testing::pump([&] { return refused->done; }, nullptr, 10000));
+    ASSERT_TRUE(testing::pump([&] { return refused->finished; }, nullptr, 10000));
     EXPECT_TRUE(refused->error);
 }
 

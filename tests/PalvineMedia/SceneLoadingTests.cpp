@@ -96,7 +96,7 @@ protected:
     void run(QCoro::Task<void> task)
     {
         auto outcome = launch(std::move(task));
-        ASSERT_TRUE(testing::pump([&] { return outcome->done; }, nullptr, 20000));
+        ASSERT_TRUE(testing::pump([&] { return outcome->finished; }, nullptr, 20000));
     }
 
     static inline ClipFixture* clips = nullptr;
@@ -154,7 +154,7 @@ TEST_F(SceneLoadingTest, FailuresSaySoAndStaleRunsRecordNothing)
     scene.clips = {clip("idle", "https://cdn/idle.mp4")};
     auto outcome = launch(core->loadScene(scene, {}, source));
     core->resetMedia();
-    ASSERT_TRUE(testing::pump([&] { return outcome->done; }, nullptr, 20000));
+    ASSERT_TRUE(testing::pump([&] { return outcome->finished; }, nullptr, 20000));
     EXPECT_TRUE(core->readyKinds().isEmpty());
 }
 
@@ -183,7 +183,7 @@ TEST_F(SceneLoadingTest, SceneMediaShowsThePosterBringsTheCompanionInAndReadsThe
             posters.append(file);
             return true;
         }));
-    ASSERT_TRUE(testing::pump([&] { return outcome->done; }, clock.get(), 20000));
+    ASSERT_TRUE(testing::pump([&] { return outcome->finished; }, clock.get(), 20000));
     EXPECT_EQ(posters, QList<QUrl>{QUrl::fromLocalFile(poster)});
     EXPECT_EQ(core->arrival().phase(), CompanionArrival::Phase::settled);
     EXPECT_EQ(core->currentKind(), s("idle"));
@@ -195,7 +195,7 @@ TEST_F(SceneLoadingTest, SceneMediaShowsThePosterBringsTheCompanionInAndReadsThe
     ClientScene bare;
     auto none =
         launch(core->loadSceneMedia(bare, std::nullopt, {}, core->generation(), false, {}, source, nullptr, nullptr));
-    ASSERT_TRUE(testing::pump([&] { return none->done; }, clock.get(), 20000));
+    ASSERT_TRUE(testing::pump([&] { return none->finished; }, clock.get(), 20000));
     EXPECT_EQ(core->statusText(), text("shell.still_image_no_delivered_footage_yet"));
 }
 

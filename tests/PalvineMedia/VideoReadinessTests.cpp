@@ -18,24 +18,10 @@ QString s(const char* text)
     return QString::fromLatin1(text);
 }
 
-struct ProofOutcome {
-    bool done = false;
-    std::optional<VideoReadiness::Proof> proof;
-    std::exception_ptr error;
-};
-
-std::shared_ptr<ProofOutcome> prove(const VideoReadiness& readiness, QUrl file)
+std::shared_ptr<testing::Outcome<VideoReadiness::Proof>> prove(const VideoReadiness& readiness, QUrl file)
 {
-    auto outcome = std::make_shared<ProofOutcome>();
-    [](const VideoReadiness& checker, QUrl url, std::shared_ptr<ProofOutcome> out) -> QCoro::Task<void> {
-        try {
-            out->proof = co_await checker.proof(url);
-        } catch (...) {
-            out->error = std::current_exception();
-        }
-        out->done = true;
-    }(readiness, file, outcome);
-    testing::pump([&] { return outcome->done; }, nullptr, 10000);
+    auto outcome = testing::launch(readiness.proof(file));
+    testing::pump([&] { return outcome->finished; }, nullptr, 10000);
     return outcome;
 }
 
@@ -45,8 +31,8 @@ TEST(VideoReadiness, ProvesDecodableFilesAndRefusesOthers)
     const auto tall = clips.h264(s("tall"), s("blue"), 180, 320, 0.2);
     const VideoReadiness readiness;
     const auto good = prove(readiness, QUrl::fromLocalFile(tall.path));
-    ASSERT_TRUE(good->proof);
-    EXPECT_EQ(*good->proof, (VideoReadiness::Proof{180, 320}));
+    ASSERT_TRUE(good->value);
+    EXPECT_EQ(*good->value, (VideoReadiness::Proof{180, 320}));
 
     // A proof that takes longer than its time-out refuses the file.
     const VideoReadiness impatient(std::chrono::milliseconds(0));
@@ -60,7 +46,7 @@ TEST(VideoReadiness, ProvesDecodableFilesAndRefusesOthers)
     for (const QUrl& url : {QUrl::fromLocalFile(broken), QUrl(s("https://cdn.example.com/idle.mp4")),
                             QUrl::fromLocalFile(clips.folder() + s("/missing.mp4"))}) {
         const auto refused = prove(readiness, url);
-        ASSERT_TRUE(refused->done);
+        ASSERT_TRUE(refused->finished);
         EXPECT_TRUE(palvineError(refused->error)) << url.toString().toStdString();
     }
 }

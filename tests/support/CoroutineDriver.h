@@ -4,6 +4,8 @@
 #include <QDeadlineTimer>
 #include <QEventLoop>
 
+#include "Platform/Async/CancellationError.h"
+
 #include <QCoro/QCoroTask>
 
 #include <chrono>
@@ -22,6 +24,9 @@ template <typename T> struct Outcome {
     std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> value;
     std::exception_ptr error;
     bool finished = false;
+
+    bool cancelled() const { return finished && isCancellation(error); }
+    bool succeeded() const { return finished && !error; }
 
     template <typename E> std::optional<E> errorAs() const
     {
@@ -90,6 +95,22 @@ inline bool processEventsUntil(const std::function<bool()>& done,
 inline bool spinUntil(const std::function<bool()>& done, int timeoutMs = 10'000)
 {
     return processEventsUntil(done, std::chrono::milliseconds(timeoutMs));
+}
+
+// Runs a coroutine to its end on the event loop (10 s hard limit) and answers its outcome.
+template <typename T> Outcome<T> run(QCoro::Task<T> task)
+{
+    auto outcome = startDriving(std::move(task));
+    spinUntil([&] { return outcome->finished; });
+    return *outcome;
+}
+
+// Lets queued events and bus messages arrive for a short while.
+inline void settle(int ms = 150)
+{
+    const QDeadlineTimer deadline(ms);
+    while (!deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
 // QCoro's waitFor never returns when the task throws: the failure is carried out by hand instead.
