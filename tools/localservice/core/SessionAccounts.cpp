@@ -139,6 +139,29 @@ void SessionAccounts::install(LocalService& service)
         return Answer::json(200, QJsonValue(QJsonObject{{"session", session}, {"user", *user}}));
     });
 
+    // The age confirmation and the data-use consent are kept on the account of a session made here, so
+    // the next session check shows them; other tokens (tests that route the session check themselves)
+    // get the plain acknowledgement.
+    const auto recordOnAccount = [self](const RecordedRequest& request, const QJsonObject& fields) {
+        const std::optional<QString> token = bearerToken(request);
+        if (!self || !token || !self->m_sessions.contains(*token))
+            return Answer::json(200, R"({"ok":true})");
+        QJsonObject& account = self->m_accounts[self->m_sessions.value(*token)];
+        for (auto field = fields.begin(); field != fields.end(); ++field)
+            account.insert(field.key(), field.value());
+        return Answer::json(200, R"({"ok":true})");
+    };
+    service.route("POST", QStringLiteral("/api/user/age-confirm"), [recordOnAccount](const RecordedRequest& request) {
+        return recordOnAccount(request, QJsonObject{{"age_confirmed_at", "2026-12-01T10:00:00Z"}});
+    });
+    service.route("POST", QStringLiteral("/api/me/ai-consent"), [recordOnAccount](const RecordedRequest& request) {
+        const QString version = bodyOf(request).value("version").toString();
+        if (version.isEmpty())
+            return failure(400, "INVALID_REQUEST", "A consent version is needed.");
+        return recordOnAccount(
+            request, QJsonObject{{"ai_data_consent_at", "2026-12-01T10:00:00Z"}, {"ai_data_consent_version", version}});
+    });
+
     service.route("POST", QStringLiteral("/api/auth/sign-out"), [self](const RecordedRequest& request) {
         const std::optional<QString> token = bearerToken(request);
         if (self && token)
