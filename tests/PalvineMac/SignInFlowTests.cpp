@@ -214,6 +214,49 @@ TEST_F(SignInFlowTest, AWrongCodeOrAFailedSendShowsItsTextAndKeepsTheStep)
     EXPECT_EQ(flow->code(), typed);
 }
 
+TEST_F(SignInFlowTest, PasswordSignInEntersOrSaysWhatWasWrong)
+{
+    service().findChild<localservice::SessionAccounts*>()->setPassword(QStringLiteral("ada@example.com"),
+                                                                       QStringLiteral("correct horse"));
+    int finished = 0;
+    auto flow = makeFlow(&finished);
+    flow->setAcceptedAIDataUse(true);
+    flow->move(Step::password());
+    EXPECT_EQ(flow->links(),
+              (QList<NativeSignInFlow::Link>{NativeSignInFlow::Link::signUp, NativeSignInFlow::Link::forgot,
+                                             NativeSignInFlow::Link::useCode}));
+    flow->setEmail(QStringLiteral("ada@example.com"));
+    finish(*flow, flow->signInWithPassword());
+    EXPECT_EQ(flow->notice(), copy("auth.password_required"));
+    EXPECT_EQ(flow->invalidField(), NativeSignInFlow::InputField::password);
+
+    const struct {
+        const char* email;
+        const char* password;
+        const char* notice; // nullptr: signed in
+    } attempts[] = {
+        {"ada@example.com", "wrong horse", "auth.password_wrong"},
+        {"mina@example.org", "anything", "auth.password_wrong_or_missing"},
+        {"ada@example.com", "correct horse", nullptr},
+    };
+    for (const auto& attempt : attempts) {
+        SCOPED_TRACE(attempt.password);
+        flow->setEmail(QString::fromUtf8(attempt.email));
+        flow->setPassword(QString::fromUtf8(attempt.password));
+        finish(*flow, flow->signInWithPassword());
+        if (attempt.notice) {
+            EXPECT_EQ(flow->notice(), copy(attempt.notice));
+            EXPECT_EQ(finished, 0);
+            EXPECT_EQ(flow->step(), Step::password());
+        } else {
+            EXPECT_FALSE(flow->notice()) << flow->notice().value_or(QString()).toStdString();
+            EXPECT_EQ(finished, 1);
+            ASSERT_TRUE(services->auth().user());
+            EXPECT_EQ(services->auth().user()->email, QStringLiteral("ada@example.com"));
+        }
+    }
+}
+
 TEST_F(SignInFlowTest, SigningInFromTheWindowOpensTheSignedInWindowInLightAndDark)
 {
     for (const ColorScheme scheme : {ColorScheme::light, ColorScheme::dark}) {
