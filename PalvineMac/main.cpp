@@ -1,8 +1,10 @@
 #include "PalvineMac/Shell/AppConfiguration.h"
+#include "PalvineMac/Shell/MacTrayIcon.h"
 #include "PalvineMac/Shell/PalvineMacApp.h"
 #include "PalvineMac/Shell/SingleInstance.h"
 #include "Platform/BundleInfo.h"
 #include "Platform/TerminationSignals.h"
+#include "Platform/UserDefaults.h"
 
 #include <QApplication>
 
@@ -24,6 +26,7 @@ int main(int argc, char* argv[])
     palvine::PalvineMacApp::startDesktopServices();
     palvine::PalvineMacApp shell(std::make_unique<palvine::MacSessionServices>(palvine::AppConfiguration::read()));
     QObject::connect(&instance, &palvine::SingleInstance::activated, &shell, &palvine::PalvineMacApp::handOver);
+    palvine::MacTrayIcon tray(shell, palvine::UserDefaults::standard());
     shell.launch(QApplication::arguments());
     return QApplication::exec();
 }

@@ -3,6 +3,7 @@
 #include "PalvineKit/Notifications/NativeNotifications.h"
 #include "PalvineKit/Reminders/NativeTaskReminders.h"
 #include "PalvineKit/ViewKit/ViewEnvironment.h"
+#include "PalvineMac/Shell/MacCommands.h"
 #include "PalvineMac/Shell/MacMainWindow.h"
 #include "PalvineTransport/Transport/AuthSession.h"
 #include "Platform/Notifications/DesktopNotificationCenter.h"
@@ -40,7 +41,7 @@ void PalvineMacApp::startDesktopServices()
 void PalvineMacApp::launch(const QStringList& arguments)
 {
     takeLifeIntent(arguments);
-    openMainWindow();
+    openNewMainWindow();
     // A build without a usable service address never contacts a service.
     if (m_services->configuration().validationError)
         return;
@@ -58,10 +59,11 @@ QList<MacMainWindow*> PalvineMacApp::mainWindows() const
     return windows;
 }
 
-MacMainWindow* PalvineMacApp::openMainWindow()
+MacMainWindow* PalvineMacApp::openNewMainWindow()
 {
     auto* window = new MacMainWindow(*m_services);
     window->setAttribute(Qt::WA_DeleteOnClose);
+    MacCommands::fill(window->menuBar(), MacCommands::menus(*this, window));
     m_windows.removeAll(nullptr);
     m_windows.append(window);
     window->show();
@@ -72,7 +74,7 @@ MacMainWindow* PalvineMacApp::reopen()
 {
     const QList<MacMainWindow*> windows = mainWindows();
     if (windows.isEmpty())
-        return openMainWindow();
+        return openNewMainWindow();
     MacMainWindow* window = windows.first();
     if (window->isMinimized())
         window->showNormal();

@@ -31,6 +31,8 @@ public:
 
     // The first window at start; a stored session is checked meanwhile.
     void launch(const QStringList& arguments);
+    // A further main window.
+    MacMainWindow* openNewMainWindow();
     // Brings the first open main window forward, restoring it when minimised, or opens one.
     MacMainWindow* reopen();
     // A later launch's arguments: its life intent is kept for the application, then a main window comes up.
@@ -43,7 +45,6 @@ signals:
     void lifeIntentRequested(const palvine::LifeIntentRequest& request);
 
 private:
-    MacMainWindow* openMainWindow();
     void takeLifeIntent(const QStringList& arguments);
 
     std::unique_ptr<MacSessionServices> m_services;
