@@ -3,6 +3,7 @@
 #include "PalvineKit/ViewKit/ViewEnvironment.h"
 #include "PalvineMac/Shell/MacMainWindow.h"
 #include "PalvineMac/Shell/MacSessionServices.h"
+#include "PalvineMac/Shell/PalvineMacApp.h"
 #include "PalvineMac/SignIn/LoginView.h"
 #include "PalvineMac/SignIn/NativeSignInAgreement.h"
 #include "PalvineMac/SignIn/NativeSignInFlow.h"
@@ -297,6 +298,30 @@ TEST_F(SignInFlowTest, SigningInFromTheWindowOpensTheSignedInWindowInLightAndDar
         EXPECT_EQ(window.size(), MacMainWindow::signedInSize);
         EXPECT_NE(window.findChild<QWidget*>(QStringLiteral("mac.signedIn")), nullptr);
     }
+}
+
+TEST_F(SignInFlowTest, TheNextStartResumesTheStoredSession)
+{
+    auto flow = makeFlow();
+    flow->setAcceptedAIDataUse(true);
+    flow->setEmail(QStringLiteral("ada@example.com"));
+    finish(*flow, flow->sendCode());
+    flow->setCode(pendingCode(QStringLiteral("ada@example.com")).value_or(QString()));
+    finish(*flow, flow->submitCode());
+    ASSERT_TRUE(services->auth().user());
+    flow.reset();
+
+    // A new start on the same keychain item: the window opens signed out, then the session check
+    // lets the user in.
+    QApplication::setQuitOnLastWindowClosed(false);
+    auto restarted = std::make_unique<MacSessionServices>(
+        AppConfiguration{url(QStringLiteral("/")), QStringLiteral("test"), {}},
+        std::make_shared<SystemCredentialStore>(keychainService), QList<QSslCertificate>{certificate().certificate});
+    PalvineMacApp app(std::move(restarted));
+    app.launch({QStringLiteral("palvine")});
+    ASSERT_EQ(app.mainWindows().size(), 1);
+    EXPECT_TRUE(spinUntil([&] { return app.mainWindows().first()->signedInLayout(); }));
+    EXPECT_EQ(app.mainWindows().first()->size(), MacMainWindow::signedInSize);
 }
 
 TEST_F(SignInFlowTest, AnUnusableServiceAddressDisablesTheSurfaceAndSaysWhy)
