@@ -5,6 +5,7 @@
 #include "PalvineMac/Shell/MacSessionServices.h"
 #include "PalvineMac/Shell/PalvineMacApp.h"
 #include "PalvineMac/SignIn/LoginView.h"
+#include "PalvineMac/SignIn/MacSignInSurface.h"
 #include "PalvineMac/SignIn/NativeSignInAgreement.h"
 #include "PalvineMac/SignIn/NativeSignInFlow.h"
 #include "PalvineModels/Text/NativeCopy.h"
@@ -18,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QInputMethodEvent>
 #include <QJsonDocument>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 #include <QUuid>
@@ -322,6 +324,38 @@ TEST_F(SignInFlowTest, TheNextStartResumesTheStoredSession)
     ASSERT_EQ(app.mainWindows().size(), 1);
     EXPECT_TRUE(spinUntil([&] { return app.mainWindows().first()->signedInLayout(); }));
     EXPECT_EQ(app.mainWindows().first()->size(), MacMainWindow::signedInSize);
+}
+
+TEST_F(SignInFlowTest, TheAgreementTakesFocusWhenNeededAndItsLegalLinksOpenTheirPages)
+{
+    LoginView view(*services);
+    Views::show(&view, MacMainWindow::signedOutSize);
+    auto* checkbox = Views::find<QAbstractButton>(&view, QStringLiteral("login.agreement.checkbox"));
+    auto* email = Views::find<NativeLabelledField>(&view, QStringLiteral("login.email"));
+    view.activateWindow();
+    email->lineEdit()->setFocus();
+    view.flow().setEmail(QStringLiteral("ada@example.com"));
+    finish(view.flow(), view.flow().sendCode());
+    Views::settle();
+    EXPECT_TRUE(checkbox->hasFocus());
+    EXPECT_EQ(Views::find<QLabel>(&view, QStringLiteral("login.agreement.notice"))->text(),
+              copy("auth.agreement_required"));
+    checkbox->click();
+    EXPECT_TRUE(view.flow().acceptedAIDataUse());
+    EXPECT_FALSE(Views::find<QWidget>(&view, QStringLiteral("login.agreement.notice"))->isVisible());
+
+    QList<MacSignInSurface::LegalPage> opened;
+    // Stands in for the browser: the page is recorded instead of opened.
+    QObject::disconnect(view.surface(), &MacSignInSurface::legalPageRequested, &view, nullptr);
+    QObject::connect(view.surface(), &MacSignInSurface::legalPageRequested, &view,
+                     [&](MacSignInSurface::LegalPage page) { opened.append(page); });
+    auto* text = Views::find<QLabel>(&view, QStringLiteral("login.agreement.text"));
+    emit text->linkActivated(QStringLiteral("palvine-legal:privacy"));
+    emit text->linkActivated(QStringLiteral("palvine-legal:terms"));
+    EXPECT_EQ(opened, (QList<MacSignInSurface::LegalPage>{MacSignInSurface::LegalPage::privacy,
+                                                          MacSignInSurface::LegalPage::terms}));
+    EXPECT_EQ(LoginView::legalAddress(QUrl(QStringLiteral("https://api.palvine.app/service")), true),
+              QUrl(QStringLiteral("https://api.palvine.app/service/privacy-policy")));
 }
 
 TEST_F(SignInFlowTest, AnUnusableServiceAddressDisablesTheSurfaceAndSaysWhy)
