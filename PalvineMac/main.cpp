@@ -1,5 +1,10 @@
-#include "PalvineMac/Shell/MacMainWindow.h"
+#include "PalvineMac/Shell/AppConfiguration.h"
+#include "PalvineMac/Shell/MacTrayIcon.h"
+#include "PalvineMac/Shell/PalvineMacApp.h"
+#include "PalvineMac/Shell/SingleInstance.h"
+#include "Platform/BundleInfo.h"
 #include "Platform/TerminationSignals.h"
+#include "Platform/UserDefaults.h"
 
 #include <QApplication>
 
@@ -8,9 +13,20 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("palvine"));
     QApplication::setOrganizationName(QStringLiteral("palvine"));
+    QApplication::setDesktopFileName(QStringLiteral("app.palvine.Palvine"));
     palvine::TerminationSignals::install();
 
-    palvine::MacMainWindow window;
-    window.show();
+    palvine::SingleInstance instance(palvine::BundleInfo::string(QStringLiteral("CFBundleIdentifier"))
+                                         .value_or(QStringLiteral("app.palvine.Palvine")));
+    if (instance.claim(QApplication::arguments()) == palvine::SingleInstance::Role::handedOver)
+        return 0;
+
+    // Closing the last window keeps the application running; a later launch brings a window back.
+    QApplication::setQuitOnLastWindowClosed(false);
+    palvine::PalvineMacApp::startDesktopServices();
+    palvine::PalvineMacApp shell(std::make_unique<palvine::MacSessionServices>(palvine::AppConfiguration::read()));
+    QObject::connect(&instance, &palvine::SingleInstance::activated, &shell, &palvine::PalvineMacApp::handOver);
+    palvine::MacTrayIcon tray(shell, palvine::UserDefaults::standard());
+    shell.launch(QApplication::arguments());
     return QApplication::exec();
 }

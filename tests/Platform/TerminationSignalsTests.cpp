@@ -4,6 +4,7 @@
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTest>
 
 #include <csignal>
@@ -38,6 +39,12 @@ TEST_F(TerminationSignalsTest, ProgramsExitCleanlyOnTerminationSignals)
             SCOPED_TRACE(program.toStdString() + " signal " + std::to_string(signalNumber));
             QProcess process;
             process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            // An identifier of its own, so that no other running instance takes this launch over.
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("CFBundleIdentifier"),
+                               QStringLiteral("app.palvine.Test.T") +
+                                   QString::number(QCoreApplication::applicationPid()));
+            process.setProcessEnvironment(environment);
             process.start(program, {});
             ASSERT_TRUE(process.waitForStarted());
             // Signal only once the handler is in place; before that the signal would just kill it.

@@ -34,6 +34,11 @@ std::optional<QString> bearerToken(const RecordedRequest& request)
     return QString::fromUtf8(header->mid(7));
 }
 
+QByteArray passwordDigest(const QString& password)
+{
+    return QCryptographicHash::hash(password.toUtf8(), QCryptographicHash::Sha256);
+}
+
 QString randomText(int bytes)
 {
     QByteArray data(bytes, Qt::Uninitialized);
@@ -56,6 +61,11 @@ std::optional<QString> SessionAccounts::pendingCode(const QString& email) const
 {
     const auto found = m_codes.constFind(email);
     return found == m_codes.cend() ? std::nullopt : std::optional<QString>(*found);
+}
+
+void SessionAccounts::setPassword(const QString& email, const QString& password)
+{
+    m_passwords.insert(email, passwordDigest(password));
 }
 
 std::optional<QJsonObject> SessionAccounts::userForToken(const QString& token) const
@@ -137,6 +147,45 @@ void SessionAccounts::install(LocalService& service)
                                   {"user_id", user->value("id")},
                                   {"expires_at", "2099-01-01T00:00:00Z"}};
         return Answer::json(200, QJsonValue(QJsonObject{{"session", session}, {"user", *user}}));
+    });
+
+    // The age confirmation and the data-use consent are kept on the account of a session made here, so
+    // the next session check shows them; other tokens (tests that route the session check themselves)
+    // get the plain acknowledgement.
+    const auto recordOnAccount = [self](const RecordedRequest& request, const QJsonObject& fields) {
+        const std::optional<QString> token = bearerToken(request);
+        if (!self || !token || !self->m_sessions.contains(*token))
+            return Answer::json(200, R"({"ok":true})");
+        QJsonObject& account = self->m_accounts[self->m_sessions.value(*token)];
+        for (auto field = fields.begin(); field != fields.end(); ++field)
+            account.insert(field.key(), field.value());
+        return Answer::json(200, R"({"ok":true})");
+    };
+    service.route("POST", QStringLiteral("/api/user/age-confirm"), [recordOnAccount](const RecordedRequest& request) {
+        return recordOnAccount(request, QJsonObject{{"age_confirmed_at", "2026-12-01T10:00:00Z"}});
+    });
+    service.route("POST", QStringLiteral("/api/me/ai-consent"), [recordOnAccount](const RecordedRequest& request) {
+        const QString version = bodyOf(request).value("version").toString();
+        if (version.isEmpty())
+            return failure(400, "INVALID_REQUEST", "A consent version is needed.");
+        return recordOnAccount(
+            request, QJsonObject{{"ai_data_consent_at", "2026-12-01T10:00:00Z"}, {"ai_data_consent_version", version}});
+    });
+
+    service.route("POST", QStringLiteral("/api/auth/sign-in/email"), [self](const RecordedRequest& request) {
+        const QJsonObject body = bodyOf(request);
+        const QString email = body.value("email").toString();
+        if (!self || !self->m_accounts.contains(email))
+            return failure(401, "INVALID_EMAIL_OR_PASSWORD", "The e-mail or password is not right.");
+        if (!self->m_passwords.contains(email))
+            return failure(400, "CREDENTIAL_ACCOUNT_NOT_FOUND", "This account has no password.");
+        if (self->m_passwords.value(email) != passwordDigest(body.value("password").toString()))
+            return failure(401, "INVALID_PASSWORD", "The password is not right.");
+        const QString token = randomText(24) + u'.' + randomText(16);
+        self->m_sessions.insert(token, email);
+        const QJsonObject user = self->m_accounts.value(email);
+        return Answer::json(200, QJsonValue(QJsonObject{{"token", token}, {"user", user}}))
+            .withHeader("set-auth-token", token.toUtf8());
     });
 
     service.route("POST", QStringLiteral("/api/auth/sign-out"), [self](const RecordedRequest& request) {

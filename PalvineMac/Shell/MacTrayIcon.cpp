@@ -1,0 +1,55 @@
+#include "PalvineMac/Shell/MacTrayIcon.h"
+
+#include "PalvineKit/ViewKit/NativeCreationStyle.h"
+#include "PalvineKit/ViewKit/NativeSymbols.h"
+#include "PalvineMac/Shell/MacCommands.h"
+#include "PalvineMac/Shell/PalvineMacApp.h"
+#include "PalvineModels/Text/NativeCopy.h"
+#include "Platform/UserDefaults.h"
+
+#include <QMenu>
+#include <QPointer>
+#include <QSystemTrayIcon>
+
+namespace palvine {
+
+MacTrayIcon::MacTrayIcon(PalvineMacApp& app, UserDefaults& defaults, QObject* parent)
+    : QObject(parent), m_defaults(defaults), m_menu(new QMenu), m_icon(new QSystemTrayIcon(this))
+{
+    m_menu->setObjectName(QStringLiteral("menubar.menu"));
+    MacCommands::fill(m_menu, MacCommands::trayCommands(app));
+    QIcon icon;
+    for (const int size : {16, 22, 24, 32, 48, 64})
+        icon.addPixmap(NativeSymbols::pixmap(QStringLiteral("heart.fill"), size,
+                                             NativeCreationStyle::warmRed(ColorScheme::light), 1));
+    m_icon->setIcon(icon);
+    m_icon->setToolTip(NativeCopy::text(QStringLiteral("mac.tray.title"), NativeCopy::locale()));
+    m_icon->setContextMenu(m_menu);
+    QPointer<PalvineMacApp> owner(&app);
+    connect(m_icon, &QSystemTrayIcon::activated, this, [owner](QSystemTrayIcon::ActivationReason reason) {
+        if (owner && reason == QSystemTrayIcon::Trigger)
+            owner->reopen();
+    });
+    connect(&m_defaults, &UserDefaults::changed, this, [this](const QString& key) {
+        if (key == visibleKey)
+            applyVisibility();
+    });
+    applyVisibility();
+}
+
+MacTrayIcon::~MacTrayIcon()
+{
+    delete m_menu;
+}
+
+bool MacTrayIcon::wanted() const
+{
+    return m_defaults.boolValue(visibleKey).value_or(true);
+}
+
+void MacTrayIcon::applyVisibility()
+{
+    m_icon->setVisible(wanted());
+}
+
+} // namespace palvine

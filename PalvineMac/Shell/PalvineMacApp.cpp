@@ -1,0 +1,104 @@
+#include "PalvineMac/Shell/PalvineMacApp.h"
+
+#include "PalvineKit/Notifications/NativeNotifications.h"
+#include "PalvineKit/Reminders/NativeTaskReminders.h"
+#include "PalvineKit/ViewKit/ViewEnvironment.h"
+#include "PalvineMac/Shell/MacCommands.h"
+#include "PalvineMac/Shell/MacMainWindow.h"
+#include "PalvineTransport/Transport/AuthSession.h"
+#include "Platform/Notifications/DesktopNotificationCenter.h"
+#include "Platform/UserDefaults.h"
+
+#include <QApplication>
+#include <QLoggingCategory>
+
+namespace palvine {
+
+namespace {
+Q_LOGGING_CATEGORY(shellLog, "palvine.shell.app")
+} // namespace
+
+PalvineMacApp::PalvineMacApp(std::unique_ptr<MacSessionServices> services, QObject* parent)
+    : QObject(parent), m_services(std::move(services))
+{
+}
+
+PalvineMacApp::~PalvineMacApp()
+{
+    for (const QPointer<MacMainWindow>& window : m_windows)
+        delete window.data();
+}
+
+void PalvineMacApp::startDesktopServices()
+{
+    ViewEnvironment::shared().followDesktop();
+    ViewEnvironment::shared().followSettings(UserDefaults::standard());
+    UserNotificationCenter::setShared(std::make_shared<DesktopNotificationCenter>(UserDefaults::standard()));
+    NativeNotifications::shared().start();
+    NativeTaskReminders::shared().installNotificationDelegate();
+}
+
+void PalvineMacApp::launch(const QStringList& arguments)
+{
+    takeLifeIntent(arguments);
+    openNewMainWindow();
+    // A build without a usable service address never contacts a service.
+    if (m_services->configuration().validationError)
+        return;
+    AuthSession* auth = &m_services->auth();
+    m_restore.start([auth](CancellationToken token) { return auth->restore(std::move(token)); });
+}
+
+QList<MacMainWindow*> PalvineMacApp::mainWindows() const
+{
+    QList<MacMainWindow*> windows;
+    for (const QPointer<MacMainWindow>& window : m_windows) {
+        if (window)
+            windows.append(window.data());
+    }
+    return windows;
+}
+
+MacMainWindow* PalvineMacApp::openNewMainWindow()
+{
+    auto* window = new MacMainWindow(*m_services);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    MacCommands::fill(window->menuBar(), MacCommands::menus(*this, window));
+    m_windows.removeAll(nullptr);
+    m_windows.append(window);
+    window->show();
+    return window;
+}
+
+MacMainWindow* PalvineMacApp::reopen()
+{
+    const QList<MacMainWindow*> windows = mainWindows();
+    if (windows.isEmpty())
+        return openNewMainWindow();
+    MacMainWindow* window = windows.first();
+    if (window->isMinimized())
+        window->showNormal();
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return window;
+}
+
+void PalvineMacApp::handOver(const QStringList& arguments)
+{
+    takeLifeIntent(arguments);
+    reopen();
+}
+
+void PalvineMacApp::takeLifeIntent(const QStringList& arguments)
+{
+    // The program name comes first, as in any argument list.
+    const std::optional<LifeIntentRequest> request = LifeIntents::fromArguments(arguments.mid(1));
+    if (!request)
+        return;
+    qCInfo(shellLog) << "life intent received kind=" << int(request->kind);
+    m_pendingLifeIntent = request;
+    emit lifeIntentRequested(*request);
+}
+
+} // namespace palvine

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "PalvineKit/Shared/LifeIntents.h"
+#include "PalvineMac/Shell/MacSessionServices.h"
+#include "Platform/Async/TaskHandle.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+#include <optional>
+
+namespace palvine {
+
+class MacMainWindow;
+
+// The application: its services, its main windows and what a later launch hands over. Main windows
+// are made on demand; closing the last one keeps the application running.
+class PalvineMacApp : public QObject {
+    Q_OBJECT
+public:
+    explicit PalvineMacApp(std::unique_ptr<MacSessionServices> services, QObject* parent = nullptr);
+    ~PalvineMacApp() override;
+
+    MacSessionServices& services() const { return *m_services; }
+
+    // The process-wide services of a desktop session: appearance from the desktop and the settings,
+    // desktop notifications and the delegates that route them.
+    static void startDesktopServices();
+
+    // The first window at start; a stored session is checked meanwhile.
+    void launch(const QStringList& arguments);
+    // A further main window.
+    MacMainWindow* openNewMainWindow();
+    // Brings the first open main window forward, restoring it when minimised, or opens one.
+    MacMainWindow* reopen();
+    // A later launch's arguments: its life intent is kept for the application, then a main window comes up.
+    void handOver(const QStringList& arguments);
+
+    QList<MacMainWindow*> mainWindows() const;
+    const std::optional<LifeIntentRequest>& pendingLifeIntent() const { return m_pendingLifeIntent; }
+
+signals:
+    void lifeIntentRequested(const palvine::LifeIntentRequest& request);
+
+private:
+    void takeLifeIntent(const QStringList& arguments);
+
+    std::unique_ptr<MacSessionServices> m_services;
+    QList<QPointer<MacMainWindow>> m_windows;
+    std::optional<LifeIntentRequest> m_pendingLifeIntent;
+    TaskHandle m_restore{this};
+};
+
+} // namespace palvine
