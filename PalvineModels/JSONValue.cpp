@@ -1,6 +1,7 @@
 #include "PalvineModels/JSONValue.h"
 
 #include "PalvineModels/Coding/CodingError.h"
+#include "PalvineModels/Coding/ParsedJSON.h"
 #include "PalvineModels/SafeInteger.h"
 
 #include <QJsonArray>
@@ -46,16 +47,6 @@ bool isFiniteTree(const QJsonValue& value)
     }
 }
 
-bool startsContainer(const QByteArray& json)
-{
-    for (const char c : json) {
-        if (c == ' ' || c == '\t' || c == '\n' || c == '\r')
-            continue;
-        return c == '{' || c == '[';
-    }
-    return false;
-}
-
 } // namespace
 
 JSONValue::JSONValue(const Object& object) : m_value(toQt(object)) {}
@@ -66,20 +57,7 @@ JSONValue::JSONValue(const QJsonValue& value) : m_value(value.isUndefined() ? QJ
 
 JSONValue JSONValue::decode(const QByteArray& json)
 {
-    QJsonParseError error{};
-    if (startsContainer(json)) {
-        const QJsonDocument document = QJsonDocument::fromJson(json, &error);
-        if (error.error != QJsonParseError::NoError)
-            throw DecodingError(QStringLiteral("invalid JSON: ") + error.errorString());
-        return document.isObject() ? JSONValue(QJsonValue(document.object())) : JSONValue(QJsonValue(document.array()));
-    }
-    // Qt's document parser takes containers only: read a bare value as the one element of an array.
-    const QJsonDocument document = QJsonDocument::fromJson('[' + json + ']', &error);
-    if (error.error != QJsonParseError::NoError || document.array().size() != 1)
-        throw DecodingError(QStringLiteral("invalid JSON: ") + (error.error != QJsonParseError::NoError
-                                                                    ? error.errorString()
-                                                                    : QStringLiteral("not one value")));
-    return JSONValue(document.array().at(0));
+    return coding::ParsedJSON::with(json, [](const coding::JSONNode& root) { return JSONValue(root.toQt()); });
 }
 
 JSONValue::Kind JSONValue::kind() const

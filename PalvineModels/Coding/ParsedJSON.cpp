@@ -1,0 +1,155 @@
+#include "PalvineModels/Coding/ParsedJSON.h"
+
+#include "PalvineModels/Coding/CodingError.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <simdjson.h>
+
+namespace palvine::coding {
+
+struct ParsedJSON::Parser {
+    simdjson::dom::parser dom;
+};
+
+namespace {
+
+[[noreturn]] void invalid(simdjson::error_code code)
+{
+    throw DecodingError(QStringLiteral("invalid JSON: ") + QString::fromUtf8(simdjson::error_message(code)));
+}
+
+quint32 checkedCount(size_t count)
+{
+    if (count > std::numeric_limits<quint32>::max())
+        invalid(simdjson::CAPACITY);
+    return quint32(count);
+}
+
+void append(std::vector<JSONNode>& nodes, simdjson::dom::element element)
+{
+    const size_t at = nodes.size();
+    nodes.emplace_back();
+    JSONNode* node = &nodes.back();
+    switch (element.type()) {
+    case simdjson::dom::element_type::NULL_VALUE:
+        return;
+    case simdjson::dom::element_type::BOOL:
+        node->kind = JSONNode::Kind::boolean;
+        node->flag = element.get_bool().value_unsafe();
+        return;
+    case simdjson::dom::element_type::INT64:
+        node->kind = JSONNode::Kind::integer;
+        node->integer = element.get_int64().value_unsafe();
+        return;
+    case simdjson::dom::element_type::UINT64:
+        // Past the signed range: a plain number, as every reader of doubles sees it.
+        node->kind = JSONNode::Kind::number;
+        node->number = double(element.get_uint64().value_unsafe());
+        return;
+    case simdjson::dom::element_type::DOUBLE:
+        node->kind = JSONNode::Kind::number;
+        node->number = element.get_double().value_unsafe();
+        return;
+    case simdjson::dom::element_type::STRING: {
+        const std::string_view text = element.get_string().value_unsafe();
+        node->kind = JSONNode::Kind::string;
+        node->text = text.data();
+        node->count = checkedCount(text.size());
+        return;
+    }
+    case simdjson::dom::element_type::ARRAY: {
+        quint32 count = 0;
+        for (simdjson::dom::element child : element.get_array().value_unsafe()) {
+            append(nodes, child);
+            ++count;
+        }
+        node = &nodes[at];
+        node->kind = JSONNode::Kind::array;
+        node->count = count;
+        break;
+    }
+    case simdjson::dom::element_type::OBJECT: {
+        quint32 count = 0;
+        for (simdjson::dom::key_value_pair member : element.get_object().value_unsafe()) {
+            JSONNode& key = nodes.emplace_back();
+            key.kind = JSONNode::Kind::string;
+            key.text = member.key.data();
+            key.count = checkedCount(member.key.size());
+            append(nodes, member.value);
+            ++count;
+        }
+        node = &nodes[at];
+        node->kind = JSONNode::Kind::object;
+        node->count = count;
+        break;
+    }
+    }
+    node->span = checkedCount(nodes.size() - at);
+}
+
+} // namespace
+
+QJsonValue JSONNode::toQt() const
+{
+    switch (kind) {
+    case Kind::null:
+        return QJsonValue(QJsonValue::Null);
+    case Kind::boolean:
+        return flag;
+    case Kind::integer:
+        return integer;
+    case Kind::number:
+        return number;
+    case Kind::string:
+        return toQString();
+    case Kind::array: {
+        QJsonArray array;
+        for (const JSONNode *element = first(), *end = next(); element != end; element = element->next())
+            array.append(element->toQt());
+        return array;
+    }
+    case Kind::object: {
+        QJsonObject object;
+        for (const JSONNode *key = first(), *end = next(); key != end; key = key->next()->next())
+            object.insert(key->toQString(), key->next()->toQt());
+        return object;
+    }
+    }
+    return QJsonValue(QJsonValue::Null);
+}
+
+ParsedJSON::ParsedJSON() : m_parser(std::make_unique<Parser>()) {}
+
+ParsedJSON::~ParsedJSON() = default;
+
+const JSONNode& ParsedJSON::parse(QByteArrayView json, bool padded)
+{
+    m_nodes.clear();
+    simdjson::dom::element root;
+    const auto error =
+        m_parser->dom.parse(reinterpret_cast<const uint8_t*>(json.data()), size_t(json.size()), !padded).get(root);
+    if (error)
+        invalid(error);
+    append(m_nodes, root);
+    return m_nodes.front();
+}
+
+ParsedJSON::Lease::Lease()
+{
+    thread_local ParsedJSON shared;
+    if (shared.m_busy) {
+        owned = std::make_unique<ParsedJSON>();
+        parsed = owned.get();
+    } else {
+        parsed = &shared;
+    }
+    parsed->m_busy = true;
+}
+
+ParsedJSON::Lease::~Lease()
+{
+    parsed->m_busy = false;
+}
+
+} // namespace palvine::coding
