@@ -1,22 +1,33 @@
 #pragma once
 
-// The one JSON coder of the system. A record is a plain struct that lists its fields once:
+// The one JSON coder of the system. A record is a plain struct that lists its fields once, in its
+// source file, so that its coder is compiled there and nowhere else:
 //
+//     // ChatLinkCard.h
 //     struct ChatLinkCard {
 //         QString title;
 //         std::optional<qint64> short_;
-//         static const auto& codingFields() {
-//             static const auto fields = std::make_tuple(coding::field("title", &ChatLinkCard::title),
-//                                                        coding::field("short", &ChatLinkCard::short_));
-//             return fields;
-//         }
+//         static const auto& codingFields();
 //     };
+//     PALVINE_CODING_DECLARE(ChatLinkCard);
+//
+//     // ChatLinkCard.cpp
+//     const auto& ChatLinkCard::codingFields()
+//     {
+//         using coding::field;
+//         static const auto fields = std::make_tuple(field("title", &ChatLinkCard::title),
+//                                                    field("short", &ChatLinkCard::short_));
+//         return fields;
+//     }
+//     PALVINE_CODING_DEFINE(ChatLinkCard);
 //
 // and `coding::decode<ChatLinkCard>(json, options)` / `coding::encode(card, options)` derive the rest.
+// (A record private to one source file may define `codingFields()` inline and skip both macros.)
 // A required field (any non-optional member) must be present, not null (a JSONValue member excepted)
 // and of its JSON type; a std::optional member that is missing or null is absent and is left out when
 // encoding. Unknown keys are ignored. Enumerations list their wire strings in `EnumCoding<E>`.
-// Types with rules of their own specialise `Coder<T>`.
+// Types with rules of their own specialise `Coder<T>`. The field tables know nothing of the reader:
+// JSON is read strictly (RFC 8259) into a ParsedJSON tree and written with Qt.
 
 #include "PalvineModels/Coding/CodingError.h"
 #include "PalvineModels/Coding/ParsedJSON.h"
@@ -465,3 +476,23 @@ template <typename T> std::optional<T> tryDecode(const JSONValue& json, const Op
 }
 
 } // namespace palvine::coding
+
+// The coder of a record whose field table lives in its source file: declared after the record in its
+// header, defined (with the table) in its source file.
+#define PALVINE_CODING_DECLARE(Type)                                                                                   \
+    template <> struct palvine::coding::Coder<Type> {                                                                  \
+        static Type decode(const ::palvine::coding::JSONNode& json, const ::palvine::coding::Options& options);        \
+        static QJsonValue encode(const Type& value, const ::palvine::coding::Options& options);                        \
+    }
+
+#define PALVINE_CODING_DEFINE(Type)                                                                                    \
+    Type palvine::coding::Coder<Type>::decode(const ::palvine::coding::JSONNode& json,                                 \
+                                              const ::palvine::coding::Options& options)                               \
+    {                                                                                                                  \
+        return ::palvine::coding::RecordCoder<Type>::decode(json, options);                                            \
+    }                                                                                                                  \
+    QJsonValue palvine::coding::Coder<Type>::encode(const Type& value, const ::palvine::coding::Options& options)      \
+    {                                                                                                                  \
+        return ::palvine::coding::RecordCoder<Type>::encode(value, options);                                           \
+    }                                                                                                                  \
+    static_assert(::palvine::coding::Record<Type>)
