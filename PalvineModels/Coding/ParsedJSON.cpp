@@ -8,6 +8,8 @@
 
 namespace palvine::coding {
 
+static_assert(size_t(ParsedJSON::padding) >= simdjson::SIMDJSON_PADDING);
+
 struct ParsedJSON::Parser {
     simdjson::dom::parser dom;
 };

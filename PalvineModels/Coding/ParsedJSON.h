@@ -49,8 +49,11 @@ public:
     ParsedJSON(const ParsedJSON&) = delete;
     ParsedJSON& operator=(const ParsedJSON&) = delete;
 
+    // Bytes past a text's end that the reader may read when the caller says they are there.
+    static constexpr qsizetype padding = 64;
+
     // Throws DecodingError("invalid JSON: ...") for anything that is not exactly one JSON value.
-    // `padded` says the bytes may be read up to 64 bytes past their end (spare capacity).
+    // `padded` says the bytes may be read up to `padding` bytes past their end (spare capacity).
     const JSONNode& parse(QByteArrayView json, bool padded = false);
 
     // Runs `read` over a parse of `json` made by this thread's reusable parser (a fresh one when it is

@@ -85,7 +85,9 @@ QList<ChatEvent> NDJSONParser::parseLine()
     const std::optional<qsizetype> length = utf16Length(line);
     if (!length || *length > maximumLineCharacters)
         throw PalvineError::oversizedStream();
-    return ChatEvent::fromStreamObject(JSONValue::decode(line));
+    // The line buffer's spare capacity lets the reader skip copying the line into a padded buffer.
+    const bool padded = line.capacity() - line.size() >= coding::ParsedJSON::padding;
+    return ChatEvent::fromStreamObject(m_parsed.parse(line, padded));
 }
 
 } // namespace palvine

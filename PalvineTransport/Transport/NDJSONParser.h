@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PalvineModels/Chat/ChatEvent.h"
+#include "PalvineModels/Coding/ParsedJSON.h"
 #include "PalvineTransport/Transport/NDJSONLineReader.h"
 
 #include <QByteArray>
@@ -41,6 +42,7 @@ public:
 
 private:
     NDJSONLineReader m_lines{maximumLineBytes};
+    coding::ParsedJSON m_parsed; // its buffers serve every line
 };
 
 template <typename Sink> void NDJSONParser::push(QByteArrayView bytes, Sink&& sink)
