@@ -90,6 +90,52 @@ void append(std::vector<JSONNode>& nodes, simdjson::dom::element element)
     node->span = checkedCount(nodes.size() - at);
 }
 
+// The text with every integer too long for 64 bits written as a fraction ("...0.0"), which the reader
+// takes as a double; nothing else changes, so an invalid text stays invalid.
+std::optional<QByteArray> widenedIntegers(QByteArrayView json)
+{
+    QByteArray widened;
+    bool changed = false;
+    qsizetype at = 0;
+    while (at < json.size()) {
+        const char c = json[at];
+        if (c == '"') {
+            qsizetype end = at + 1;
+            while (end < json.size() && json[end] != '"')
+                end += json[end] == '\\' ? 2 : 1;
+            widened.append(json.sliced(at, std::min(end + 1, json.size()) - at));
+            at = end + 1;
+            continue;
+        }
+        if (c == '-' || (c >= '0' && c <= '9')) {
+            qsizetype end = at;
+            bool integral = true;
+            qsizetype digits = 0;
+            for (; end < json.size(); ++end) {
+                const char d = json[end];
+                if (d >= '0' && d <= '9')
+                    ++digits;
+                else if (d == '.' || d == 'e' || d == 'E' || d == '+')
+                    integral = false;
+                else if (d != '-')
+                    break;
+            }
+            widened.append(json.sliced(at, end - at));
+            if (integral && digits > 19) {
+                widened.append(".0");
+                changed = true;
+            }
+            at = end;
+            continue;
+        }
+        widened.append(c);
+        ++at;
+    }
+    if (!changed)
+        return std::nullopt;
+    return widened;
+}
+
 } // namespace
 
 QJsonValue JSONNode::toQt() const
@@ -129,8 +175,17 @@ const JSONNode& ParsedJSON::parse(QByteArrayView json, bool padded)
 {
     m_nodes.clear();
     simdjson::dom::element root;
-    const auto error =
+    auto error =
         m_parser->dom.parse(reinterpret_cast<const uint8_t*>(json.data()), size_t(json.size()), !padded).get(root);
+    if (error == simdjson::NUMBER_ERROR) {
+        // The reader refuses integers past 64 bits, which the standard allows: read them as doubles.
+        if (const std::optional<QByteArray> widened = widenedIntegers(json)) {
+            m_widened = *widened;
+            error =
+                m_parser->dom.parse(reinterpret_cast<const uint8_t*>(m_widened.constData()), size_t(m_widened.size()))
+                    .get(root);
+        }
+    }
     if (error)
         invalid(error);
     append(m_nodes, root);

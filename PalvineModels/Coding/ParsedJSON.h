@@ -1,11 +1,13 @@
 #pragma once
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QJsonValue>
 #include <QString>
 #include <QtGlobal>
 
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -75,6 +77,7 @@ private:
 
     std::unique_ptr<Parser> m_parser;
     std::vector<JSONNode> m_nodes;
+    QByteArray m_widened;
     bool m_busy = false;
 };
 
