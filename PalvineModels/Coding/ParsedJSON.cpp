@@ -62,7 +62,9 @@ void append(std::vector<JSONNode>& nodes, simdjson::dom::element element)
     }
     case simdjson::dom::element_type::ARRAY: {
         quint32 count = 0;
-        for (simdjson::dom::element child : element.get_array().value_unsafe()) {
+        // Held by value: the result that get_array() answers ends with its full expression.
+        const simdjson::dom::array array = element.get_array().value_unsafe();
+        for (simdjson::dom::element child : array) {
             append(nodes, child);
             ++count;
         }
@@ -73,7 +75,8 @@ void append(std::vector<JSONNode>& nodes, simdjson::dom::element element)
     }
     case simdjson::dom::element_type::OBJECT: {
         quint32 count = 0;
-        for (simdjson::dom::key_value_pair member : element.get_object().value_unsafe()) {
+        const simdjson::dom::object object = element.get_object().value_unsafe();
+        for (simdjson::dom::key_value_pair member : object) {
             JSONNode& key = nodes.emplace_back();
             key.kind = JSONNode::Kind::string;
             key.text = member.key.data();
