@@ -57,6 +57,24 @@ JSONValue::JSONValue(const QJsonValue& value) : m_value(value.isUndefined() ? QJ
 
 JSONValue JSONValue::decode(const QByteArray& json)
 {
+    // The strict reader decides what is JSON; Qt's parser, faster at building its own tree, then builds it
+    // from a text known to be valid (its document parser takes containers only: a bare value is read as
+    // the one element of an array).
+    const bool container = coding::ParsedJSON::with(json, [](const coding::JSONNode& root) {
+        return root.kind == coding::JSONNode::Kind::array || root.kind == coding::JSONNode::Kind::object;
+    });
+    QJsonParseError error{};
+    if (container) {
+        const QJsonDocument document = QJsonDocument::fromJson(json, &error);
+        if (error.error == QJsonParseError::NoError)
+            return document.isObject() ? JSONValue(QJsonValue(document.object()))
+                                       : JSONValue(QJsonValue(document.array()));
+    } else {
+        const QJsonDocument document = QJsonDocument::fromJson('[' + json + ']', &error);
+        if (error.error == QJsonParseError::NoError && document.array().size() == 1)
+            return JSONValue(document.array().at(0));
+    }
+    // Valid JSON that Qt cannot hold (an integer past 64 bits): the strict reader's own tree.
     return coding::ParsedJSON::with(json, [](const coding::JSONNode& root) { return JSONValue(root.toQt()); });
 }
 

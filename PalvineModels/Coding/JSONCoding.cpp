@@ -63,7 +63,7 @@ const JSONNode* WireObject::value(const FieldKey& key) const
     }
     // Then the name as it stands before a converted key.
     const std::string_view name(key.nameUTF8.constData(), size_t(key.nameUTF8.size()));
-    if (key.nameReadsAsItself) {
+    if (key.nameReadsAsItself && (name != wanted || !key.directMatches)) { // else just looked up
         if (const JSONNode* spelledAsName = find(name))
             return spelledAsName;
     }
