@@ -80,6 +80,53 @@ __attribute__((target("ssse3"))) size_t decodeBlocks(const unsigned char* in, si
     return done;
 }
 
+__attribute__((target("avx2"))) __m256i inRange(__m256i c, char low, char high)
+{
+    return _mm256_and_si256(_mm256_cmpgt_epi8(c, _mm256_set1_epi8(char(low - 1))),
+                            _mm256_cmpgt_epi8(_mm256_set1_epi8(char(high + 1)), c));
+}
+
+// The same, thirty-two characters to twenty-four bytes per step; the packed lanes are joined by a permute.
+__attribute__((target("avx2"))) size_t decodeBlocks32(const unsigned char* in, size_t length, char* out)
+{
+    size_t done = 0;
+    // A block writes thirty-two bytes of which twenty-four count: keep room for the eight past them.
+    while (length - done >= 48) {
+        const __m256i c = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + done));
+        const __m256i upper = inRange(c, 'A', 'Z');
+        const __m256i lower = inRange(c, 'a', 'z');
+        const __m256i digit = inRange(c, '0', '9');
+        const __m256i plus = _mm256_cmpeq_epi8(c, _mm256_set1_epi8('+'));
+        const __m256i slash = _mm256_cmpeq_epi8(c, _mm256_set1_epi8('/'));
+        const __m256i valid =
+            _mm256_or_si256(_mm256_or_si256(upper, lower), _mm256_or_si256(digit, _mm256_or_si256(plus, slash)));
+        if (_mm256_movemask_epi8(valid) != -1)
+            break;
+        const __m256i shift =
+            _mm256_or_si256(_mm256_or_si256(_mm256_and_si256(upper, _mm256_set1_epi8(-65)),
+                                            _mm256_and_si256(lower, _mm256_set1_epi8(-71))),
+                            _mm256_or_si256(_mm256_and_si256(digit, _mm256_set1_epi8(4)),
+                                            _mm256_or_si256(_mm256_and_si256(plus, _mm256_set1_epi8(19)),
+                                                            _mm256_and_si256(slash, _mm256_set1_epi8(16)))));
+        const __m256i values = _mm256_add_epi8(c, shift);
+        const __m256i pairs = _mm256_maddubs_epi16(values, _mm256_set1_epi32(0x01400140));
+        const __m256i quads = _mm256_madd_epi16(pairs, _mm256_set1_epi32(0x00011000));
+        const __m256i lanes =
+            _mm256_shuffle_epi8(quads, _mm256_setr_epi8(2, 1, 0, 6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1, 2, 1, 0,
+                                                        6, 5, 4, 10, 9, 8, 14, 13, 12, -1, -1, -1, -1));
+        const __m256i bytes = _mm256_permutevar8x32_epi32(lanes, _mm256_setr_epi32(0, 1, 2, 4, 5, 6, 7, 7));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + done / 4 * 3), bytes);
+        done += 32;
+    }
+    return done;
+}
+
+bool hasAVX2()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+
 bool hasSSSE3()
 {
     static const bool has = __builtin_cpu_supports("ssse3");
@@ -104,8 +151,10 @@ std::optional<QByteArray> decodeStrictBase64(QByteArrayView text)
     const size_t whole = padding ? length - 4 : length;
     size_t done = 0;
 #ifdef PALVINE_BASE64_SSSE3
+    if (hasAVX2())
+        done = decodeBlocks32(in, whole, out);
     if (hasSSSE3())
-        done = decodeBlocks(in, whole, out);
+        done += decodeBlocks(in + done, whole - done, out + done / 4 * 3);
 #endif
     if (!decodeGroups(in + done, (whole - done) / 4, out + done / 4 * 3))
         return std::nullopt;
