@@ -172,6 +172,11 @@ QJsonValue JSONNode::toQt() const
 
 ParsedJSON::ParsedJSON() : m_parser(std::make_unique<Parser>()) {}
 
+bool ParsedJSON::isUTF8(QByteArrayView bytes)
+{
+    return simdjson::validate_utf8(bytes.data(), size_t(bytes.size()));
+}
+
 ParsedJSON::~ParsedJSON() = default;
 
 const JSONNode& ParsedJSON::parse(QByteArrayView json, bool padded)

@@ -58,6 +58,9 @@ public:
     // `padded` says the bytes may be read up to `padding` bytes past their end (spare capacity).
     const JSONNode& parse(QByteArrayView json, bool padded = false);
 
+    // True when `bytes` are valid UTF-8 (checked many bytes at a time).
+    static bool isUTF8(QByteArrayView bytes);
+
     // Runs `read` over a parse of `json` made by this thread's reusable parser (a fresh one when it is
     // busy, as in a nested decode).
     template <typename Read> static auto with(QByteArrayView json, Read&& read)

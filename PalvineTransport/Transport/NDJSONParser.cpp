@@ -82,9 +82,15 @@ QList<ChatEvent> NDJSONParser::parseLine()
     if (line.isEmpty())
         return {};
 
-    const std::optional<qsizetype> length = utf16Length(line);
-    if (!length || *length > maximumLineCharacters)
-        throw PalvineError::oversizedStream();
+    // UTF-16 never takes more units than UTF-8 takes bytes: only a longer line needs counting.
+    if (line.size() <= maximumLineCharacters) {
+        if (!coding::ParsedJSON::isUTF8(line))
+            throw PalvineError::oversizedStream();
+    } else {
+        const std::optional<qsizetype> length = utf16Length(line);
+        if (!length || *length > maximumLineCharacters)
+            throw PalvineError::oversizedStream();
+    }
     // The line buffer's spare capacity lets the reader skip copying the line into a padded buffer.
     const bool padded = line.capacity() - line.size() >= coding::ParsedJSON::padding;
     return ChatEvent::fromStreamObject(m_parsed.parse(line, padded));
