@@ -61,46 +61,55 @@ QList<ChatEvent> ChatEvent::fromStreamObject(const JSONValue& object)
                                     [](const coding::JSONNode& root) { return fromStreamObject(root); });
 }
 
-QList<ChatEvent> ChatEvent::fromStreamObject(const coding::JSONNode& object)
+void ChatEvent::appendStreamEvents(const coding::JSONNode& object, QList<ChatEvent>& events)
 {
     StreamObject line = coding::decodeValue<StreamObject>(object, coding::wire);
     const std::string_view type = line.type.utf8;
 
     if (type == "agent_card")
-        return {agentCard(required(std::move(line.card)))};
+        return events.append(agentCard(required(std::move(line.card))));
     if (type == "reaction") {
         // A cue that does not read or is not valid drops the object without failing the stream.
         try {
             const auto cue = coding::decodeValue<ChatReactionCue>(object, coding::wire);
             if (cue.isValid())
-                return {reaction(cue)};
+                events.append(reaction(cue));
         } catch (const DecodingError&) {
         }
-        return {};
+        return;
     }
-    if (type == "say_open")
-        return {opened(), speechAdmitted()};
+    if (type == "say_open") {
+        events.append(opened());
+        events.append(speechAdmitted());
+        return;
+    }
     if (type == "say_delta")
-        return {delta(line.text.value_or(QString()))};
+        return events.append(delta(std::move(line.text).value_or(QString())));
     if (type == "audio") {
         std::optional<QByteArray> samples = line.pcm ? decodeStrictBase64(line.pcm->utf8) : std::nullopt;
         if (!samples)
             throw PalvineError::invalidPCM();
-        return {audio(std::move(*samples))};
+        return events.append(audio(std::move(*samples)));
     }
     if (type == "audio_abort")
-        return {audioAbort()};
+        return events.append(audioAbort());
     if (type == "audio_end")
-        return {audioEnd()};
+        return events.append(audioEnd());
     if (type == "reply")
-        return {reply(required(std::move(line.reply)))};
+        return events.append(reply(required(std::move(line.reply))));
     if (type == "beat2")
-        return {beat2(required(std::move(line.beat2)))};
+        return events.append(beat2(required(std::move(line.beat2))));
     if (type == "complete")
-        return {complete(required(std::move(line.reply)))};
+        return events.append(complete(required(std::move(line.reply))));
     if (type == "error")
         throw PalvineError::invalidResponse();
-    return {};
+}
+
+QList<ChatEvent> ChatEvent::fromStreamObject(const coding::JSONNode& object)
+{
+    QList<ChatEvent> events;
+    appendStreamEvents(object, events);
+    return events;
 }
 
 } // namespace palvine

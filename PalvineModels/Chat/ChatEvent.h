@@ -61,6 +61,8 @@ public:
     static QList<ChatEvent> fromStreamObject(const JSONValue& object);
     // The same for an object already parsed, as the stream parser reads it.
     static QList<ChatEvent> fromStreamObject(const coding::JSONNode& object);
+    // The same events appended to `events` (nothing is appended when it throws).
+    static void appendStreamEvents(const coding::JSONNode& object, QList<ChatEvent>& events);
 
     Case kind() const { return m_case; }
 
