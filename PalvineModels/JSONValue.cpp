@@ -1,6 +1,7 @@
 #include "PalvineModels/JSONValue.h"
 
 #include "PalvineModels/Coding/CodingError.h"
+#include "PalvineModels/Coding/ParsedJSON.h"
 #include "PalvineModels/SafeInteger.h"
 
 #include <QJsonArray>
@@ -46,16 +47,6 @@ bool isFiniteTree(const QJsonValue& value)
     }
 }
 
-bool startsContainer(const QByteArray& json)
-{
-    for (const char c : json) {
-        if (c == ' ' || c == '\t' || c == '\n' || c == '\r')
-            continue;
-        return c == '{' || c == '[';
-    }
-    return false;
-}
-
 } // namespace
 
 JSONValue::JSONValue(const Object& object) : m_value(toQt(object)) {}
@@ -66,20 +57,25 @@ JSONValue::JSONValue(const QJsonValue& value) : m_value(value.isUndefined() ? QJ
 
 JSONValue JSONValue::decode(const QByteArray& json)
 {
+    // The strict reader decides what is JSON; Qt's parser, faster at building its own tree, then builds it
+    // from a text known to be valid (its document parser takes containers only: a bare value is read as
+    // the one element of an array).
+    const bool container = coding::ParsedJSON::with(json, [](const coding::JSONNode& root) {
+        return root.kind == coding::JSONNode::Kind::array || root.kind == coding::JSONNode::Kind::object;
+    });
     QJsonParseError error{};
-    if (startsContainer(json)) {
+    if (container) {
         const QJsonDocument document = QJsonDocument::fromJson(json, &error);
-        if (error.error != QJsonParseError::NoError)
-            throw DecodingError(QStringLiteral("invalid JSON: ") + error.errorString());
-        return document.isObject() ? JSONValue(QJsonValue(document.object())) : JSONValue(QJsonValue(document.array()));
+        if (error.error == QJsonParseError::NoError)
+            return document.isObject() ? JSONValue(QJsonValue(document.object()))
+                                       : JSONValue(QJsonValue(document.array()));
+    } else {
+        const QJsonDocument document = QJsonDocument::fromJson('[' + json + ']', &error);
+        if (error.error == QJsonParseError::NoError && document.array().size() == 1)
+            return JSONValue(document.array().at(0));
     }
-    // Qt's document parser takes containers only: read a bare value as the one element of an array.
-    const QJsonDocument document = QJsonDocument::fromJson('[' + json + ']', &error);
-    if (error.error != QJsonParseError::NoError || document.array().size() != 1)
-        throw DecodingError(QStringLiteral("invalid JSON: ") + (error.error != QJsonParseError::NoError
-                                                                    ? error.errorString()
-                                                                    : QStringLiteral("not one value")));
-    return JSONValue(document.array().at(0));
+    // Valid JSON that Qt cannot hold (an integer past 64 bits): the strict reader's own tree.
+    return coding::ParsedJSON::with(json, [](const coding::JSONNode& root) { return JSONValue(root.toQt()); });
 }
 
 JSONValue::Kind JSONValue::kind() const

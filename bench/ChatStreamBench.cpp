@@ -33,38 +33,49 @@ QByteArray deltaStream()
     return stream;
 }
 
-// Qt's JSON parse of every line of the same bytes.
-void parseRaw(benchmark::State& state, const QByteArray& stream)
+// Qt's JSON parse of every line of the same bytes. Kept out of line, as is the parser's pass, so that an
+// instruction count (valgrind --tool=callgrind --toggle-collect='*Once*') sees one pass of each.
+[[gnu::noinline]] void parseRawOnce(const QByteArray& stream)
 {
-    for (auto _ : state) {
-        qsizetype at = 0;
-        while (at < stream.size()) {
-            qsizetype end = stream.indexOf('\n', at);
-            if (end < 0)
-                end = stream.size();
-            benchmark::DoNotOptimize(
-                QJsonDocument::fromJson(QByteArray::fromRawData(stream.constData() + at, end - at)));
-            at = end + 1;
-        }
+    qsizetype at = 0;
+    while (at < stream.size()) {
+        qsizetype end = stream.indexOf('\n', at);
+        if (end < 0)
+            end = stream.size();
+        benchmark::DoNotOptimize(QJsonDocument::fromJson(QByteArray::fromRawData(stream.constData() + at, end - at)));
+        at = end + 1;
     }
-    state.SetBytesProcessed(state.iterations() * stream.size());
 }
 
 // The parser fed as the network delivers the bytes.
+[[gnu::noinline]] void parseStreamOnce(const QByteArray& stream)
+{
+    palvine::NDJSONParser parser;
+    qsizetype events = 0;
+    for (qsizetype at = 0; at < stream.size(); at += networkChunk)
+        parser.push(QByteArrayView(stream).sliced(at, std::min(networkChunk, stream.size() - at)),
+                    [&](palvine::ChatEvent&& event) {
+                        benchmark::DoNotOptimize(event);
+                        ++events;
+                    });
+    events += parser.finish().size();
+    benchmark::DoNotOptimize(events);
+}
+
+// One pass before timing, so that one-time set-up is not counted.
+void parseRaw(benchmark::State& state, const QByteArray& stream)
+{
+    parseRawOnce(stream);
+    for (auto _ : state)
+        parseRawOnce(stream);
+    state.SetBytesProcessed(state.iterations() * stream.size());
+}
+
 void parseStream(benchmark::State& state, const QByteArray& stream)
 {
-    for (auto _ : state) {
-        palvine::NDJSONParser parser;
-        qsizetype events = 0;
-        for (qsizetype at = 0; at < stream.size(); at += networkChunk)
-            parser.push(QByteArrayView(stream).sliced(at, std::min(networkChunk, stream.size() - at)),
-                        [&](palvine::ChatEvent&& event) {
-                            benchmark::DoNotOptimize(event);
-                            ++events;
-                        });
-        events += parser.finish().size();
-        benchmark::DoNotOptimize(events);
-    }
+    parseStreamOnce(stream);
+    for (auto _ : state)
+        parseStreamOnce(stream);
     state.SetBytesProcessed(state.iterations() * stream.size());
 }
 

@@ -32,43 +32,76 @@ const QByteArray chatReply = R"({
   "task_proposal": {"id": "t-1", "text": "Water the plants", "due_at": "2026-12-17T18:00:00Z"}
 })";
 
+// Each pass kept out of line, and run once before timing, so that an instruction count
+// (valgrind --tool=callgrind --toggle-collect='*Once*') sees passes without one-time set-up.
+template <typename Pass> void measure(benchmark::State& state, Pass pass)
+{
+    pass();
+    for (auto _ : state)
+        pass();
+}
+
+[[gnu::noinline]] void chatReplyRawOnce()
+{
+    benchmark::DoNotOptimize(QJsonDocument::fromJson(chatReply));
+}
+
+[[gnu::noinline]] void chatReplyJSONValueOnce()
+{
+    benchmark::DoNotOptimize(palvine::JSONValue::decode(chatReply));
+}
+
+[[gnu::noinline]] void chatReplyTypedOnce()
+{
+    benchmark::DoNotOptimize(palvine::coding::decode<palvine::ChatReply>(chatReply, palvine::coding::wire));
+}
+
+[[gnu::noinline]] void eventLineRawOnce(const QByteArray& line)
+{
+    benchmark::DoNotOptimize(QJsonDocument::fromJson(line));
+}
+
+[[gnu::noinline]] void eventLineJSONValueOnce(const QByteArray& line)
+{
+    benchmark::DoNotOptimize(palvine::JSONValue::decode(line));
+}
+
+[[gnu::noinline]] void eventLineTypedOnce(const QByteArray& line)
+{
+    benchmark::DoNotOptimize(palvine::ChatEvent::fromStreamObject(palvine::JSONValue::decode(line)));
+}
+
 void chatReply_raw(benchmark::State& state)
 {
-    for (auto _ : state)
-        benchmark::DoNotOptimize(QJsonDocument::fromJson(chatReply));
+    measure(state, chatReplyRawOnce);
 }
 
 void chatReply_jsonValue(benchmark::State& state)
 {
-    for (auto _ : state)
-        benchmark::DoNotOptimize(palvine::JSONValue::decode(chatReply));
+    measure(state, chatReplyJSONValueOnce);
 }
 
 void chatReply_typed(benchmark::State& state)
 {
-    for (auto _ : state)
-        benchmark::DoNotOptimize(palvine::coding::decode<palvine::ChatReply>(chatReply, palvine::coding::wire));
-}
-
-void eventLine_typed(benchmark::State& state)
-{
-    const QByteArray line = audioEventLine();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(palvine::ChatEvent::fromStreamObject(palvine::JSONValue::decode(line)));
+    measure(state, chatReplyTypedOnce);
 }
 
 void eventLine_raw(benchmark::State& state)
 {
     const QByteArray line = audioEventLine();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(QJsonDocument::fromJson(line));
+    measure(state, [&] { eventLineRawOnce(line); });
 }
 
 void eventLine_jsonValue(benchmark::State& state)
 {
     const QByteArray line = audioEventLine();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(palvine::JSONValue::decode(line));
+    measure(state, [&] { eventLineJSONValueOnce(line); });
+}
+
+void eventLine_typed(benchmark::State& state)
+{
+    const QByteArray line = audioEventLine();
+    measure(state, [&] { eventLineTypedOnce(line); });
 }
 
 } // namespace

@@ -24,16 +24,8 @@ struct AuthUser {
     // An age confirmation of any text, the empty one included, counts as given.
     bool canEnterNativeApp() const;
 
-    static const auto& codingFields()
-    {
-        using coding::field;
-        static const auto fields = std::make_tuple(field("id", &AuthUser::id), field("email", &AuthUser::email),
-                                                   field("name", &AuthUser::name), field("image", &AuthUser::image),
-                                                   field("ageConfirmedAt", &AuthUser::ageConfirmedAt),
-                                                   field("aiDataConsentAt", &AuthUser::aiDataConsentAt),
-                                                   field("aiDataConsentVersion", &AuthUser::aiDataConsentVersion));
-        return fields;
-    }
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(AuthUser);
 
 } // namespace palvine

@@ -13,36 +13,23 @@ struct CompanionCapacity {
         qint64 limit = 0;
         qint64 remaining = 0; // the service's count, never recomputed
 
-        static const auto& codingFields()
-        {
-            static const auto fields =
-                std::make_tuple(coding::field("used", &Studio::used), coding::field("limit", &Studio::limit),
-                                coding::field("remaining", &Studio::remaining));
-            return fields;
-        }
+        static const auto& codingFields();
     };
 
     struct Adopt {
         qint64 used = 0;
         std::optional<qint64> limit; // absent: no limit
 
-        static const auto& codingFields()
-        {
-            static const auto fields =
-                std::make_tuple(coding::field("used", &Adopt::used), coding::field("limit", &Adopt::limit));
-            return fields;
-        }
+        static const auto& codingFields();
     };
 
     Studio studio;
     Adopt adopt;
 
-    static const auto& codingFields()
-    {
-        static const auto fields = std::make_tuple(coding::field("studio", &CompanionCapacity::studio),
-                                                   coding::field("adopt", &CompanionCapacity::adopt));
-        return fields;
-    }
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(CompanionCapacity::Studio);
+PALVINE_CODING_DECLARE(CompanionCapacity::Adopt);
+PALVINE_CODING_DECLARE(CompanionCapacity);
 
 } // namespace palvine

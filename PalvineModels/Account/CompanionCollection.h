@@ -18,14 +18,9 @@ struct AdoptLimits {
     std::optional<qint64> adoptMax; // absent: no cap
     QMap<QString, QString> home;
 
-    static const auto& codingFields()
-    {
-        static const auto fields = std::make_tuple(coding::field("adopted", &AdoptLimits::adopted),
-                                                   coding::field("adoptMax", &AdoptLimits::adoptMax),
-                                                   coding::field("home", &AdoptLimits::home));
-        return fields;
-    }
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(AdoptLimits);
 
 // The account's companions, as the service lists them, with the adoption limits and the capacity.
 // Decoded only.
@@ -34,13 +29,8 @@ struct CompanionCollection {
     std::optional<AdoptLimits> limits;
     std::optional<CompanionCapacity> capacity;
 
-    static const auto& codingFields()
-    {
-        static const auto fields = std::make_tuple(coding::field("pets", &CompanionCollection::pets),
-                                                   coding::field("limits", &CompanionCollection::limits),
-                                                   coding::field("capacity", &CompanionCollection::capacity));
-        return fields;
-    }
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(CompanionCollection);
 
 } // namespace palvine

@@ -22,15 +22,8 @@ struct CompanionDetail {
     // This detail's media with the companion and state revision of `other`.
     CompanionDetail replacingPet(const CompanionDetail& other) const;
 
-    static const auto& codingFields()
-    {
-        using coding::field;
-        using D = CompanionDetail;
-        static const auto fields = std::make_tuple(
-            field("pet", &D::pet), field("pack", &D::pack), field("scenes", &D::scenes), field("build", &D::build),
-            field("stateRevision", &D::stateRevision), field("mediaRevision", &D::mediaRevision));
-        return fields;
-    }
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(CompanionDetail);
 
 } // namespace palvine

@@ -31,3 +31,36 @@ bool CompanionSummary::needsPreparation() const
 }
 
 } // namespace palvine
+
+namespace palvine {
+
+const auto& PetTemplateRef::codingFields()
+{
+    using coding::field;
+    using T = PetTemplateRef;
+    static const auto fields =
+        std::make_tuple(field("id", &T::id), field("slug", &T::slug), field("displayName", &T::displayName),
+                        field("breed", &T::breed), field("coverUrl", &T::coverUrl), field("kit", &T::kit));
+    return fields;
+}
+
+PALVINE_CODING_DEFINE(PetTemplateRef);
+
+const auto& CompanionSummary::codingFields()
+{
+    using coding::field;
+    using C = CompanionSummary;
+    static const auto fields =
+        std::make_tuple(field("id", &C::id), field("name", &C::name), field("template", &C::template_),
+                        field("userAddress", &C::userAddress), field("personality", &C::personality),
+                        field("sceneId", &C::sceneId), field("state", &C::state), field("settings", &C::settings),
+                        field("createdAt", &C::createdAt), field("dayCount", &C::dayCount),
+                        field("identityVersion", &C::identityVersion), field("resolvedKit", &C::resolvedKit),
+                        field("repairRequired", &C::repairRequired), field("preparing", &C::preparing),
+                        field("hasPreparation", &C::hasPreparation), field("personaId", &C::personaId));
+    return fields;
+}
+
+PALVINE_CODING_DEFINE(CompanionSummary);
+
+} // namespace palvine

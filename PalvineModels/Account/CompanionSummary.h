@@ -17,16 +17,9 @@ struct PetTemplateRef {
     std::optional<QString> coverUrl;
     QString kit;
 
-    static const auto& codingFields()
-    {
-        using coding::field;
-        using T = PetTemplateRef;
-        static const auto fields =
-            std::make_tuple(field("id", &T::id), field("slug", &T::slug), field("displayName", &T::displayName),
-                            field("breed", &T::breed), field("coverUrl", &T::coverUrl), field("kit", &T::kit));
-        return fields;
-    }
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(PetTemplateRef);
 
 // One companion of the account, as listed; identified by `id`. `settings` keeps the service's own
 // (snake-case) keys, such as "welcome_seen".
@@ -53,20 +46,8 @@ struct CompanionSummary {
     // Whether the user must go through the companion's preparation before it is used.
     bool needsPreparation() const;
 
-    static const auto& codingFields()
-    {
-        using coding::field;
-        using C = CompanionSummary;
-        static const auto fields =
-            std::make_tuple(field("id", &C::id), field("name", &C::name), field("template", &C::template_),
-                            field("userAddress", &C::userAddress), field("personality", &C::personality),
-                            field("sceneId", &C::sceneId), field("state", &C::state), field("settings", &C::settings),
-                            field("createdAt", &C::createdAt), field("dayCount", &C::dayCount),
-                            field("identityVersion", &C::identityVersion), field("resolvedKit", &C::resolvedKit),
-                            field("repairRequired", &C::repairRequired), field("preparing", &C::preparing),
-                            field("hasPreparation", &C::hasPreparation), field("personaId", &C::personaId));
-        return fields;
-    }
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(CompanionSummary);
 
 } // namespace palvine

@@ -28,3 +28,21 @@ JSONValue PersistedState::nativeTouchState() const
 }
 
 } // namespace palvine
+
+namespace palvine {
+
+const auto& PersistedState::codingFields()
+{
+    using coding::field;
+    using S = PersistedState;
+    static const auto fields =
+        std::make_tuple(field("affection", &S::affection), field("annoyedUntil", &S::annoyedUntil),
+                        field("lastSeenAt", &S::lastSeenAt), field("streakDays", &S::streakDays),
+                        field("touchesDay", &S::touchesDay), field("touchesToday", &S::touchesToday),
+                        field("touchZonesToday", &S::touchZonesToday), field("touchZonesTotal", &S::touchZonesTotal));
+    return fields;
+}
+
+PALVINE_CODING_DEFINE(PersistedState);
+
+} // namespace palvine

@@ -23,17 +23,8 @@ struct PersistedState {
     // snake-case keys, whatever key convention encodes the rest.
     JSONValue nativeTouchState() const;
 
-    static const auto& codingFields()
-    {
-        using coding::field;
-        using S = PersistedState;
-        static const auto fields = std::make_tuple(
-            field("affection", &S::affection), field("annoyedUntil", &S::annoyedUntil),
-            field("lastSeenAt", &S::lastSeenAt), field("streakDays", &S::streakDays),
-            field("touchesDay", &S::touchesDay), field("touchesToday", &S::touchesToday),
-            field("touchZonesToday", &S::touchZonesToday), field("touchZonesTotal", &S::touchZonesTotal));
-        return fields;
-    }
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(PersistedState);
 
 } // namespace palvine

@@ -14,14 +14,8 @@ struct StateResponse {
     QString sceneId;
     qint64 stateRevision = 0;
 
-    static const auto& codingFields()
-    {
-        using coding::field;
-        static const auto fields = std::make_tuple(
-            field("state", &StateResponse::state), field("settings", &StateResponse::settings),
-            field("sceneId", &StateResponse::sceneId), field("stateRevision", &StateResponse::stateRevision));
-        return fields;
-    }
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(StateResponse);
 
 } // namespace palvine

@@ -13,14 +13,10 @@ struct AgentApprovalItem {
     QString actionId;
     QString argsDigest;
 
-    bool operator==(const AgentApprovalItem& other) const { return canonicallyEqual(*this, other); }
-    static const auto& codingFields()
-    {
-        static const auto fields = std::make_tuple(coding::field("actionId", &AgentApprovalItem::actionId),
-                                                   coding::field("argsDigest", &AgentApprovalItem::argsDigest));
-        return fields;
-    }
+    bool operator==(const AgentApprovalItem& other) const;
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(AgentApprovalItem);
 
 // The approval a task waits for; the user's decision goes back with `authRevision`.
 struct AgentApproval {
@@ -31,16 +27,9 @@ struct AgentApproval {
     QString expiresAt;
     QList<AgentApprovalItem> items;
 
-    bool operator==(const AgentApproval& other) const { return canonicallyEqual(*this, other); }
-    static const auto& codingFields()
-    {
-        using coding::field;
-        static const auto fields =
-            std::make_tuple(field("id", &AgentApproval::id), field("authRevision", &AgentApproval::authRevision),
-                            field("status", &AgentApproval::status), field("location", &AgentApproval::location),
-                            field("expiresAt", &AgentApproval::expiresAt), field("items", &AgentApproval::items));
-        return fields;
-    }
+    bool operator==(const AgentApproval& other) const;
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(AgentApproval);
 
 } // namespace palvine

@@ -58,3 +58,64 @@ bool AgentCard::hasWriteProof() const
 }
 
 } // namespace palvine
+
+namespace palvine {
+
+const auto& AgentLiveReminder::codingFields()
+{
+    using coding::field;
+    static const auto fields = std::make_tuple(
+        field("actionId", &AgentLiveReminder::actionId), field("reminderId", &AgentLiveReminder::reminderId),
+        field("status", &AgentLiveReminder::status), field("text", &AgentLiveReminder::text),
+        field("dueAt", &AgentLiveReminder::dueAt));
+    return fields;
+}
+
+PALVINE_CODING_DEFINE(AgentLiveReminder);
+
+const auto& AgentPresentation::codingFields()
+{
+    using coding::field;
+    static const auto fields = std::make_tuple(
+        field("statusText", &AgentPresentation::statusText), field("statusTone", &AgentPresentation::statusTone),
+        field("labels", &AgentPresentation::labels), field("fallbackText", &AgentPresentation::fallbackText));
+    return fields;
+}
+
+PALVINE_CODING_DEFINE(AgentPresentation);
+
+const auto& AgentCard::codingFields()
+{
+    using coding::field;
+    static const auto fields = std::make_tuple(
+        field("taskId", &AgentCard::taskId), field("companionId", &AgentCard::companionId),
+        field("status", &AgentCard::status), field("viewRevision", &AgentCard::viewRevision),
+        field("liveDigest", &AgentCard::liveDigest), field("goal", &AgentCard::goal),
+        field("envelope", &AgentCard::envelope), field("reminders", &AgentCard::reminders),
+        field("presentation", &AgentCard::presentation), field("confirmationRows", &AgentCard::confirmationRows),
+        field("approval", &AgentCard::approval));
+    return fields;
+}
+
+PALVINE_CODING_DEFINE(AgentCard);
+
+} // namespace palvine
+
+namespace palvine {
+
+bool AgentLiveReminder::operator==(const AgentLiveReminder& other) const
+{
+    return canonicallyEqualFields(*this, other);
+}
+
+bool AgentPresentation::operator==(const AgentPresentation& other) const
+{
+    return canonicallyEqualFields(*this, other);
+}
+
+bool AgentCard::operator==(const AgentCard& other) const
+{
+    return canonicallyEqualFields(*this, other);
+}
+
+} // namespace palvine

@@ -80,17 +80,10 @@ struct AgentLiveReminder {
     std::optional<QString> text;
     std::optional<QString> dueAt;
 
-    bool operator==(const AgentLiveReminder& other) const { return canonicallyEqual(*this, other); }
-    static const auto& codingFields()
-    {
-        using coding::field;
-        static const auto fields = std::make_tuple(
-            field("actionId", &AgentLiveReminder::actionId), field("reminderId", &AgentLiveReminder::reminderId),
-            field("status", &AgentLiveReminder::status), field("text", &AgentLiveReminder::text),
-            field("dueAt", &AgentLiveReminder::dueAt));
-        return fields;
-    }
+    bool operator==(const AgentLiveReminder& other) const;
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(AgentLiveReminder);
 
 // How the service proposes to word and colour a card's status line.
 struct AgentPresentation {
@@ -99,16 +92,10 @@ struct AgentPresentation {
     QMap<QString, QString> labels;
     std::optional<QString> fallbackText;
 
-    bool operator==(const AgentPresentation& other) const { return canonicallyEqual(*this, other); }
-    static const auto& codingFields()
-    {
-        using coding::field;
-        static const auto fields = std::make_tuple(
-            field("statusText", &AgentPresentation::statusText), field("statusTone", &AgentPresentation::statusTone),
-            field("labels", &AgentPresentation::labels), field("fallbackText", &AgentPresentation::fallbackText));
-        return fields;
-    }
+    bool operator==(const AgentPresentation& other) const;
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(AgentPresentation);
 
 // One agent task as the service last described it. The service always sends whole cards.
 struct AgentCard {
@@ -135,19 +122,9 @@ struct AgentCard {
     // At least one reminder, event or note was written with evidence and a receipt.
     bool hasWriteProof() const;
 
-    bool operator==(const AgentCard& other) const { return canonicallyEqual(*this, other); }
-    static const auto& codingFields()
-    {
-        using coding::field;
-        static const auto fields = std::make_tuple(
-            field("taskId", &AgentCard::taskId), field("companionId", &AgentCard::companionId),
-            field("status", &AgentCard::status), field("viewRevision", &AgentCard::viewRevision),
-            field("liveDigest", &AgentCard::liveDigest), field("goal", &AgentCard::goal),
-            field("envelope", &AgentCard::envelope), field("reminders", &AgentCard::reminders),
-            field("presentation", &AgentCard::presentation), field("confirmationRows", &AgentCard::confirmationRows),
-            field("approval", &AgentCard::approval));
-        return fields;
-    }
+    bool operator==(const AgentCard& other) const;
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(AgentCard);
 
 } // namespace palvine

@@ -15,14 +15,10 @@ struct AgentFactRow {
     QString label;
     QString value;
 
-    bool operator==(const AgentFactRow& other) const { return canonicallyEqual(*this, other); }
-    static const auto& codingFields()
-    {
-        static const auto fields =
-            std::make_tuple(coding::field("label", &AgentFactRow::label), coding::field("value", &AgentFactRow::value));
-        return fields;
-    }
+    bool operator==(const AgentFactRow& other) const;
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(AgentFactRow);
 
 // An agent action that writes on the user's behalf and waits for the user's confirmation.
 struct AgentConfirmation {
@@ -33,14 +29,9 @@ struct AgentConfirmation {
 
     QString id() const { return actionId; }
 
-    bool operator==(const AgentConfirmation& other) const { return canonicallyEqual(*this, other); }
-    static const auto& codingFields()
-    {
-        static const auto fields = std::make_tuple(
-            coding::field("actionId", &AgentConfirmation::actionId), coding::field("tool", &AgentConfirmation::tool),
-            coding::field("args", &AgentConfirmation::args), coding::field("rows", &AgentConfirmation::rows));
-        return fields;
-    }
+    bool operator==(const AgentConfirmation& other) const;
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(AgentConfirmation);
 
 } // namespace palvine

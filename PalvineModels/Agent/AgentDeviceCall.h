@@ -14,15 +14,9 @@ struct AgentEventInput {
     QString tz;       // time zone identifier, such as Europe/Paris
 
     bool operator==(const AgentEventInput&) const = default;
-    static const auto& codingFields()
-    {
-        using coding::field;
-        static const auto fields =
-            std::make_tuple(field("title", &AgentEventInput::title), field("startsAt", &AgentEventInput::startsAt),
-                            field("endsAt", &AgentEventInput::endsAt), field("tz", &AgentEventInput::tz));
-        return fields;
-    }
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(AgentEventInput);
 
 // An agent action that only this computer can carry out, addressed to one executor identity.
 struct AgentDeviceCall {
@@ -36,17 +30,8 @@ struct AgentDeviceCall {
     QString status; // "claimed" once this executor has claimed the call
 
     bool operator==(const AgentDeviceCall&) const = default;
-    static const auto& codingFields()
-    {
-        using coding::field;
-        static const auto fields = std::make_tuple(
-            field("id", &AgentDeviceCall::id), field("taskId", &AgentDeviceCall::taskId),
-            field("userId", &AgentDeviceCall::userId), field("executorId", &AgentDeviceCall::executorId),
-            field("executorGeneration", &AgentDeviceCall::executorGeneration),
-            field("inputDigest", &AgentDeviceCall::inputDigest), field("input", &AgentDeviceCall::input),
-            field("status", &AgentDeviceCall::status));
-        return fields;
-    }
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(AgentDeviceCall);
 
 } // namespace palvine

@@ -25,3 +25,16 @@ const AgentDeviceReceipt& AgentDeviceReceipt::denied()
 }
 
 } // namespace palvine
+
+namespace palvine {
+
+const auto& AgentDeviceReceipt::codingFields()
+{
+    static const auto fields = std::make_tuple(coding::field("outcome", &AgentDeviceReceipt::outcome),
+                                               coding::field("receipt", &AgentDeviceReceipt::receipt));
+    return fields;
+}
+
+PALVINE_CODING_DEFINE(AgentDeviceReceipt);
+
+} // namespace palvine

@@ -18,12 +18,8 @@ struct AgentDeviceReceipt {
     static const AgentDeviceReceipt& denied();
 
     bool operator==(const AgentDeviceReceipt&) const = default;
-    static const auto& codingFields()
-    {
-        static const auto fields = std::make_tuple(coding::field("outcome", &AgentDeviceReceipt::outcome),
-                                                   coding::field("receipt", &AgentDeviceReceipt::receipt));
-        return fields;
-    }
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(AgentDeviceReceipt);
 
 } // namespace palvine

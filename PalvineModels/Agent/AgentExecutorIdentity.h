@@ -17,13 +17,9 @@ struct AgentExecutorIdentity {
     qint64 generation = 0;
 
     bool operator==(const AgentExecutorIdentity&) const = default;
-    static const auto& codingFields()
-    {
-        static const auto fields = std::make_tuple(coding::field("id", &AgentExecutorIdentity::executorId),
-                                                   coding::field("generation", &AgentExecutorIdentity::generation));
-        return fields;
-    }
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(AgentExecutorIdentity);
 
 template <> struct coding::EnumCoding<AgentExecutorIdentity::Key> {
     static constexpr std::array strings{

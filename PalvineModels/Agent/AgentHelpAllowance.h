@@ -15,15 +15,8 @@ struct AgentHelpAllowance {
     QString resetsAt;
 
     bool operator==(const AgentHelpAllowance&) const = default;
-    static const auto& codingFields()
-    {
-        using coding::field;
-        static const auto fields = std::make_tuple(
-            field("period", &AgentHelpAllowance::period), field("used", &AgentHelpAllowance::used),
-            field("limit", &AgentHelpAllowance::limit), field("remaining", &AgentHelpAllowance::remaining),
-            field("resetsAt", &AgentHelpAllowance::resetsAt));
-        return fields;
-    }
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(AgentHelpAllowance);
 
 } // namespace palvine

@@ -51,17 +51,10 @@ struct AgentResult {
 
     QString id() const { return actionId; }
 
-    bool operator==(const AgentResult& other) const { return canonicallyEqual(*this, other); }
-    static const auto& codingFields()
-    {
-        using coding::field;
-        static const auto fields =
-            std::make_tuple(field("actionId", &AgentResult::actionId), field("kind", &AgentResult::kind),
-                            field("text", &AgentResult::text), field("evidence", &AgentResult::evidence),
-                            field("receipt", &AgentResult::receipt));
-        return fields;
-    }
+    bool operator==(const AgentResult& other) const;
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(AgentResult);
 
 // A note the agent delivered.
 struct AgentNote {
@@ -69,15 +62,10 @@ struct AgentNote {
     QString kind;
     QString text;
 
-    bool operator==(const AgentNote& other) const { return canonicallyEqual(*this, other); }
-    static const auto& codingFields()
-    {
-        static const auto fields =
-            std::make_tuple(coding::field("id", &AgentNote::id), coding::field("kind", &AgentNote::kind),
-                            coding::field("text", &AgentNote::text));
-        return fields;
-    }
+    bool operator==(const AgentNote& other) const;
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(AgentNote);
 
 // Something the task delivered to the user.
 struct AgentDeliveryItem {
@@ -89,18 +77,10 @@ struct AgentDeliveryItem {
     std::optional<AgentNote> note;
     std::optional<QString> failure;
 
-    bool operator==(const AgentDeliveryItem& other) const { return canonicallyEqual(*this, other); }
-    static const auto& codingFields()
-    {
-        using coding::field;
-        static const auto fields =
-            std::make_tuple(field("id", &AgentDeliveryItem::id), field("source", &AgentDeliveryItem::source),
-                            field("kind", &AgentDeliveryItem::kind), field("actionIds", &AgentDeliveryItem::actionIds),
-                            field("state", &AgentDeliveryItem::state), field("note", &AgentDeliveryItem::note),
-                            field("failure", &AgentDeliveryItem::failure));
-        return fields;
-    }
+    bool operator==(const AgentDeliveryItem& other) const;
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(AgentDeliveryItem);
 
 // What a task has produced so far.
 struct AgentResultEnvelope {
@@ -110,16 +90,9 @@ struct AgentResultEnvelope {
     std::optional<QString> recovery; // the agent views recognise "open_settings"
     std::optional<QString> error;
 
-    bool operator==(const AgentResultEnvelope& other) const { return canonicallyEqual(*this, other); }
-    static const auto& codingFields()
-    {
-        using coding::field;
-        static const auto fields = std::make_tuple(
-            field("outcome", &AgentResultEnvelope::outcome), field("results", &AgentResultEnvelope::results),
-            field("delivery", &AgentResultEnvelope::delivery), field("recovery", &AgentResultEnvelope::recovery),
-            field("error", &AgentResultEnvelope::error));
-        return fields;
-    }
+    bool operator==(const AgentResultEnvelope& other) const;
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(AgentResultEnvelope);
 
 } // namespace palvine

@@ -20,7 +20,7 @@ template <typename T> struct IsTextMap<QMap<QString, T>> : std::true_type {};
 
 // Field-by-field equality in which texts compare by canonical equivalence: the same letter written
 // precomposed or with a combining mark is the same text, as the service's other clients see it.
-// Records are walked through their coding field table, so a new field can never be left out.
+// Records compare with their own `==`, which walks their field table (canonicallyEqualFields).
 template <typename T> bool canonicallyEqual(const T& a, const T& b)
 {
     if constexpr (std::is_same_v<T, QString>) {
@@ -54,14 +54,19 @@ template <typename T> bool canonicallyEqual(const T& a, const T& b)
                 return false;
         }
         return true;
-    } else if constexpr (coding::Record<T>) {
-        bool equal = true;
-        std::apply([&](const auto&... f) { ((equal = equal && canonicallyEqual(a.*(f.member), b.*(f.member))), ...); },
-                   T::codingFields());
-        return equal;
     } else {
         return a == b;
     }
+}
+
+// A record's fields compared canonically, walked through its coding field table so that a new field can
+// never be left out; for the record's `==`, defined where the table is.
+template <typename T> bool canonicallyEqualFields(const T& a, const T& b)
+{
+    bool equal = true;
+    std::apply([&](const auto&... f) { ((equal = equal && canonicallyEqual(a.*(f.member), b.*(f.member))), ...); },
+               T::codingFields());
+    return equal;
 }
 
 } // namespace palvine

@@ -18,17 +18,8 @@ struct NativeAttachmentSource {
     std::optional<qint64> durationMs; // for a song
     bool hasMedia = false;
 
-    static const auto& codingFields()
-    {
-        using coding::field;
-        static const auto fields = std::make_tuple(
-            field("kind", &NativeAttachmentSource::kind), field("id", &NativeAttachmentSource::id),
-            field("title", &NativeAttachmentSource::title), field("text", &NativeAttachmentSource::text),
-            field("createdAt", &NativeAttachmentSource::createdAt),
-            field("durationMs", &NativeAttachmentSource::durationMs),
-            field("hasMedia", &NativeAttachmentSource::hasMedia));
-        return fields;
-    }
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(NativeAttachmentSource);
 
 } // namespace palvine

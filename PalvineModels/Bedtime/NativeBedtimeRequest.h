@@ -37,15 +37,8 @@ struct NativeBedtimeRequest {
     QString idempotencyKey;
 
     bool operator==(const NativeBedtimeRequest&) const = default;
-    static const auto& codingFields()
-    {
-        using coding::field;
-        static const auto fields =
-            std::make_tuple(field("topic", &NativeBedtimeRequest::topic), field("text", &NativeBedtimeRequest::text),
-                            field("tz", &NativeBedtimeRequest::tz), field("locale", &NativeBedtimeRequest::locale),
-                            field("idempotencyKey", &NativeBedtimeRequest::idempotencyKey));
-        return fields;
-    }
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(NativeBedtimeRequest);
 
 } // namespace palvine

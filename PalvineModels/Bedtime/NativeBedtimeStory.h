@@ -16,15 +16,8 @@ struct NativeBedtimeStory {
     std::optional<double> durationSec;
 
     bool operator==(const NativeBedtimeStory&) const = default;
-    static const auto& codingFields()
-    {
-        using coding::field;
-        static const auto fields =
-            std::make_tuple(field("storyId", &NativeBedtimeStory::storyId), field("title", &NativeBedtimeStory::title),
-                            field("text", &NativeBedtimeStory::text), field("audioUrl", &NativeBedtimeStory::audioUrl),
-                            field("durationSec", &NativeBedtimeStory::durationSec));
-        return fields;
-    }
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(NativeBedtimeStory);
 
 } // namespace palvine

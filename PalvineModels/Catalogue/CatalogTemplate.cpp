@@ -32,3 +32,34 @@ QString CatalogTemplate::familyLabelKey() const
 }
 
 } // namespace palvine
+
+namespace palvine {
+
+const auto& CatalogProfile::codingFields()
+{
+    using coding::field;
+    static const auto fields = std::make_tuple(field("tagline", &CatalogProfile::tagline),
+                                               field("introduction", &CatalogProfile::introduction));
+    return fields;
+}
+
+PALVINE_CODING_DEFINE(CatalogProfile);
+
+const auto& CatalogTemplate::codingFields()
+{
+    using coding::field;
+    using T = CatalogTemplate;
+    static const auto fields = std::make_tuple(
+        field("id", &T::id), field("slug", &T::slug), field("displayName", &T::displayName), field("breed", &T::breed),
+        field("bio", &T::bio), field("species", &T::species), field("kit", &T::kit),
+        field("personalityPreset", &T::personalityPreset), field("personalityProfile", &T::personalityProfile),
+        field("personaName", &T::personaName), field("gender", &T::gender), field("interests", &T::interests),
+        field("voiceAssetId", &T::voiceAssetId), field("coverUrl", &T::coverUrl),
+        field("sampleClipUrl", &T::sampleClipUrl), field("featuredProfile", &T::featuredProfile),
+        field("opensAt", &T::opensAt), field("recommended", &T::recommended));
+    return fields;
+}
+
+PALVINE_CODING_DEFINE(CatalogTemplate);
+
+} // namespace palvine

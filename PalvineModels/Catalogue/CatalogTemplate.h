@@ -13,14 +13,9 @@ struct CatalogProfile {
     std::optional<QString> tagline;
     std::optional<QString> introduction;
 
-    static const auto& codingFields()
-    {
-        using coding::field;
-        static const auto fields = std::make_tuple(field("tagline", &CatalogProfile::tagline),
-                                                   field("introduction", &CatalogProfile::introduction));
-        return fields;
-    }
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(CatalogProfile);
 
 // One catalogue entry from which the user adopts a companion; identified by `id`. Its kit decides its
 // family: exactly "human" or "memorial" for people, "dog", "cat" or "animal" for pets, neither otherwise.
@@ -52,20 +47,8 @@ struct CatalogTemplate {
     static bool isPersonKit(const QString& kit);
     static bool isPetKit(const QString& kit);
 
-    static const auto& codingFields()
-    {
-        using coding::field;
-        using T = CatalogTemplate;
-        static const auto fields = std::make_tuple(
-            field("id", &T::id), field("slug", &T::slug), field("displayName", &T::displayName),
-            field("breed", &T::breed), field("bio", &T::bio), field("species", &T::species), field("kit", &T::kit),
-            field("personalityPreset", &T::personalityPreset), field("personalityProfile", &T::personalityProfile),
-            field("personaName", &T::personaName), field("gender", &T::gender), field("interests", &T::interests),
-            field("voiceAssetId", &T::voiceAssetId), field("coverUrl", &T::coverUrl),
-            field("sampleClipUrl", &T::sampleClipUrl), field("featuredProfile", &T::featuredProfile),
-            field("opensAt", &T::opensAt), field("recommended", &T::recommended));
-        return fields;
-    }
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(CatalogTemplate);
 
 } // namespace palvine

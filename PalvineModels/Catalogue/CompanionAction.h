@@ -15,15 +15,8 @@ struct CompanionAction {
     QString icon;
     JSONValue effect;
 
-    static const auto& codingFields()
-    {
-        using coding::field;
-        static const auto fields =
-            std::make_tuple(field("id", &CompanionAction::id), field("requires", &CompanionAction::requires_),
-                            field("label", &CompanionAction::label), field("icon", &CompanionAction::icon),
-                            field("effect", &CompanionAction::effect));
-        return fields;
-    }
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(CompanionAction);
 
 } // namespace palvine

@@ -12,13 +12,8 @@ struct NativeCarePreferences {
     QString level;
     bool emailConsent = false;
 
-    static const auto& codingFields()
-    {
-        using coding::field;
-        static const auto fields = std::make_tuple(field("level", &NativeCarePreferences::level),
-                                                   field("emailConsent", &NativeCarePreferences::emailConsent));
-        return fields;
-    }
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(NativeCarePreferences);
 
 } // namespace palvine

@@ -17,15 +17,8 @@ struct ChatBeat2 {
     std::optional<QString> say2Url;
     std::optional<qint64> short_; // "short" is a C++ keyword; the key stays "short"
 
-    static const auto& codingFields()
-    {
-        using coding::field;
-        static const auto fields =
-            std::make_tuple(field("say2", &ChatBeat2::say2), field("linkCard", &ChatBeat2::linkCard),
-                            field("weatherCard", &ChatBeat2::weatherCard), field("say2Url", &ChatBeat2::say2Url),
-                            field("short", &ChatBeat2::short_));
-        return fields;
-    }
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(ChatBeat2);
 
 } // namespace palvine

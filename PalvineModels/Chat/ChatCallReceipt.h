@@ -14,12 +14,8 @@ struct ChatCallReceipt {
     // Plain floating-point comparison: a NaN duration equals nothing.
     bool operator==(const ChatCallReceipt&) const = default;
 
-    static const auto& codingFields()
-    {
-        static const auto fields = std::make_tuple(coding::field("id", &ChatCallReceipt::id),
-                                                   coding::field("duration", &ChatCallReceipt::duration));
-        return fields;
-    }
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(ChatCallReceipt);
 
 } // namespace palvine

@@ -15,24 +15,16 @@ struct ChatCallStart {
     QString startedAt;
     std::optional<QString> mode;
 
-    static const auto& codingFields()
-    {
-        static const auto fields = std::make_tuple(coding::field("callId", &ChatCallStart::callId),
-                                                   coding::field("startedAt", &ChatCallStart::startedAt),
-                                                   coding::field("mode", &ChatCallStart::mode));
-        return fields;
-    }
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(ChatCallStart);
 
 // The messages the service returns when a call ends.
 struct ChatCallEnd {
     QList<ChatMessage> messages;
 
-    static const auto& codingFields()
-    {
-        static const auto fields = std::make_tuple(coding::field("messages", &ChatCallEnd::messages));
-        return fields;
-    }
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(ChatCallEnd);
 
 } // namespace palvine

@@ -19,13 +19,9 @@ struct ChatCallStartRequest {
         return request;
     }
 
-    static const auto& codingFields()
-    {
-        static const auto fields = std::make_tuple(coding::field("action", &ChatCallStartRequest::action),
-                                                   coding::field("mode", &ChatCallStartRequest::mode));
-        return fields;
-    }
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(ChatCallStartRequest);
 
 // Ends the voice call that the start answer named.
 struct ChatCallEndRequest {
@@ -39,12 +35,8 @@ struct ChatCallEndRequest {
         return request;
     }
 
-    static const auto& codingFields()
-    {
-        static const auto fields = std::make_tuple(coding::field("action", &ChatCallEndRequest::action),
-                                                   coding::field("callId", &ChatCallEndRequest::callId));
-        return fields;
-    }
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(ChatCallEndRequest);
 
 } // namespace palvine

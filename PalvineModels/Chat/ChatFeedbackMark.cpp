@@ -35,3 +35,16 @@ std::optional<QString> ChatFeedbackMark::feedbackReasonFor(const QString& value,
 }
 
 } // namespace palvine
+
+namespace palvine {
+
+const auto& ChatFeedbackMark::codingFields()
+{
+    static const auto fields = std::make_tuple(coding::field("value", &ChatFeedbackMark::value),
+                                               coding::field("reason", &ChatFeedbackMark::reason));
+    return fields;
+}
+
+PALVINE_CODING_DEFINE(ChatFeedbackMark);
+
+} // namespace palvine

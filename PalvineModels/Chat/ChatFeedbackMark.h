@@ -23,12 +23,8 @@ struct ChatFeedbackMark {
     // keeps every word that is not a positive one.
     static std::optional<QString> feedbackReasonFor(const QString& value, const std::optional<QString>& reason);
 
-    static const auto& codingFields()
-    {
-        static const auto fields = std::make_tuple(coding::field("value", &ChatFeedbackMark::value),
-                                                   coding::field("reason", &ChatFeedbackMark::reason));
-        return fields;
-    }
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(ChatFeedbackMark);
 
 } // namespace palvine

@@ -25,15 +25,8 @@ struct ChatFeedbackRequest {
         return request;
     }
 
-    static const auto& codingFields()
-    {
-        static const auto fields = std::make_tuple(
-            coding::field("messageId", &ChatFeedbackRequest::messageId),
-            // The flag goes in as `unsigned`: passed as the enumeration it would be taken for a fallback value.
-            coding::field("value", &ChatFeedbackRequest::value, coding::nullWhenAbsent),
-            coding::field("reason", &ChatFeedbackRequest::reason));
-        return fields;
-    }
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(ChatFeedbackRequest);
 
 } // namespace palvine

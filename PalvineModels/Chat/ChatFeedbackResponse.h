@@ -11,11 +11,8 @@ namespace palvine {
 struct ChatFeedbackResponse {
     std::optional<ChatFeedbackMark> feedback;
 
-    static const auto& codingFields()
-    {
-        static const auto fields = std::make_tuple(coding::field("feedback", &ChatFeedbackResponse::feedback));
-        return fields;
-    }
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(ChatFeedbackResponse);
 
 } // namespace palvine

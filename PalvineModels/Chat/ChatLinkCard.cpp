@@ -19,3 +19,18 @@ std::optional<QUrl> ChatLinkCard::safeURL() const
 }
 
 } // namespace palvine
+
+namespace palvine {
+
+const auto& ChatLinkCard::codingFields()
+{
+    using coding::field;
+    static const auto fields =
+        std::make_tuple(field("title", &ChatLinkCard::title), field("domain", &ChatLinkCard::domain),
+                        field("url", &ChatLinkCard::url), field("points", &ChatLinkCard::points));
+    return fields;
+}
+
+PALVINE_CODING_DEFINE(ChatLinkCard);
+
+} // namespace palvine

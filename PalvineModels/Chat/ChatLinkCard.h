@@ -19,14 +19,8 @@ struct ChatLinkCard {
     // The address when it is an https address with a host and no user or password part.
     std::optional<QUrl> safeURL() const;
 
-    static const auto& codingFields()
-    {
-        using coding::field;
-        static const auto fields =
-            std::make_tuple(field("title", &ChatLinkCard::title), field("domain", &ChatLinkCard::domain),
-                            field("url", &ChatLinkCard::url), field("points", &ChatLinkCard::points));
-        return fields;
-    }
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(ChatLinkCard);
 
 } // namespace palvine

@@ -28,26 +28,16 @@ struct ChatMemoryRevisionRequest {
     qint64 revision = 0;
     bool confirm = false;
 
-    static const auto& codingFields()
-    {
-        using coding::field;
-        static const auto fields = std::make_tuple(field("content", &ChatMemoryRevisionRequest::content),
-                                                   field("subject", &ChatMemoryRevisionRequest::subject),
-                                                   field("revision", &ChatMemoryRevisionRequest::revision),
-                                                   field("confirm", &ChatMemoryRevisionRequest::confirm));
-        return fields;
-    }
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(ChatMemoryRevisionRequest);
 
 // Asks the service to keep one memory; the application always sends `keep` true.
 struct ChatMemoryKeepRequest {
     bool keep = true;
 
-    static const auto& codingFields()
-    {
-        static const auto fields = std::make_tuple(coding::field("keep", &ChatMemoryKeepRequest::keep));
-        return fields;
-    }
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(ChatMemoryKeepRequest);
 
 } // namespace palvine

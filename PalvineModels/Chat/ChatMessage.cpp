@@ -46,3 +46,25 @@ bool ChatMessage::isReportable() const
 }
 
 } // namespace palvine
+
+namespace palvine {
+
+const auto& ChatMessage::codingFields()
+{
+    using coding::field;
+    using M = ChatMessage;
+    static const auto fields = std::make_tuple(
+        field("versions", &M::versions), field("memorySource", &M::memorySource),
+        field("pinnedMemoryId", &M::pinnedMemoryId), field("call", &M::call), field("id", &M::id),
+        field("role", &M::role), field("content", &M::content), field("action", &M::action),
+        field("createdAt", &M::createdAt), field("say2", &M::say2), field("linkCard", &M::linkCard),
+        field("weatherCard", &M::weatherCard), field("attachment", &M::attachment), field("feel", &M::feel),
+        field("feelIntensity", &M::feelIntensity), field("reaction", &M::reaction), field("crisis", &M::crisis),
+        field("relationshipProposal", &M::relationshipProposal), field("source", &M::source),
+        field("feedback", &M::feedback));
+    return fields;
+}
+
+PALVINE_CODING_DEFINE(ChatMessage);
+
+} // namespace palvine

@@ -51,21 +51,8 @@ struct ChatMessage {
     bool isRateable() const;
     bool isReportable() const;
 
-    static const auto& codingFields()
-    {
-        using coding::field;
-        using M = ChatMessage;
-        static const auto fields = std::make_tuple(
-            field("versions", &M::versions), field("memorySource", &M::memorySource),
-            field("pinnedMemoryId", &M::pinnedMemoryId), field("call", &M::call), field("id", &M::id),
-            field("role", &M::role), field("content", &M::content), field("action", &M::action),
-            field("createdAt", &M::createdAt), field("say2", &M::say2), field("linkCard", &M::linkCard),
-            field("weatherCard", &M::weatherCard), field("attachment", &M::attachment), field("feel", &M::feel),
-            field("feelIntensity", &M::feelIntensity), field("reaction", &M::reaction), field("crisis", &M::crisis),
-            field("relationshipProposal", &M::relationshipProposal), field("source", &M::source),
-            field("feedback", &M::feedback));
-        return fields;
-    }
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(ChatMessage);
 
 } // namespace palvine

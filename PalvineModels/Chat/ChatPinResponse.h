@@ -9,11 +9,8 @@ namespace palvine {
 struct ChatPinResponse {
     CompanionMemory memory;
 
-    static const auto& codingFields()
-    {
-        static const auto fields = std::make_tuple(coding::field("memory", &ChatPinResponse::memory));
-        return fields;
-    }
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(ChatPinResponse);
 
 } // namespace palvine

@@ -17,3 +17,26 @@ bool ChatReactionCue::isValid() const
 }
 
 } // namespace palvine
+
+namespace palvine {
+
+const auto& ChatReaction::codingFields()
+{
+    static const auto fields =
+        std::make_tuple(coding::field("before", &ChatReaction::before), coding::field("after", &ChatReaction::after));
+    return fields;
+}
+
+PALVINE_CODING_DEFINE(ChatReaction);
+
+const auto& ChatReactionCue::codingFields()
+{
+    static const auto fields = std::make_tuple(coding::field("feel", &ChatReactionCue::feel),
+                                               coding::field("intensity", &ChatReactionCue::intensity),
+                                               coding::field("reaction", &ChatReactionCue::reaction));
+    return fields;
+}
+
+PALVINE_CODING_DEFINE(ChatReactionCue);
+
+} // namespace palvine

@@ -15,13 +15,9 @@ struct ChatReaction {
 
     bool operator==(const ChatReaction&) const = default;
 
-    static const auto& codingFields()
-    {
-        static const auto fields = std::make_tuple(coding::field("before", &ChatReaction::before),
-                                                   coding::field("after", &ChatReaction::after));
-        return fields;
-    }
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(ChatReaction);
 
 // An early reaction of the companion in the chat stream: a feeling, its strength and its moves.
 struct ChatReactionCue {
@@ -34,13 +30,8 @@ struct ChatReactionCue {
     // A known feel word (exact match) with an intensity from 1 to 3.
     bool isValid() const;
 
-    static const auto& codingFields()
-    {
-        static const auto fields = std::make_tuple(coding::field("feel", &ChatReactionCue::feel),
-                                                   coding::field("intensity", &ChatReactionCue::intensity),
-                                                   coding::field("reaction", &ChatReactionCue::reaction));
-        return fields;
-    }
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(ChatReactionCue);
 
 } // namespace palvine

@@ -12,23 +12,16 @@ struct ChatRegenerateRequest {
     QString messageId;
     std::optional<qint64> version; // 0-based index of a version
 
-    static const auto& codingFields()
-    {
-        static const auto fields = std::make_tuple(coding::field("messageId", &ChatRegenerateRequest::messageId),
-                                                   coding::field("version", &ChatRegenerateRequest::version));
-        return fields;
-    }
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(ChatRegenerateRequest);
 
 // Pins one message of the conversation as a memory.
 struct ChatPinRequest {
     QString messageId;
 
-    static const auto& codingFields()
-    {
-        static const auto fields = std::make_tuple(coding::field("messageId", &ChatPinRequest::messageId));
-        return fields;
-    }
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(ChatPinRequest);
 
 } // namespace palvine

@@ -17,15 +17,8 @@ struct ChatRegenerateResponse {
     std::optional<QString> pinnedMemoryId;
     std::optional<MemorySource> memorySource;
 
-    static const auto& codingFields()
-    {
-        using coding::field;
-        using R = ChatRegenerateResponse;
-        static const auto fields = std::make_tuple(
-            field("messageId", &R::messageId), field("content", &R::content), field("versions", &R::versions),
-            field("pinnedMemoryId", &R::pinnedMemoryId), field("memorySource", &R::memorySource));
-        return fields;
-    }
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(ChatRegenerateResponse);
 
 } // namespace palvine

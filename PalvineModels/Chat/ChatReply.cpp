@@ -87,3 +87,45 @@ std::optional<JSONValue> ChatReply::songAfter() const
 }
 
 } // namespace palvine
+
+namespace palvine {
+
+const auto& ChatTaskProposal::codingFields()
+{
+    static const auto fields =
+        std::make_tuple(coding::field("id", &ChatTaskProposal::id), coding::field("text", &ChatTaskProposal::text),
+                        coding::field("dueAt", &ChatTaskProposal::dueAt));
+    return fields;
+}
+
+PALVINE_CODING_DEFINE(ChatTaskProposal);
+
+const auto& ChatNotebookHint::codingFields()
+{
+    static const auto fields = std::make_tuple(coding::field("text", &ChatNotebookHint::text));
+    return fields;
+}
+
+PALVINE_CODING_DEFINE(ChatNotebookHint);
+
+const auto& ChatReply::codingFields()
+{
+    using coding::field;
+    using R = ChatReply;
+    static const auto fields = std::make_tuple(
+        field("memorySource", &R::memorySource), field("remembered", &R::remembered),
+        field("relationshipProposal", &R::relationshipProposal), field("beat2", &R::beat2), field("lookup", &R::lookup),
+        field("attachment", &R::attachment), field("feel", &R::feel), field("reaction", &R::reaction),
+        field("listening", &R::listening), field("messageId", &R::messageId), field("userMessageId", &R::userMessageId),
+        field("say", &R::say), field("action", &R::action), field("actionBlocked", &R::actionBlocked),
+        field("affectDelta", &R::affectDelta), field("suggestedReplies", &R::suggestedReplies),
+        field("source", &R::source), field("sayUrl", &R::sayUrl), field("song", &R::song),
+        field("imperfection", &R::imperfection), field("voice", &R::voice), field("modelTier", &R::modelTier),
+        field("taskProposal", &R::taskProposal), field("notebookHint", &R::notebookHint),
+        field("agentCard", &R::agentCard), field("agentError", &R::agentError));
+    return fields;
+}
+
+PALVINE_CODING_DEFINE(ChatReply);
+
+} // namespace palvine

@@ -21,14 +21,9 @@ struct ChatTaskProposal {
 
     bool operator==(const ChatTaskProposal&) const = default;
 
-    static const auto& codingFields()
-    {
-        static const auto fields =
-            std::make_tuple(coding::field("id", &ChatTaskProposal::id), coding::field("text", &ChatTaskProposal::text),
-                            coding::field("dueAt", &ChatTaskProposal::dueAt));
-        return fields;
-    }
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(ChatTaskProposal);
 
 // A text that the companion suggests keeping in the notebook.
 struct ChatNotebookHint {
@@ -36,12 +31,9 @@ struct ChatNotebookHint {
 
     bool operator==(const ChatNotebookHint&) const = default;
 
-    static const auto& codingFields()
-    {
-        static const auto fields = std::make_tuple(coding::field("text", &ChatNotebookHint::text));
-        return fields;
-    }
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(ChatNotebookHint);
 
 // The companion's answer to one chat turn, as the reply stream carries it.
 struct ChatReply {
@@ -87,24 +79,8 @@ struct ChatReply {
     // The song to sing when the reply's action is "sing_loop".
     std::optional<JSONValue> songAfter() const;
 
-    static const auto& codingFields()
-    {
-        using coding::field;
-        using R = ChatReply;
-        static const auto fields = std::make_tuple(
-            field("memorySource", &R::memorySource), field("remembered", &R::remembered),
-            field("relationshipProposal", &R::relationshipProposal), field("beat2", &R::beat2),
-            field("lookup", &R::lookup), field("attachment", &R::attachment), field("feel", &R::feel),
-            field("reaction", &R::reaction), field("listening", &R::listening), field("messageId", &R::messageId),
-            field("userMessageId", &R::userMessageId), field("say", &R::say), field("action", &R::action),
-            field("actionBlocked", &R::actionBlocked), field("affectDelta", &R::affectDelta),
-            field("suggestedReplies", &R::suggestedReplies), field("source", &R::source), field("sayUrl", &R::sayUrl),
-            field("song", &R::song), field("imperfection", &R::imperfection), field("voice", &R::voice),
-            field("modelTier", &R::modelTier), field("taskProposal", &R::taskProposal),
-            field("notebookHint", &R::notebookHint), field("agentCard", &R::agentCard),
-            field("agentError", &R::agentError));
-        return fields;
-    }
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(ChatReply);
 
 } // namespace palvine

@@ -25,22 +25,16 @@ struct ChatReplyLengthRequest {
     struct Settings {
         ChatReplyLength replyLength = ChatReplyLength::normal;
 
-        static const auto& codingFields()
-        {
-            static const auto fields = std::make_tuple(coding::field("replyLength", &Settings::replyLength));
-            return fields;
-        }
+        static const auto& codingFields();
     };
 
     Settings settings;
 
     static ChatReplyLengthRequest make(ChatReplyLength length) { return ChatReplyLengthRequest{Settings{length}}; }
 
-    static const auto& codingFields()
-    {
-        static const auto fields = std::make_tuple(coding::field("settings", &ChatReplyLengthRequest::settings));
-        return fields;
-    }
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(ChatReplyLengthRequest::Settings);
+PALVINE_CODING_DECLARE(ChatReplyLengthRequest);
 
 } // namespace palvine

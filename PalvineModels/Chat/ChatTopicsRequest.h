@@ -29,12 +29,8 @@ struct ChatTopicsRequest {
     ChatTopicAction action = ChatTopicAction::open;
     std::optional<QString> topicId;
 
-    static const auto& codingFields()
-    {
-        static const auto fields = std::make_tuple(coding::field("action", &ChatTopicsRequest::action),
-                                                   coding::field("topicId", &ChatTopicsRequest::topicId));
-        return fields;
-    }
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(ChatTopicsRequest);
 
 } // namespace palvine

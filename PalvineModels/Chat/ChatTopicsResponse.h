@@ -15,26 +15,17 @@ struct ChatTopic {
     QString memoryId;
     QString text;
 
-    static const auto& codingFields()
-    {
-        static const auto fields =
-            std::make_tuple(coding::field("id", &ChatTopic::id), coding::field("memoryId", &ChatTopic::memoryId),
-                            coding::field("text", &ChatTopic::text));
-        return fields;
-    }
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(ChatTopic);
 
 // The topics on offer after a topics action, and the message the action produced, if any.
 struct ChatTopicsResponse {
     QList<ChatTopic> topics;
     std::optional<ChatMessage> message;
 
-    static const auto& codingFields()
-    {
-        static const auto fields = std::make_tuple(coding::field("topics", &ChatTopicsResponse::topics),
-                                                   coding::field("message", &ChatTopicsResponse::message));
-        return fields;
-    }
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(ChatTopicsResponse);
 
 } // namespace palvine

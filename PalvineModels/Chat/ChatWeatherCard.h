@@ -18,13 +18,7 @@ struct ChatWeatherCard {
         bool night = false;
         qint64 temp = 0;
 
-        static const auto& codingFields()
-        {
-            using coding::field;
-            static const auto fields = std::make_tuple(field("hour", &Hour::hour), field("condition", &Hour::condition),
-                                                       field("night", &Hour::night), field("temp", &Hour::temp));
-            return fields;
-        }
+        static const auto& codingFields();
     };
 
     QString place;
@@ -40,17 +34,9 @@ struct ChatWeatherCard {
     QList<Hour> hours;
     std::optional<WeatherForecast> forecast;
 
-    static const auto& codingFields()
-    {
-        using coding::field;
-        using C = ChatWeatherCard;
-        static const auto fields =
-            std::make_tuple(field("place", &C::place), field("date", &C::date), field("daysAhead", &C::daysAhead),
-                            field("unit", &C::unit), field("now", &C::now), field("high", &C::high),
-                            field("low", &C::low), field("condition", &C::condition), field("night", &C::night),
-                            field("precip", &C::precip), field("hours", &C::hours), field("forecast", &C::forecast));
-        return fields;
-    }
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(ChatWeatherCard::Hour);
+PALVINE_CODING_DECLARE(ChatWeatherCard);
 
 } // namespace palvine

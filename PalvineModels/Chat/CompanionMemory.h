@@ -24,18 +24,8 @@ struct CompanionMemory {
     std::optional<JSONValue> life;
     std::optional<JSONValue> digest;
 
-    static const auto& codingFields()
-    {
-        using coding::field;
-        using M = CompanionMemory;
-        static const auto fields = std::make_tuple(
-            field("pinned", &M::pinned), field("sourceMessageId", &M::sourceMessageId), field("source", &M::source),
-            field("id", &M::id), field("kind", &M::kind), field("category", &M::category),
-            field("content", &M::content), field("confidence", &M::confidence), field("createdAt", &M::createdAt),
-            field("faded", &M::faded), field("evidence", &M::evidence), field("life", &M::life),
-            field("digest", &M::digest));
-        return fields;
-    }
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(CompanionMemory);
 
 } // namespace palvine

@@ -14,14 +14,9 @@ struct MemorySource {
 
     bool operator==(const MemorySource&) const = default;
 
-    static const auto& codingFields()
-    {
-        static const auto fields =
-            std::make_tuple(coding::field("id", &MemorySource::id), coding::field("text", &MemorySource::text),
-                            coding::field("quote", &MemorySource::quote));
-        return fields;
-    }
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(MemorySource);
 
 // A memory that the service stored during a turn, announced with the reply.
 struct ChatRemembered {
@@ -30,12 +25,8 @@ struct ChatRemembered {
 
     bool operator==(const ChatRemembered&) const = default;
 
-    static const auto& codingFields()
-    {
-        static const auto fields = std::make_tuple(coding::field("id", &ChatRemembered::id),
-                                                   coding::field("content", &ChatRemembered::content));
-        return fields;
-    }
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(ChatRemembered);
 
 } // namespace palvine

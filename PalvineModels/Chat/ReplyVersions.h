@@ -18,12 +18,7 @@ struct ReplyVersions {
 
         bool operator==(const Item&) const = default;
 
-        static const auto& codingFields()
-        {
-            static const auto fields =
-                std::make_tuple(coding::field("content", &Item::content), coding::field("feedback", &Item::feedback));
-            return fields;
-        }
+        static const auto& codingFields();
     };
 
     QList<Item> items;
@@ -32,13 +27,9 @@ struct ReplyVersions {
 
     bool operator==(const ReplyVersions&) const = default;
 
-    static const auto& codingFields()
-    {
-        static const auto fields = std::make_tuple(coding::field("items", &ReplyVersions::items),
-                                                   coding::field("selected", &ReplyVersions::selected),
-                                                   coding::field("settled", &ReplyVersions::settled));
-        return fields;
-    }
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(ReplyVersions::Item);
+PALVINE_CODING_DECLARE(ReplyVersions);
 
 } // namespace palvine

@@ -20,14 +20,7 @@ struct WeatherForecast {
 
         const QString& id() const { return time; }
 
-        static const auto& codingFields()
-        {
-            using coding::field;
-            static const auto fields = std::make_tuple(
-                field("time", &Hour::time), field("temp", &Hour::temp), field("condition", &Hour::condition),
-                field("night", &Hour::night), field("precipChance", &Hour::precipChance));
-            return fields;
-        }
+        static const auto& codingFields();
     };
 
     struct Day {
@@ -39,14 +32,7 @@ struct WeatherForecast {
 
         const QString& id() const { return date; }
 
-        static const auto& codingFields()
-        {
-            using coding::field;
-            static const auto fields = std::make_tuple(field("date", &Day::date), field("condition", &Day::condition),
-                                                       field("high", &Day::high), field("low", &Day::low),
-                                                       field("precipChance", &Day::precipChance));
-            return fields;
-        }
+        static const auto& codingFields();
     };
 
     struct Outfit {
@@ -56,14 +42,7 @@ struct WeatherForecast {
 
         bool operator==(const Outfit&) const = default;
 
-        static const auto& codingFields()
-        {
-            using coding::field;
-            static const auto fields =
-                std::make_tuple(field("tier", &Outfit::tier), field("umbrella", &Outfit::umbrella),
-                                field("sunscreen", &Outfit::sunscreen));
-            return fields;
-        }
+        static const auto& codingFields();
     };
 
     std::optional<double> feelsLike;
@@ -73,15 +52,11 @@ struct WeatherForecast {
     std::optional<Outfit> outfit;
     std::optional<QString> line;
 
-    static const auto& codingFields()
-    {
-        using coding::field;
-        static const auto fields =
-            std::make_tuple(field("feelsLike", &WeatherForecast::feelsLike), field("wind", &WeatherForecast::wind),
-                            field("hours", &WeatherForecast::hours), field("days", &WeatherForecast::days),
-                            field("outfit", &WeatherForecast::outfit), field("line", &WeatherForecast::line));
-        return fields;
-    }
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(WeatherForecast::Hour);
+PALVINE_CODING_DECLARE(WeatherForecast::Day);
+PALVINE_CODING_DECLARE(WeatherForecast::Outfit);
+PALVINE_CODING_DECLARE(WeatherForecast);
 
 } // namespace palvine

@@ -16,16 +16,9 @@ struct SpeechMotion {
     QList<QList<double>> closedWindows;
     QList<QList<double>> idleExitWindows;
 
-    static const auto& codingFields()
-    {
-        using coding::field;
-        static const auto fields = std::make_tuple(field("sourceSha256", &SpeechMotion::sourceSha256),
-                                                   field("idleSourceSha256", &SpeechMotion::idleSourceSha256),
-                                                   field("closedWindows", &SpeechMotion::closedWindows),
-                                                   field("idleExitWindows", &SpeechMotion::idleExitWindows));
-        return fields;
-    }
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(SpeechMotion);
 
 // One filmed clip of a companion's pack. Readers play only clips whose status is "ready" and whose
 // url is present; an absent interrupt reads as "play_through".
@@ -51,20 +44,8 @@ struct ClientClip {
     std::optional<double> seamL1;
     std::optional<double> motion;
 
-    static const auto& codingFields()
-    {
-        using coding::field;
-        using C = ClientClip;
-        static const auto fields = std::make_tuple(
-            field("kind", &C::kind), field("status", &C::status), field("url", &C::url),
-            field("durationMs", &C::durationMs), field("hasAudio", &C::hasAudio), field("interrupt", &C::interrupt),
-            field("maxWaitMs", &C::maxWaitMs), field("posture", &C::posture), field("transition", &C::transition),
-            field("reachMs", &C::reachMs), field("repPoints", &C::repPoints), field("cutPoints", &C::cutPoints),
-            field("motionPeaks", &C::motionPeaks), field("motionOnsetMs", &C::motionOnsetMs),
-            field("speechMotion", &C::speechMotion), field("camera", &C::camera), field("vocalSpans", &C::vocalSpans),
-            field("audioSource", &C::audioSource), field("seamL1", &C::seamL1), field("motion", &C::motion));
-        return fields;
-    }
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(ClientClip);
 
 } // namespace palvine

@@ -17,14 +17,8 @@ struct ClientHub {
     // Alias of posterUrl, never encoded.
     const std::optional<QString>& posterURL() const { return posterUrl; }
 
-    static const auto& codingFields()
-    {
-        using coding::field;
-        static const auto fields =
-            std::make_tuple(field("posterUrl", &ClientHub::posterUrl), field("alphaUrl", &ClientHub::alphaUrl),
-                            field("width", &ClientHub::width), field("height", &ClientHub::height));
-        return fields;
-    }
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(ClientHub);
 
 } // namespace palvine

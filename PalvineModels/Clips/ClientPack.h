@@ -21,15 +21,8 @@ struct ClientPack {
     QList<JSONValue> interactions;
     std::optional<JSONValue> voice;
 
-    static const auto& codingFields()
-    {
-        using coding::field;
-        using P = ClientPack;
-        static const auto fields = std::make_tuple(
-            field("pet", &P::pet), field("hub", &P::hub), field("clips", &P::clips), field("mode", &P::mode),
-            field("scenes", &P::scenes), field("interactions", &P::interactions), field("voice", &P::voice));
-        return fields;
-    }
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(ClientPack);
 
 } // namespace palvine

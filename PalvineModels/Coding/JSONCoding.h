@@ -1,24 +1,36 @@
 #pragma once
 
-// The one JSON coder of the system. A record is a plain struct that lists its fields once:
+// The one JSON coder of the system. A record is a plain struct that lists its fields once, in its
+// source file, so that its coder is compiled there and nowhere else:
 //
+//     // ChatLinkCard.h
 //     struct ChatLinkCard {
 //         QString title;
 //         std::optional<qint64> short_;
-//         static const auto& codingFields() {
-//             static const auto fields = std::make_tuple(coding::field("title", &ChatLinkCard::title),
-//                                                        coding::field("short", &ChatLinkCard::short_));
-//             return fields;
-//         }
+//         static const auto& codingFields();
 //     };
+//     PALVINE_CODING_DECLARE(ChatLinkCard);
+//
+//     // ChatLinkCard.cpp
+//     const auto& ChatLinkCard::codingFields()
+//     {
+//         using coding::field;
+//         static const auto fields = std::make_tuple(field("title", &ChatLinkCard::title),
+//                                                    field("short", &ChatLinkCard::short_));
+//         return fields;
+//     }
+//     PALVINE_CODING_DEFINE(ChatLinkCard);
 //
 // and `coding::decode<ChatLinkCard>(json, options)` / `coding::encode(card, options)` derive the rest.
+// (A record private to one source file may define `codingFields()` inline and skip both macros.)
 // A required field (any non-optional member) must be present, not null (a JSONValue member excepted)
 // and of its JSON type; a std::optional member that is missing or null is absent and is left out when
 // encoding. Unknown keys are ignored. Enumerations list their wire strings in `EnumCoding<E>`.
-// Types with rules of their own specialise `Coder<T>`.
+// Types with rules of their own specialise `Coder<T>`. The field tables know nothing of the reader:
+// JSON is read strictly (RFC 8259) into a ParsedJSON tree and written with Qt.
 
 #include "PalvineModels/Coding/CodingError.h"
+#include "PalvineModels/Coding/ParsedJSON.h"
 #include "PalvineModels/Coding/SnakeCaseKeys.h"
 #include "PalvineModels/JSONValue.h"
 #include "PalvineModels/SafeInteger.h"
@@ -28,6 +40,7 @@
 #include <QList>
 #include <QMap>
 #include <QStringList>
+#include <QVarLengthArray>
 #include <array>
 #include <cmath>
 #include <concepts>
@@ -123,7 +136,7 @@ concept Record = requires { T::codingFields(); };
 
 template <typename T> struct Coder;
 
-template <typename T> T decodeValue(const QJsonValue& json, const Options& options);
+template <typename T> T decodeValue(const JSONNode& json, const Options& options);
 
 template <typename T> QJsonValue encodeValue(const T& value, const Options& options);
 
@@ -139,29 +152,23 @@ template <typename T> struct IsOptional<std::optional<T>> : std::true_type {};
 
 // A record field's JSON key under one strategy, made once per type.
 struct FieldKey {
-    QString key;            // the key written when encoding and looked up first when decoding
-    QString name;           // the field's own name
+    QString key;        // the key written when encoding and looked up first when decoding
+    QString name;       // the field's own name
+    QByteArray keyUTF8; // `key` and `name` as the reader's keys compare with them
+    QByteArray nameUTF8;
     bool converted;         // snake case applies to this key
     bool directMatches;     // `key` converts back to `name` (acronyms do not)
     bool nameReadsAsItself; // a wire key spelled like `name` converts to `name`
 };
 
+FieldKey makeFieldKey(const char* name, FieldFlags flags, KeyStrategy strategy);
+
 template <typename T> const std::vector<FieldKey>& recordKeys(KeyStrategy strategy)
 {
     static const auto make = [](KeyStrategy s) {
         std::vector<FieldKey> keys;
-        std::apply(
-            [&](const auto&... f) {
-                (keys.push_back([&] {
-                    const QString name = QString::fromUtf8(f.name);
-                    const bool converted = s == KeyStrategy::snakeCase && !f.flags.has(verbatimKey);
-                    const QString key = converted ? toSnakeCase(name) : name;
-                    return FieldKey{key, name, converted, !converted || fromSnakeCase(key) == name,
-                                    fromSnakeCase(name) == name};
-                }()),
-                 ...);
-            },
-            T::codingFields());
+        std::apply([&](const auto&... f) { (keys.push_back(makeFieldKey(f.name, f.flags, s)), ...); },
+                   T::codingFields());
         return keys;
     };
     static const std::vector<FieldKey> plain = make(KeyStrategy::propertyNames);
@@ -169,32 +176,36 @@ template <typename T> const std::vector<FieldKey>& recordKeys(KeyStrategy strate
     return strategy == KeyStrategy::snakeCase ? snake : plain;
 }
 
-// An object being decoded, its members listed once so that each field is a plain text comparison
+// An object being decoded, its members listed once so that each field is a plain byte comparison
 // away. On the wire a field's value sits under its snake-case key, or else under any key whose
-// conversion back gives the field's name (a key without underscores reads as itself).
+// conversion back gives the field's name (a key without underscores reads as itself). Where a key
+// repeats, its last value counts.
 class WireObject {
 public:
-    explicit WireObject(const QJsonObject& object);
-    QJsonValue value(const FieldKey& key) const;
+    explicit WireObject(const JSONNode& object);
+    // The member's value, or null when there is none.
+    const JSONNode* value(const FieldKey& key) const;
 
 private:
     struct Member {
-        QString key;
-        QJsonValue value;
+        std::string_view key;
+        const JSONNode* value;
         bool hasUnderscore;
     };
-    const QJsonValue* find(const QString& key) const;
+    const JSONNode* find(std::string_view key) const;
 
-    std::vector<Member> m_members;
+    QVarLengthArray<Member, 24> m_members;
 };
+
+[[noreturn]] void missingRequired(bool null);
 
 template <typename T, typename F>
 void decodeField(T& record, const F& f, const WireObject& object, const FieldKey& key, const Options& options)
 {
     using Member = std::remove_cvref_t<decltype(record.*(f.member))>;
-    const QJsonValue value = object.value(key);
+    const JSONNode* value = object.value(key);
     try {
-        if (value.isUndefined() || value.isNull()) {
+        if (!value || value->kind == JSONNode::Kind::null) {
             if (f.fallback) {
                 record.*(f.member) = *f.fallback;
                 return;
@@ -203,15 +214,14 @@ void decodeField(T& record, const F& f, const WireObject& object, const FieldKey
                 record.*(f.member) = std::nullopt;
                 return;
             } else if constexpr (std::is_same_v<Member, JSONValue>) {
-                if (value.isNull()) {
+                if (value) {
                     record.*(f.member) = JSONValue();
                     return;
                 }
             }
-            throw DecodingError(value.isNull() ? QStringLiteral("required value is null")
-                                               : QStringLiteral("required key is missing"));
+            missingRequired(value != nullptr);
         }
-        record.*(f.member) = decodeValue<Member>(value, options);
+        record.*(f.member) = decodeValue<Member>(*value, options);
     } catch (const DecodingError& error) {
         throw error.inside(key.key);
     }
@@ -234,13 +244,15 @@ void encodeField(const T& record, const F& f, QJsonObject& object, const FieldKe
 
 } // namespace detail
 
-// Records: the field table drives both directions.
-template <Record T> struct Coder<T> {
-    static T decode(const QJsonValue& json, const Options& options)
+// The generic coder of a record: its field table drives both directions. A record whose table lives in
+// its source file instantiates it there (PALVINE_CODING_DEFINE); one with the table in its header uses
+// it wherever it is coded.
+template <typename T> struct RecordCoder {
+    static T decode(const JSONNode& json, const Options& options)
     {
-        if (!json.isObject())
+        if (json.kind != JSONNode::Kind::object)
             detail::typeMismatch("an object");
-        const detail::WireObject object(json.toObject());
+        const detail::WireObject object(json);
         const auto& keys = detail::recordKeys<T>(options.keys);
         T record{};
         size_t index = 0;
@@ -259,12 +271,14 @@ template <Record T> struct Coder<T> {
     }
 };
 
+template <Record T> struct Coder<T> : RecordCoder<T> {};
+
 template <> struct Coder<bool> {
-    static bool decode(const QJsonValue& json, const Options&)
+    static bool decode(const JSONNode& json, const Options&)
     {
-        if (!json.isBool())
+        if (json.kind != JSONNode::Kind::boolean)
             detail::typeMismatch("a boolean");
-        return json.toBool();
+        return json.flag;
     }
     static QJsonValue encode(bool value, const Options&) { return value; }
 };
@@ -272,15 +286,16 @@ template <> struct Coder<bool> {
 template <typename I>
     requires(std::is_integral_v<I> && !std::is_same_v<I, bool>)
 struct Coder<I> {
-    static I decode(const QJsonValue& json, const Options&)
+    static I decode(const JSONNode& json, const Options&)
     {
-        if (!json.isDouble())
-            detail::typeMismatch("an integer");
         // Integers written in the JSON text keep all 64 bits; other numbers must be integral and in range.
-        const qint64 exact = json.toInteger(std::numeric_limits<qint64>::min());
-        std::optional<qint64> value = exact;
-        if (exact == std::numeric_limits<qint64>::min() && json.toDouble() != -9223372036854775808.0)
-            value = exactInt64(json.toDouble());
+        std::optional<qint64> value;
+        if (json.kind == JSONNode::Kind::integer)
+            value = json.integer;
+        else if (json.kind == JSONNode::Kind::number)
+            value = exactInt64(json.number);
+        else
+            detail::typeMismatch("an integer");
         if (!value || !std::in_range<I>(*value))
             detail::typeMismatch("an integer in range");
         return I(*value);
@@ -289,9 +304,9 @@ struct Coder<I> {
 };
 
 template <> struct Coder<double> {
-    static double decode(const QJsonValue& json, const Options&)
+    static double decode(const JSONNode& json, const Options&)
     {
-        if (!json.isDouble())
+        if (!json.isNumber())
             detail::typeMismatch("a number");
         return json.toDouble();
     }
@@ -304,17 +319,17 @@ template <> struct Coder<double> {
 };
 
 template <> struct Coder<QString> {
-    static QString decode(const QJsonValue& json, const Options&)
+    static QString decode(const JSONNode& json, const Options&)
     {
-        if (!json.isString())
+        if (json.kind != JSONNode::Kind::string)
             detail::typeMismatch("a string");
-        return json.toString();
+        return json.toQString();
     }
     static QJsonValue encode(const QString& value, const Options&) { return value; }
 };
 
 template <> struct Coder<JSONValue> {
-    static JSONValue decode(const QJsonValue& json, const Options&) { return JSONValue(json); }
+    static JSONValue decode(const JSONNode& json, const Options&) { return JSONValue(json.toQt()); }
     static QJsonValue encode(const JSONValue& value, const Options&)
     {
         value.data(); // fails for a non-finite number, as the tree's own encoding does
@@ -323,22 +338,26 @@ template <> struct Coder<JSONValue> {
 };
 
 template <WireEnum E> struct Coder<E> {
-    static E decode(const QJsonValue& json, const Options&)
+    static E decode(const JSONNode& json, const Options&)
     {
-        if (!json.isString())
+        if (json.kind != JSONNode::Kind::string)
             detail::typeMismatch("a string");
-        const auto value = fromWireString<E>(json.toString());
-        if (!value)
-            throw DecodingError(QStringLiteral("unknown value \"") + json.toString() + u'"');
-        return *value;
+        const std::string_view wanted = json.string();
+        for (const auto& [candidate, wire] : EnumCoding<E>::strings) {
+            if (wire == wanted)
+                return candidate;
+        }
+        if constexpr (HasEnumFallback<E>)
+            return EnumCoding<E>::fallback;
+        throw DecodingError(QStringLiteral("unknown value \"") + json.toQString() + u'"');
     }
     static QJsonValue encode(E value, const Options&) { return wireString(value); }
 };
 
 template <typename T> struct Coder<std::optional<T>> {
-    static std::optional<T> decode(const QJsonValue& json, const Options& options)
+    static std::optional<T> decode(const JSONNode& json, const Options& options)
     {
-        if (json.isNull() || json.isUndefined())
+        if (json.kind == JSONNode::Kind::null)
             return std::nullopt;
         return decodeValue<T>(json, options);
     }
@@ -349,17 +368,16 @@ template <typename T> struct Coder<std::optional<T>> {
 };
 
 template <typename List, typename Element> struct ListCoder {
-    static List decode(const QJsonValue& json, const Options& options)
+    static List decode(const JSONNode& json, const Options& options)
     {
-        if (!json.isArray())
+        if (json.kind != JSONNode::Kind::array)
             detail::typeMismatch("an array");
-        const QJsonArray array = json.toArray();
         List list;
-        list.reserve(array.size());
+        list.reserve(json.count);
         qsizetype index = 0;
-        for (const QJsonValue& element : array) {
+        for (const JSONNode *element = json.first(), *end = json.next(); element != end; element = element->next()) {
             try {
-                list.push_back(decodeValue<Element>(element, options));
+                list.push_back(decodeValue<Element>(*element, options));
             } catch (const DecodingError& error) {
                 throw error.inside(QStringLiteral("[%1]").arg(index));
             }
@@ -380,19 +398,19 @@ template <typename T> struct Coder<QList<T>> : ListCoder<QList<T>, T> {};
 template <> struct Coder<QStringList> : ListCoder<QStringList, QString> {};
 template <typename T> struct Coder<std::vector<T>> : ListCoder<std::vector<T>, T> {};
 
-// Maps from text: the keys are data, never converted.
+// Maps from text: the keys are data, never converted. Where a key repeats, its last value counts.
 template <typename Map, typename Element> struct MapCoder {
-    static Map decode(const QJsonValue& json, const Options& options)
+    static Map decode(const JSONNode& json, const Options& options)
     {
-        if (!json.isObject())
+        if (json.kind != JSONNode::Kind::object)
             detail::typeMismatch("an object");
-        const QJsonObject object = json.toObject();
         Map map;
-        for (auto it = object.begin(); it != object.end(); ++it) {
+        for (const JSONNode *key = json.first(), *end = json.next(); key != end; key = key->next()->next()) {
+            const QString text = key->toQString();
             try {
-                map[it.key()] = decodeValue<Element>(it.value(), options);
+                map[text] = decodeValue<Element>(*key->next(), options);
             } catch (const DecodingError& error) {
-                throw error.inside(it.key());
+                throw error.inside(text);
             }
         }
         return map;
@@ -413,7 +431,7 @@ template <typename Map, typename Element> struct MapCoder {
 template <typename T> struct Coder<QMap<QString, T>> : MapCoder<QMap<QString, T>, T> {};
 template <typename T> struct Coder<std::map<QString, T>> : MapCoder<std::map<QString, T>, T> {};
 
-template <typename T> T decodeValue(const QJsonValue& json, const Options& options)
+template <typename T> T decodeValue(const JSONNode& json, const Options& options)
 {
     return Coder<T>::decode(json, options);
 }
@@ -423,15 +441,18 @@ template <typename T> QJsonValue encodeValue(const T& value, const Options& opti
     return Coder<T>::encode(value, options);
 }
 
-// Entry points over JSONValue and bytes.
-template <typename T> T decode(const JSONValue& json, const Options& options = propertyNames)
-{
-    return Coder<T>::decode(json.qt(), options);
-}
+// A tree in memory is read through the same strict reader as text: written out, then parsed.
+QByteArray bytesOf(const JSONValue& json);
 
+// Entry points over JSONValue and bytes.
 template <typename T> T decode(const QByteArray& bytes, const Options& options = propertyNames)
 {
-    return decode<T>(JSONValue::decode(bytes), options);
+    return ParsedJSON::with(bytes, [&](const JSONNode& root) { return Coder<T>::decode(root, options); });
+}
+
+template <typename T> T decode(const JSONValue& json, const Options& options = propertyNames)
+{
+    return decode<T>(bytesOf(json), options);
 }
 
 template <typename T> JSONValue encode(const T& value, const Options& options = propertyNames)
@@ -455,3 +476,23 @@ template <typename T> std::optional<T> tryDecode(const JSONValue& json, const Op
 }
 
 } // namespace palvine::coding
+
+// The coder of a record whose field table lives in its source file: declared after the record in its
+// header, defined (with the table) in its source file.
+#define PALVINE_CODING_DECLARE(Type)                                                                                   \
+    template <> struct palvine::coding::Coder<Type> {                                                                  \
+        static Type decode(const ::palvine::coding::JSONNode& json, const ::palvine::coding::Options& options);        \
+        static QJsonValue encode(const Type& value, const ::palvine::coding::Options& options);                        \
+    }
+
+#define PALVINE_CODING_DEFINE(Type)                                                                                    \
+    Type palvine::coding::Coder<Type>::decode(const ::palvine::coding::JSONNode& json,                                 \
+                                              const ::palvine::coding::Options& options)                               \
+    {                                                                                                                  \
+        return ::palvine::coding::RecordCoder<Type>::decode(json, options);                                            \
+    }                                                                                                                  \
+    QJsonValue palvine::coding::Coder<Type>::encode(const Type& value, const ::palvine::coding::Options& options)      \
+    {                                                                                                                  \
+        return ::palvine::coding::RecordCoder<Type>::encode(value, options);                                           \
+    }                                                                                                                  \
+    static_assert(::palvine::coding::Record<Type>)

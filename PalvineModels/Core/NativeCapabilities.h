@@ -41,25 +41,7 @@ struct NativeCapabilities {
         std::optional<bool> inviteInfo;
         std::optional<bool> updatesFeed;
 
-        static const auto& codingFields()
-        {
-            using coding::field;
-            using F = Features;
-            static const auto fields = std::make_tuple(
-                field("push", &F::push), field("emailBearer", &F::emailBearer), field("emailOtp", &F::emailOtp),
-                field("emailOtpChallenge", &F::emailOtpChallenge), field("authorizedMedia", &F::authorizedMedia),
-                field("ownerMedia", &F::ownerMedia), field("revision", &F::revision),
-                field("privateMedia", &F::privateMedia), field("studio", &F::studio), field("bond", &F::bond),
-                field("accountDelete", &F::accountDelete), field("meetingExperience", &F::meetingExperience),
-                field("roomVisits", &F::roomVisits), field("widgetEvents", &F::widgetEvents),
-                field("appleSignIn", &F::appleSignIn), field("googleSignIn", &F::googleSignIn),
-                field("agent", &F::agent), field("wardrobe", &F::wardrobe), field("moments", &F::moments),
-                field("postcards", &F::postcards), field("songs", &F::songs), field("props", &F::props),
-                field("trip", &F::trip), field("walk", &F::walk), field("customScenes", &F::customScenes),
-                field("accountNotifications", &F::accountNotifications), field("inviteInfo", &F::inviteInfo),
-                field("updatesFeed", &F::updatesFeed));
-            return fields;
-        }
+        static const auto& codingFields();
     };
 
     qint64 contractVersion = 0;
@@ -68,17 +50,9 @@ struct NativeCapabilities {
     std::optional<qint64> minClientBuild;
     Features features;
 
-    static const auto& codingFields()
-    {
-        using coding::field;
-        static const auto fields =
-            std::make_tuple(field("contractVersion", &NativeCapabilities::contractVersion),
-                            field("minSupportedContract", &NativeCapabilities::minSupportedContract),
-                            field("buildId", &NativeCapabilities::buildId),
-                            field("minClientBuild", &NativeCapabilities::minClientBuild),
-                            field("features", &NativeCapabilities::features));
-        return fields;
-    }
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(NativeCapabilities::Features);
+PALVINE_CODING_DECLARE(NativeCapabilities);
 
 } // namespace palvine

@@ -12,28 +12,18 @@ struct EngineClipRequest {
     QString kind;
     qint64 priority = 0;
 
-    static const auto& codingFields()
-    {
-        using coding::field;
-        static const auto fields =
-            std::make_tuple(field("kind", &EngineClipRequest::kind), field("priority", &EngineClipRequest::priority));
-        return fields;
-    }
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(EngineClipRequest);
 
 // A touch reaction: which gesture on which zone of the companion.
 struct EngineTouch {
     QString gesture;
     QString zone;
 
-    static const auto& codingFields()
-    {
-        using coding::field;
-        static const auto fields =
-            std::make_tuple(field("gesture", &EngineTouch::gesture), field("zone", &EngineTouch::zone));
-        return fields;
-    }
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(EngineTouch);
 
 // One answer of the companion engine. The engine writes its keys as named here, so its answers are
 // decoded with `coding::propertyNames`, never the wire's snake case.
@@ -44,15 +34,8 @@ struct CompanionEngineOutput {
     std::optional<double> affectionDelta;
     std::optional<EngineTouch> touch;
 
-    static const auto& codingFields()
-    {
-        using coding::field;
-        using O = CompanionEngineOutput;
-        static const auto fields =
-            std::make_tuple(field("state", &O::state), field("clip", &O::clip), field("line", &O::line),
-                            field("affectionDelta", &O::affectionDelta), field("touch", &O::touch));
-        return fields;
-    }
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(CompanionEngineOutput);
 
 } // namespace palvine

@@ -20,16 +20,9 @@ struct NativeEvent {
 
     bool operator==(const NativeEvent&) const = default;
 
-    static const auto& codingFields()
-    {
-        using coding::field;
-        static const auto fields =
-            std::make_tuple(field("id", &NativeEvent::id), field("kind", &NativeEvent::kind),
-                            field("unread", &NativeEvent::unread), field("status", &NativeEvent::status),
-                            field("occurredAt", &NativeEvent::occurredAt), field("dueAt", &NativeEvent::dueAt));
-        return fields;
-    }
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(NativeEvent);
 
 // The service's answer to reading a companion's event list.
 struct NativeEventSummary {
@@ -39,16 +32,9 @@ struct NativeEventSummary {
     bool hasMore = false;
     QList<NativeEvent> events;
 
-    static const auto& codingFields()
-    {
-        using coding::field;
-        using S = NativeEventSummary;
-        static const auto fields = std::make_tuple(
-            field("updatedAt", &S::updatedAt), field("unreadCount", &S::unreadCount),
-            field("pendingCount", &S::pendingCount), field("hasMore", &S::hasMore), field("events", &S::events));
-        return fields;
-    }
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(NativeEventSummary);
 
 // The task behind an event, such as a reminder the companion offers to set.
 struct NativeReminder {
@@ -59,30 +45,18 @@ struct NativeReminder {
     QString dueAt;
     QString status;
 
-    static const auto& codingFields()
-    {
-        using coding::field;
-        using R = NativeReminder;
-        static const auto fields =
-            std::make_tuple(field("deliveredAt", &R::deliveredAt), field("id", &R::id), field("tool", &R::tool),
-                            field("text", &R::text), field("dueAt", &R::dueAt), field("status", &R::status));
-        return fields;
-    }
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(NativeReminder);
 
 // A text to show, by key and named parameters (for "said", the parameter "line" holds the words).
 struct NativeNotice {
     QString key;
     QMap<QString, QString> params;
 
-    static const auto& codingFields()
-    {
-        using coding::field;
-        static const auto fields =
-            std::make_tuple(field("key", &NativeNotice::key), field("params", &NativeNotice::params));
-        return fields;
-    }
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(NativeNotice);
 
 // One event in full, with the notice to show and the task behind it.
 struct NativeEventDetail {
@@ -90,14 +64,8 @@ struct NativeEventDetail {
     std::optional<NativeNotice> notice;
     std::optional<NativeReminder> task;
 
-    static const auto& codingFields()
-    {
-        using coding::field;
-        static const auto fields =
-            std::make_tuple(field("event", &NativeEventDetail::event), field("notice", &NativeEventDetail::notice),
-                            field("task", &NativeEventDetail::task));
-        return fields;
-    }
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(NativeEventDetail);
 
 } // namespace palvine

@@ -29,17 +29,8 @@ struct NativeFirstMeeting {
     std::optional<qint64> heldRares;
     std::optional<EngineClipRequest> clip;
 
-    static const auto& codingFields()
-    {
-        using coding::field;
-        using M = NativeFirstMeeting;
-        static const auto fields = std::make_tuple(
-            field("active", &M::active), field("line", &M::line), field("state", &M::state),
-            field("greetingPresented", &M::greetingPresented), field("complete", &M::complete),
-            field("presses", &M::presses), field("entryAt", &M::entryAt), field("touchZones", &M::touchZones),
-            field("invitation", &M::invitation), field("heldRares", &M::heldRares), field("clip", &M::clip));
-        return fields;
-    }
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(NativeFirstMeeting);
 
 } // namespace palvine

@@ -28,3 +28,18 @@ QList<ChatMessage> NativeGreeting::merging(const QList<ChatMessage>& messages, b
 }
 
 } // namespace palvine
+
+namespace palvine {
+
+const auto& NativeGreeting::codingFields()
+{
+    using coding::field;
+    static const auto fields =
+        std::make_tuple(field("say", &NativeGreeting::say), field("receipt", &NativeGreeting::receipt),
+                        field("messageId", &NativeGreeting::messageId));
+    return fields;
+}
+
+PALVINE_CODING_DEFINE(NativeGreeting);
+
+} // namespace palvine

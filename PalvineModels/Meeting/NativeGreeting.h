@@ -19,14 +19,8 @@ struct NativeGreeting {
     // when the greeting has no line or identifier, or a message with its identifier is already there.
     QList<ChatMessage> merging(const QList<ChatMessage>& messages, bool first) const;
 
-    static const auto& codingFields()
-    {
-        using coding::field;
-        static const auto fields =
-            std::make_tuple(field("say", &NativeGreeting::say), field("receipt", &NativeGreeting::receipt),
-                            field("messageId", &NativeGreeting::messageId));
-        return fields;
-    }
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(NativeGreeting);
 
 } // namespace palvine

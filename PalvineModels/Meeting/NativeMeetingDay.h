@@ -13,13 +13,8 @@ struct NativeMeetingDay {
     QStringList discovered;
     QList<NativeRareEnvelope> envelopes;
 
-    static const auto& codingFields()
-    {
-        using coding::field;
-        static const auto fields = std::make_tuple(field("discovered", &NativeMeetingDay::discovered),
-                                                   field("envelopes", &NativeMeetingDay::envelopes));
-        return fields;
-    }
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(NativeMeetingDay);
 
 } // namespace palvine

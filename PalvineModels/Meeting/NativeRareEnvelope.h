@@ -13,28 +13,17 @@ struct NativeRareEnvelope {
     std::optional<QString> kind;
     bool opened = false;
 
-    static const auto& codingFields()
-    {
-        using coding::field;
-        static const auto fields =
-            std::make_tuple(field("id", &NativeRareEnvelope::id), field("kind", &NativeRareEnvelope::kind),
-                            field("opened", &NativeRareEnvelope::opened));
-        return fields;
-    }
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(NativeRareEnvelope);
 
 // The companion's invitation to look for a rare envelope of `kind` in a touch zone. Decoded only.
 struct NativeRareInvitation {
     QString zone;
     QString kind;
 
-    static const auto& codingFields()
-    {
-        using coding::field;
-        static const auto fields =
-            std::make_tuple(field("zone", &NativeRareInvitation::zone), field("kind", &NativeRareInvitation::kind));
-        return fields;
-    }
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(NativeRareInvitation);
 
 } // namespace palvine

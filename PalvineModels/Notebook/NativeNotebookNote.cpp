@@ -23,3 +23,20 @@ std::optional<QDateTime> NativeNotebookNote::due() const
 }
 
 } // namespace palvine
+
+namespace palvine {
+
+const auto& NativeNotebookNote::codingFields()
+{
+    using coding::field;
+    using N = NativeNotebookNote;
+    static const auto fields =
+        std::make_tuple(field("id", &N::id), field("text", &N::text), field("kind", &N::kind),
+                        field("originalText", &N::originalText), field("status", &N::status), field("dueAt", &N::dueAt),
+                        field("taskId", &N::taskId), field("source", &N::source), field("createdAt", &N::createdAt));
+    return fields;
+}
+
+PALVINE_CODING_DEFINE(NativeNotebookNote);
+
+} // namespace palvine

@@ -33,16 +33,8 @@ struct NativeNotebookNote {
 
     bool operator==(const NativeNotebookNote&) const = default;
 
-    static const auto& codingFields()
-    {
-        using coding::field;
-        using N = NativeNotebookNote;
-        static const auto fields = std::make_tuple(
-            field("id", &N::id), field("text", &N::text), field("kind", &N::kind),
-            field("originalText", &N::originalText), field("status", &N::status), field("dueAt", &N::dueAt),
-            field("taskId", &N::taskId), field("source", &N::source), field("createdAt", &N::createdAt));
-        return fields;
-    }
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(NativeNotebookNote);
 
 } // namespace palvine

@@ -79,13 +79,13 @@ private:
 
 namespace coding {
 template <> struct Coder<PixelGame> {
-    static PixelGame decode(const QJsonValue& json, const Options&)
+    static PixelGame decode(const JSONNode& json, const Options&)
     {
-        if (!json.isString())
+        if (json.kind != JSONNode::Kind::string)
             throw DecodingError(QStringLiteral("expected a string"));
-        const auto game = PixelGame::fromRawValue(json.toString());
+        const auto game = PixelGame::fromRawValue(json.toQString());
         if (!game)
-            throw DecodingError(QStringLiteral("unknown game \"") + json.toString() + u'"');
+            throw DecodingError(QStringLiteral("unknown game \"") + json.toQString() + u'"');
         return *game;
     }
     static QJsonValue encode(PixelGame game, const Options&) { return game.rawValue(); }

@@ -40,3 +40,31 @@ PlaybackCutPlan PlaybackCutPlan::fromAnswer(const QByteArray& answer)
 }
 
 } // namespace palvine
+
+namespace palvine {
+
+const auto& PlaybackCutSource::codingFields()
+{
+    using coding::field;
+    using S = PlaybackCutSource;
+    static const auto fields =
+        std::make_tuple(field("cutPoints", &S::cutPoints), field("durationMs", &S::durationMs),
+                        field("ended", &S::ended), field("interrupt", &S::interrupt), field("maxWaitMs", &S::maxWaitMs),
+                        field("motion", &S::motion), field("playedMs", &S::playedMs));
+    return fields;
+}
+
+PALVINE_CODING_DEFINE(PlaybackCutSource);
+
+const auto& PlaybackCutPlan::codingFields()
+{
+    using coding::field;
+    using P = PlaybackCutPlan;
+    static const auto fields = std::make_tuple(field("action", &P::action), field("reason", &P::reason),
+                                               field("waitMs", &P::waitMs), field("queued", &P::queued));
+    return fields;
+}
+
+PALVINE_CODING_DEFINE(PlaybackCutPlan);
+
+} // namespace palvine

@@ -26,17 +26,9 @@ struct PlaybackCutSource {
 
     bool operator==(const PlaybackCutSource&) const = default;
 
-    static const auto& codingFields()
-    {
-        using coding::field;
-        using S = PlaybackCutSource;
-        static const auto fields = std::make_tuple(field("cutPoints", &S::cutPoints),
-                                                   field("durationMs", &S::durationMs), field("ended", &S::ended),
-                                                   field("interrupt", &S::interrupt), field("maxWaitMs", &S::maxWaitMs),
-                                                   field("motion", &S::motion), field("playedMs", &S::playedMs));
-        return fields;
-    }
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(PlaybackCutSource);
 
 // The planner's answer: "now" or "cut" cut at once, "wait" plays `waitMs` further, any other action
 // plays the clip through. `queued` picks the notice shown while waiting; `reason` is not acted on.
@@ -48,14 +40,7 @@ struct PlaybackCutPlan {
 
     bool operator==(const PlaybackCutPlan&) const = default;
 
-    static const auto& codingFields()
-    {
-        using coding::field;
-        using P = PlaybackCutPlan;
-        static const auto fields = std::make_tuple(field("action", &P::action), field("reason", &P::reason),
-                                                   field("waitMs", &P::waitMs), field("queued", &P::queued));
-        return fields;
-    }
+    static const auto& codingFields();
 
     // The JSON text handed to the engine's "cutPlan": {"source": ..., "priority": 0...2}, property
     // names as keys, "source" left out when there is none. Throws EncodingError for a non-finite number.
@@ -63,5 +48,6 @@ struct PlaybackCutPlan {
     // The engine's answer; throws DecodingError when it is not JSON or lacks a string "action".
     static PlaybackCutPlan fromAnswer(const QByteArray& answer);
 };
+PALVINE_CODING_DECLARE(PlaybackCutPlan);
 
 } // namespace palvine

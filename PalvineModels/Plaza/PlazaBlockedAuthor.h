@@ -15,13 +15,8 @@ struct PlazaBlockedAuthor {
 
     bool operator==(const PlazaBlockedAuthor&) const = default;
 
-    static const auto& codingFields()
-    {
-        using coding::field;
-        static const auto fields = std::make_tuple(field("authorHandle", &PlazaBlockedAuthor::authorHandle),
-                                                   field("createdAt", &PlazaBlockedAuthor::createdAt));
-        return fields;
-    }
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(PlazaBlockedAuthor);
 
 } // namespace palvine

@@ -15,14 +15,8 @@ struct PlazaCategory {
 
     bool operator==(const PlazaCategory&) const = default;
 
-    static const auto& codingFields()
-    {
-        using coding::field;
-        static const auto fields =
-            std::make_tuple(field("key", &PlazaCategory::key), field("count", &PlazaCategory::count),
-                            field("state", &PlazaCategory::state));
-        return fields;
-    }
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(PlazaCategory);
 
 } // namespace palvine

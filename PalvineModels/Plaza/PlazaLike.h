@@ -11,13 +11,8 @@ struct PlazaLike {
     bool liked = false;
     qint64 likes = 0;
 
-    static const auto& codingFields()
-    {
-        using coding::field;
-        static const auto fields =
-            std::make_tuple(field("liked", &PlazaLike::liked), field("likes", &PlazaLike::likes));
-        return fields;
-    }
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(PlazaLike);
 
 } // namespace palvine

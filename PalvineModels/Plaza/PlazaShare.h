@@ -15,12 +15,7 @@ struct PlazaShare {
         QString id;
         QString status;
 
-        static const auto& codingFields()
-        {
-            using coding::field;
-            static const auto fields = std::make_tuple(field("id", &Live::id), field("status", &Live::status));
-            return fields;
-        }
+        static const auto& codingFields();
     };
 
     // The outcome of the last publication that is no longer live: "taken_down", or rejected.
@@ -28,12 +23,7 @@ struct PlazaShare {
         QString status;
         std::optional<QString> reason;
 
-        static const auto& codingFields()
-        {
-            using coding::field;
-            static const auto fields = std::make_tuple(field("status", &Last::status), field("reason", &Last::reason));
-            return fields;
-        }
+        static const auto& codingFields();
     };
 
     QString name;
@@ -43,15 +33,10 @@ struct PlazaShare {
     std::optional<Live> live;
     std::optional<Last> last;
 
-    static const auto& codingFields()
-    {
-        using coding::field;
-        using S = PlazaShare;
-        static const auto fields =
-            std::make_tuple(field("name", &S::name), field("kit", &S::kit), field("lock", &S::lock),
-                            field("consent", &S::consent), field("live", &S::live), field("last", &S::last));
-        return fields;
-    }
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(PlazaShare::Live);
+PALVINE_CODING_DECLARE(PlazaShare::Last);
+PALVINE_CODING_DECLARE(PlazaShare);
 
 } // namespace palvine

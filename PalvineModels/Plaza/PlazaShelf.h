@@ -15,14 +15,8 @@ struct PlazaShelf {
     qint64 page = 0;
     bool more = false;
 
-    static const auto& codingFields()
-    {
-        using coding::field;
-        static const auto fields =
-            std::make_tuple(field("categories", &PlazaShelf::categories), field("items", &PlazaShelf::items),
-                            field("page", &PlazaShelf::page), field("more", &PlazaShelf::more));
-        return fields;
-    }
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(PlazaShelf);
 
 } // namespace palvine

@@ -31,3 +31,32 @@ QString PlazaWork::family() const
 }
 
 } // namespace palvine
+
+namespace palvine {
+
+const auto& PlazaWork::Adopt::codingFields()
+{
+    using coding::field;
+    static const auto fields = std::make_tuple(field("state", &Adopt::state), field("href", &Adopt::href));
+    return fields;
+}
+
+PALVINE_CODING_DEFINE(PlazaWork::Adopt);
+
+const auto& PlazaWork::codingFields()
+{
+    using coding::field;
+    using W = PlazaWork;
+    static const auto fields = std::make_tuple(
+        field("id", &W::id), field("authorHandle", &W::authorHandle), field("name", &W::name), field("kit", &W::kit),
+        field("category", &W::category), field("breed", &W::breed), field("personality", &W::personality),
+        field("personalitySecondary", &W::personalitySecondary), field("coverUrl", &W::coverUrl),
+        field("coverFocusX", &W::coverFocusX), field("coverAspect", &W::coverAspect), field("clipUrl", &W::clipUrl),
+        field("likes", &W::likes), field("liked", &W::liked), field("mine", &W::mine),
+        field("publishedAt", &W::publishedAt), field("adopt", &W::adopt));
+    return fields;
+}
+
+PALVINE_CODING_DEFINE(PlazaWork);
+
+} // namespace palvine

@@ -21,12 +21,7 @@ struct PlazaWork {
 
         bool operator==(const Adopt&) const = default;
 
-        static const auto& codingFields()
-        {
-            using coding::field;
-            static const auto fields = std::make_tuple(field("state", &Adopt::state), field("href", &Adopt::href));
-            return fields;
-        }
+        static const auto& codingFields();
     };
 
     QString id;
@@ -52,20 +47,9 @@ struct PlazaWork {
 
     bool operator==(const PlazaWork&) const = default;
 
-    static const auto& codingFields()
-    {
-        using coding::field;
-        using W = PlazaWork;
-        static const auto fields =
-            std::make_tuple(field("id", &W::id), field("authorHandle", &W::authorHandle), field("name", &W::name),
-                            field("kit", &W::kit), field("category", &W::category), field("breed", &W::breed),
-                            field("personality", &W::personality),
-                            field("personalitySecondary", &W::personalitySecondary), field("coverUrl", &W::coverUrl),
-                            field("coverFocusX", &W::coverFocusX), field("coverAspect", &W::coverAspect),
-                            field("clipUrl", &W::clipUrl), field("likes", &W::likes), field("liked", &W::liked),
-                            field("mine", &W::mine), field("publishedAt", &W::publishedAt), field("adopt", &W::adopt));
-        return fields;
-    }
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(PlazaWork::Adopt);
+PALVINE_CODING_DECLARE(PlazaWork);
 
 } // namespace palvine

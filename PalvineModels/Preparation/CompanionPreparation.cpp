@@ -88,3 +88,55 @@ std::optional<QDateTime> CompanionPreparation::updatedAtDate() const
 }
 
 } // namespace palvine
+
+namespace palvine {
+
+const auto& CompanionPreparation::Facts::codingFields()
+{
+    using coding::field;
+    static const auto fields =
+        std::make_tuple(field("look", &Facts::look), field("room", &Facts::room), field("moves", &Facts::moves),
+                        field("sound", &Facts::sound), field("finish", &Facts::finish),
+                        field("completed", &Facts::completed), field("total", &Facts::total));
+    return fields;
+}
+
+PALVINE_CODING_DEFINE(CompanionPreparation::Facts);
+
+const auto& CompanionPreparation::Estimate::codingFields()
+{
+    using coding::field;
+    static const auto fields =
+        std::make_tuple(field("p50Min", &Estimate::p50Min), field("p80Min", &Estimate::p80Min),
+                        field("source", &Estimate::source), field("samples", &Estimate::samples));
+    return fields;
+}
+
+PALVINE_CODING_DEFINE(CompanionPreparation::Estimate);
+
+const auto& CompanionPreparation::StoppedRoom::codingFields()
+{
+    using coding::field;
+    static const auto fields =
+        std::make_tuple(field("sceneId", &StoppedRoom::sceneId), field("fix", &StoppedRoom::fix));
+    return fields;
+}
+
+PALVINE_CODING_DEFINE(CompanionPreparation::StoppedRoom);
+
+const auto& CompanionPreparation::codingFields()
+{
+    using coding::field;
+    using P = CompanionPreparation;
+    static const auto fields =
+        std::make_tuple(field("ready", &P::ready), field("status", &P::status), field("stage", &P::stage),
+                        field("lastUpdatedAt", &P::lastUpdatedAt), field("slow", &P::slow),
+                        field("remainingMin", &P::remainingMin), field("elapsedMin", &P::elapsedMin),
+                        field("facts", &P::facts), field("eta", &P::eta), field("canRetry", &P::canRetry),
+                        field("handedBack", &P::handedBack), field("stopped", &P::stopped), field("error", &P::error));
+    return fields;
+}
+
+PALVINE_CODING_DEFINE(CompanionPreparation);
+
+} // namespace palvine

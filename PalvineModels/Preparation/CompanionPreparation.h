@@ -32,15 +32,7 @@ struct CompanionPreparation {
         // The done mark of a step key ("look", "room", "moves", "sound", "finish"); false for any other text.
         bool completedStep(const QString& step) const;
 
-        static const auto& codingFields()
-        {
-            using coding::field;
-            static const auto fields =
-                std::make_tuple(field("look", &Facts::look), field("room", &Facts::room), field("moves", &Facts::moves),
-                                field("sound", &Facts::sound), field("finish", &Facts::finish),
-                                field("completed", &Facts::completed), field("total", &Facts::total));
-            return fields;
-        }
+        static const auto& codingFields();
     };
 
     struct Estimate {
@@ -49,27 +41,14 @@ struct CompanionPreparation {
         std::optional<QString> source;
         std::optional<qint64> samples;
 
-        static const auto& codingFields()
-        {
-            using coding::field;
-            static const auto fields =
-                std::make_tuple(field("p50Min", &Estimate::p50Min), field("p80Min", &Estimate::p80Min),
-                                field("source", &Estimate::source), field("samples", &Estimate::samples));
-            return fields;
-        }
+        static const auto& codingFields();
     };
 
     struct StoppedRoom {
         QString sceneId;
         std::optional<QString> fix;
 
-        static const auto& codingFields()
-        {
-            using coding::field;
-            static const auto fields =
-                std::make_tuple(field("sceneId", &StoppedRoom::sceneId), field("fix", &StoppedRoom::fix));
-            return fields;
-        }
+        static const auto& codingFields();
     };
 
     bool ready = false;
@@ -96,18 +75,11 @@ struct CompanionPreparation {
     std::optional<Estimate> measuredEstimate() const;
     std::optional<QDateTime> updatedAtDate() const;
 
-    static const auto& codingFields()
-    {
-        using coding::field;
-        using P = CompanionPreparation;
-        static const auto fields = std::make_tuple(
-            field("ready", &P::ready), field("status", &P::status), field("stage", &P::stage),
-            field("lastUpdatedAt", &P::lastUpdatedAt), field("slow", &P::slow), field("remainingMin", &P::remainingMin),
-            field("elapsedMin", &P::elapsedMin), field("facts", &P::facts), field("eta", &P::eta),
-            field("canRetry", &P::canRetry), field("handedBack", &P::handedBack), field("stopped", &P::stopped),
-            field("error", &P::error));
-        return fields;
-    }
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(CompanionPreparation::Facts);
+PALVINE_CODING_DECLARE(CompanionPreparation::Estimate);
+PALVINE_CODING_DECLARE(CompanionPreparation::StoppedRoom);
+PALVINE_CODING_DECLARE(CompanionPreparation);
 
 } // namespace palvine

@@ -16,15 +16,8 @@ struct NativeRoomVisit {
 
     bool operator==(const NativeRoomVisit&) const = default;
 
-    static const auto& codingFields()
-    {
-        using coding::field;
-        using V = NativeRoomVisit;
-        static const auto fields =
-            std::make_tuple(field("visitId", &V::visitId), field("enteredAt", &V::enteredAt),
-                            field("firstMeetingEntryAt", &V::firstMeetingEntryAt), field("metAt", &V::metAt));
-        return fields;
-    }
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(NativeRoomVisit);
 
 } // namespace palvine

@@ -19,14 +19,9 @@ struct SceneWalkPlan {
         return coding::decode<SceneWalkPlan>(answer, coding::propertyNames);
     }
 
-    static const auto& codingFields()
-    {
-        using coding::field;
-        static const auto fields =
-            std::make_tuple(field("walk", &SceneWalkPlan::walk), field("dissolveMs", &SceneWalkPlan::dissolveMs));
-        return fields;
-    }
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(SceneWalkPlan);
 
 // The question put to the engine's scene-walk planning.
 struct SceneWalkPlanRequest {
@@ -41,14 +36,8 @@ struct SceneWalkPlanRequest {
     // The call's one argument: every key, the nested scene's too, in snake case.
     QByteArray argument() const { return coding::encodeToBytes(*this, coding::wire); }
 
-    static const auto& codingFields()
-    {
-        using coding::field;
-        using R = SceneWalkPlanRequest;
-        static const auto fields = std::make_tuple(field("target", &R::target), field("exitReady", &R::exitReady),
-                                                   field("fromEmpty", &R::fromEmpty), field("toEmpty", &R::toEmpty));
-        return fields;
-    }
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(SceneWalkPlanRequest);
 
 } // namespace palvine

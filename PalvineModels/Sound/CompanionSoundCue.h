@@ -28,16 +28,9 @@ struct CompanionSoundCue {
 
     bool operator==(const CompanionSoundCue&) const = default;
 
-    static const auto& codingFields()
-    {
-        using coding::field;
-        using C = CompanionSoundCue;
-        static const auto fields =
-            std::make_tuple(field("atMs", &C::atMs), field("sound", &C::sound), field("gain", &C::gain),
-                            field("loopMs", &C::loopMs), field("durationMs", &C::durationMs));
-        return fields;
-    }
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(CompanionSoundCue);
 
 // The question put to the companion engine's sound planning for one clip.
 struct CompanionSoundPlanRequest {
@@ -51,14 +44,8 @@ struct CompanionSoundPlanRequest {
     // The call's one argument: every key, the clip's own too, in snake case.
     QByteArray argument() const { return coding::encodeToBytes(*this, coding::wire); }
 
-    static const auto& codingFields()
-    {
-        using coding::field;
-        using R = CompanionSoundPlanRequest;
-        static const auto fields =
-            std::make_tuple(field("kit", &R::kit), field("clip", &R::clip), field("interactions", &R::interactions));
-        return fields;
-    }
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(CompanionSoundPlanRequest);
 
 } // namespace palvine

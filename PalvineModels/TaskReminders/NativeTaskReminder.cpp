@@ -46,7 +46,7 @@ QDateTime dateFromReferenceSeconds(double seconds)
 
 } // namespace
 
-NativeTaskReminder Coder<NativeTaskReminder>::decode(const QJsonValue& json, const Options& options)
+NativeTaskReminder Coder<NativeTaskReminder>::decode(const JSONNode& json, const Options& options)
 {
     const auto stored = decodeValue<StoredReminder>(json, options);
     return NativeTaskReminder{

@@ -38,7 +38,7 @@ struct NativeTaskReminder {
 namespace palvine::coding {
 
 template <> struct Coder<NativeTaskReminder> {
-    static NativeTaskReminder decode(const QJsonValue& json, const Options& options);
+    static NativeTaskReminder decode(const JSONNode& json, const Options& options);
     static QJsonValue encode(const NativeTaskReminder& reminder, const Options& options);
 };
 

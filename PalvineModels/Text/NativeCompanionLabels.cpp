@@ -30,7 +30,7 @@ bool acceptable(const QString& candidate, const QString& identifier)
 // The language's, English and Chinese entries of a label object.
 QStringList languageCandidates(const JSONValue& labels, const QString& locale)
 {
-    return {textMember(labels, locale), textMember(labels, QStringLiteral("en")),
+    return {textMember(labels, NativeCopy::language(locale)), textMember(labels, QStringLiteral("en")),
             textMember(labels, QStringLiteral("zh"))};
 }
 

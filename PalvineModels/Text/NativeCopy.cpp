@@ -53,6 +53,14 @@ QString NativeCopy::resolve(const QStringList& tags)
     return supportedLanguages().first();
 }
 
+QString NativeCopy::language(const QString& localeID)
+{
+    qsizetype end = 0;
+    while (end < localeID.size() && localeID[end] != u'_' && localeID[end] != u'-')
+        ++end;
+    return localeID.first(end).toLower();
+}
+
 QString NativeCopy::text(const QString& key, const QString& locale)
 {
     return NativeCopyTable::shared().text(key, locale);

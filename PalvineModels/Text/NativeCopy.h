@@ -17,6 +17,8 @@ public:
     static QString locale();
     // The first supported code among `tags` (primary subtag, case-insensitive); "en" when none is.
     static QString resolve(const QStringList& tags);
+    // The language of a locale id, in either form the system and the app use: "en_US", "en-US", "en" -> "en".
+    static QString language(const QString& localeID);
 
     static QString text(const QString& key, const QString& locale);
     // The text with its {name} placeholders filled from `values`; names without a value stay.

@@ -1,5 +1,6 @@
 #include "PalvineModels/Text/NativeCopyTable.h"
 
+#include "PalvineModels/Text/NativeCopy.h"
 #include "Platform/Log.h"
 
 #include <QDir>
@@ -97,7 +98,7 @@ const NativeCopyTable& NativeCopyTable::shared()
 
 const QString* NativeCopyTable::find(const QString& locale, const QString& key) const
 {
-    const auto language = m_texts.constFind(locale);
+    const auto language = m_texts.constFind(NativeCopy::language(locale));
     if (language == m_texts.constEnd())
         return nullptr;
     const auto text = language->constFind(key);

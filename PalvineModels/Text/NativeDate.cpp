@@ -1,5 +1,7 @@
 #include "PalvineModels/Text/NativeDate.h"
 
+#include "PalvineModels/Text/NativeCopy.h"
+
 #include <QLocale>
 #include <QRegularExpression>
 #include <QTimeZone>
@@ -56,7 +58,7 @@ QString NativeDate::mediumDate(QDate date, const QString& locale)
         {QStringLiteral("fr"), QStringLiteral("d MMM yyyy")},
     };
     const QLocale qtLocale(locale);
-    const auto pattern = patterns.constFind(locale);
+    const auto pattern = patterns.constFind(NativeCopy::language(locale));
     if (pattern == patterns.constEnd())
         return qtLocale.toString(date, QLocale::ShortFormat);
     return qtLocale.toString(date, *pattern);

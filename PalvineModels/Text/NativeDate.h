@@ -21,6 +21,7 @@ public:
     // system's time zone. Text that does not parse comes back unchanged.
     static QString text(const QString& date, const QString& locale);
     // The medium date style of a language ("en", "zh", "ja", "ko", "fr"; others use their short style).
+    // `locale` is a language ("en") or a system locale id ("en_US").
     static QString mediumDate(QDate date, const QString& locale);
 };
 

@@ -104,3 +104,18 @@ QString LifeExpectancyTable::citation(const QLocale& locale) const
 }
 
 } // namespace palvine
+
+namespace palvine {
+
+const auto& LifeExpectancyTable::codingFields()
+{
+    using coding::field;
+    using T = LifeExpectancyTable;
+    static const auto fields =
+        std::make_tuple(field("source", &T::source), field("year", &T::year), field("countries", &T::countries));
+    return fields;
+}
+
+PALVINE_CODING_DEFINE(LifeExpectancyTable);
+
+} // namespace palvine

@@ -28,14 +28,8 @@ struct LifeExpectancyTable {
     // The source line under the grid: the source up to its first comma, " · " and the year.
     QString citation(const QLocale& locale) const;
 
-    static const auto& codingFields()
-    {
-        using coding::field;
-        using T = LifeExpectancyTable;
-        static const auto fields =
-            std::make_tuple(field("source", &T::source), field("year", &T::year), field("countries", &T::countries));
-        return fields;
-    }
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(LifeExpectancyTable);
 
 } // namespace palvine

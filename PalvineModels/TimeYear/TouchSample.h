@@ -16,13 +16,8 @@ struct TouchSample {
 
     bool operator==(const TouchSample&) const = default;
 
-    static const auto& codingFields()
-    {
-        using coding::field;
-        static const auto fields = std::make_tuple(field("x", &TouchSample::x), field("y", &TouchSample::y),
-                                                   field("t", &TouchSample::t), field("phase", &TouchSample::phase));
-        return fields;
-    }
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(TouchSample);
 
 } // namespace palvine

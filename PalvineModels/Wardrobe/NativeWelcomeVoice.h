@@ -14,13 +14,8 @@ struct NativeWelcomeVoice {
 
     bool operator==(const NativeWelcomeVoice&) const = default;
 
-    static const auto& codingFields()
-    {
-        using coding::field;
-        static const auto fields = std::make_tuple(field("url", &NativeWelcomeVoice::url),
-                                                   field("durationMs", &NativeWelcomeVoice::durationMs));
-        return fields;
-    }
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(NativeWelcomeVoice);
 
 } // namespace palvine

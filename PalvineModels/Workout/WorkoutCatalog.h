@@ -18,14 +18,9 @@ struct WorkoutMove {
     QString kind;
     QString label;
 
-    static const auto& codingFields()
-    {
-        using coding::field;
-        static const auto fields =
-            std::make_tuple(field("kind", &WorkoutMove::kind), field("label", &WorkoutMove::label));
-        return fields;
-    }
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(WorkoutMove);
 
 // A place the companion can walk to, with the clip kinds that loop there.
 struct WorkoutPlace {
@@ -33,14 +28,9 @@ struct WorkoutPlace {
     ClientScene scene;
     QStringList loops;
 
-    static const auto& codingFields()
-    {
-        using coding::field;
-        static const auto fields = std::make_tuple(field("id", &WorkoutPlace::id), field("scene", &WorkoutPlace::scene),
-                                                   field("loops", &WorkoutPlace::loops));
-        return fields;
-    }
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(WorkoutPlace);
 
 // How the companion gets into a posture from standing (`to`), back out (`from`), and rests in it.
 struct WorkoutStation {
@@ -48,15 +38,9 @@ struct WorkoutStation {
     QString from;
     QString rest;
 
-    static const auto& codingFields()
-    {
-        using coding::field;
-        static const auto fields =
-            std::make_tuple(field("to", &WorkoutStation::to), field("from", &WorkoutStation::from),
-                            field("rest", &WorkoutStation::rest));
-        return fields;
-    }
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(WorkoutStation);
 
 // Everything a guided workout may use for one companion, as the companion engine builds it.
 struct WorkoutCatalog {
@@ -75,17 +59,9 @@ struct WorkoutCatalog {
         return coding::decode<WorkoutCatalog>(answer, coding::wire);
     }
 
-    static const auto& codingFields()
-    {
-        using coding::field;
-        using C = WorkoutCatalog;
-        static const auto fields =
-            std::make_tuple(field("family", &C::family), field("trainerIsQuenlia", &C::trainerIsQuenlia),
-                            field("gym", &C::gym), field("moves", &C::moves), field("places", &C::places),
-                            field("stations", &C::stations), field("disabled", &C::disabled));
-        return fields;
-    }
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(WorkoutCatalog);
 
 // The question put to the engine's workout catalogue.
 struct WorkoutCatalogRequest {
@@ -106,16 +82,15 @@ struct WorkoutCatalogRequest {
     }
 
     // The call's one argument; the keys are written as named here.
-    QByteArray argument() const { return coding::encodeToBytes(*this, coding::propertyNames); }
+    QByteArray argument() const;
 
-    static const auto& codingFields()
-    {
-        using coding::field;
-        using R = WorkoutCatalogRequest;
-        static const auto fields = std::make_tuple(field("kit", &R::kit), field("pack", &R::pack),
-                                                   field("template", &R::template_), field("exercises", &R::exercises));
-        return fields;
-    }
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(WorkoutCatalogRequest);
+
+inline QByteArray WorkoutCatalogRequest::argument() const
+{
+    return coding::encodeToBytes(*this, coding::propertyNames);
+}
 
 } // namespace palvine

@@ -126,7 +126,7 @@ ClientScene workoutScene(const ClientScene& scene, const std::optional<QString>&
     object.insert(QStringLiteral("kind"), QStringLiteral("idle"));
     object.insert(QStringLiteral("posture"), QJsonValue(QJsonValue::Null));
     object.insert(QStringLiteral("transition"), QJsonValue(QJsonValue::Null));
-    const ClientClip idle = coding::decodeValue<ClientClip>(object, coding::propertyNames);
+    const ClientClip idle = coding::decode<ClientClip>(JSONValue(QJsonValue(object)), coding::propertyNames);
 
     ClientScene result = scene;
     result.clips = {idle};

@@ -21,15 +21,9 @@ struct WorkoutWalkBeat {
         return coding::decode<WorkoutWalkBeat>(answer, coding::wire);
     }
 
-    static const auto& codingFields()
-    {
-        using coding::field;
-        static const auto fields =
-            std::make_tuple(field("beat", &WorkoutWalkBeat::beat), field("nextSpot", &WorkoutWalkBeat::nextSpot),
-                            field("move", &WorkoutWalkBeat::move));
-        return fields;
-    }
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(WorkoutWalkBeat);
 
 // The question put to the engine's walk beat.
 struct WorkoutWalkBeatRequest {
@@ -47,13 +41,8 @@ struct WorkoutWalkBeatRequest {
     // The call's one argument; throws EncodingError for a time that is not finite.
     QByteArray argument() const { return coding::encodeToBytes(*this, coding::propertyNames); }
 
-    static const auto& codingFields()
-    {
-        using coding::field;
-        static const auto fields = std::make_tuple(field("elapsedMs", &WorkoutWalkBeatRequest::elapsedMs),
-                                                   field("loops", &WorkoutWalkBeatRequest::loops));
-        return fields;
-    }
+    static const auto& codingFields();
 };
+PALVINE_CODING_DECLARE(WorkoutWalkBeatRequest);
 
 } // namespace palvine

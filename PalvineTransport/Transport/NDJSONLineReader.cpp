@@ -3,6 +3,7 @@
 #include "PalvineModels/Core/PalvineError.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace palvine {
 
@@ -27,6 +28,16 @@ bool NDJSONLineReader::read(QByteArrayView& input)
     return true;
 }
 
+void NDJSONLineReader::appendBytes(QByteArrayView part)
+{
+    // Straight into the kept storage: QByteArray::append goes through its general insert.
+    const qsizetype at = m_line.size();
+    if (m_line.capacity() < at + part.size())
+        m_line.reserve(std::max(at + part.size(), 2 * m_line.capacity()));
+    m_line.resize(at + part.size());
+    std::memcpy(m_line.data() + at, part.data(), size_t(part.size()));
+}
+
 void NDJSONLineReader::append(QByteArrayView part)
 {
     qint64 room = qint64(m_lineBytes) - m_line.size();
@@ -34,12 +45,12 @@ void NDJSONLineReader::append(QByteArrayView part)
         room = std::min(room, *m_streamLimit - m_streamBytes);
     if (part.size() > room) {
         if (room > 0) {
-            m_line.append(part.first(qsizetype(room)));
+            appendBytes(part.first(qsizetype(room)));
             m_streamBytes += room;
         }
         throw PalvineError::oversizedStream();
     }
-    m_line.append(part);
+    appendBytes(part);
     m_streamBytes += part.size();
 }
 

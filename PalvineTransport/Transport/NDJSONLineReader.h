@@ -37,6 +37,7 @@ public:
 
 private:
     void append(QByteArrayView part);
+    void appendBytes(QByteArrayView part);
 
     qsizetype m_lineBytes;
     bool m_lineFeedWithinLine;

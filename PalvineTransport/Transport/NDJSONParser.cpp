@@ -73,6 +73,13 @@ QList<ChatEvent> NDJSONParser::push(quint8 byte)
 
 QList<ChatEvent> NDJSONParser::parseLine()
 {
+    QList<ChatEvent> events;
+    parseLine(events);
+    return events;
+}
+
+void NDJSONParser::parseLine(QList<ChatEvent>& events)
+{
     // The line is emptied whatever it gives; its storage stays for the next line.
     struct Emptied {
         NDJSONLineReader& lines;
@@ -80,12 +87,24 @@ QList<ChatEvent> NDJSONParser::parseLine()
     } emptied{m_lines};
     const QByteArray& line = m_lines.line();
     if (line.isEmpty())
-        return {};
+        return;
 
-    const std::optional<qsizetype> length = utf16Length(line);
-    if (!length || *length > maximumLineCharacters)
-        throw PalvineError::oversizedStream();
-    return ChatEvent::fromStreamObject(JSONValue::decode(line));
+    // UTF-16 never takes more units than UTF-8 takes bytes: only a longer line needs counting.
+    if (line.size() > maximumLineCharacters) {
+        const std::optional<qsizetype> length = utf16Length(line);
+        if (!length || *length > maximumLineCharacters)
+            throw PalvineError::oversizedStream();
+    }
+    // The line buffer's spare capacity lets the reader skip copying the line into a padded buffer.
+    const bool padded = line.capacity() - line.size() >= coding::ParsedJSON::padding;
+    try {
+        ChatEvent::appendStreamEvents(m_parsed.parse(line, padded), events);
+    } catch (const DecodingError&) {
+        // The reader refuses text that is not UTF-8 too; such a line fails the stream as oversized.
+        if (!coding::ParsedJSON::isUTF8(line))
+            throw PalvineError::oversizedStream();
+        throw;
+    }
 }
 
 } // namespace palvine

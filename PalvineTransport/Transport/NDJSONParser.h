@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PalvineModels/Chat/ChatEvent.h"
+#include "PalvineModels/Coding/ParsedJSON.h"
 #include "PalvineTransport/Transport/NDJSONLineReader.h"
 
 #include <QByteArray>
@@ -40,13 +41,20 @@ public:
     const QByteArray& buffer() const { return m_lines.line(); }
 
 private:
+    // parseLine() with the events appended to `events`.
+    void parseLine(QList<ChatEvent>& events);
+
     NDJSONLineReader m_lines{maximumLineBytes};
+    QList<ChatEvent> m_events;   // a line's events on their way to the sink; its storage serves every line
+    coding::ParsedJSON m_parsed; // its buffers serve every line
 };
 
 template <typename Sink> void NDJSONParser::push(QByteArrayView bytes, Sink&& sink)
 {
     while (m_lines.read(bytes)) {
-        for (ChatEvent& event : parseLine())
+        m_events.clear();
+        parseLine(m_events);
+        for (ChatEvent& event : m_events)
             sink(std::move(event));
     }
 }

@@ -36,6 +36,21 @@ TEST(NativeDate, ShowsAServiceDateInTheLanguagesMediumStyle)
     EXPECT_EQ(NativeDate::text("next week!", "en"), "next week!");
 }
 
+TEST(NativeDate, SystemLocaleIdsUseTheirLanguagesStyle)
+{
+    for (const char* id : {"en", "en_US", "en-GB", "EN_us"})
+        EXPECT_EQ(NativeDate::text("2024-05-01", id), "May 1, 2024") << id;
+    EXPECT_EQ(NativeDate::text("2024-05-01", "fr_CA"), "1 mai 2024");
+    EXPECT_EQ(NativeDate::text("2024-05-01", "zh_Hans_CN"), "2024年5月1日");
+    const NativeCopyTable table =
+        NativeCopyTable::fromFragments({{"t.json", R"({"fr": {"a": "Un"}, "en": {"a": "One"}})"}});
+    EXPECT_EQ(table.text("a", "fr_FR"), "Un");
+    EXPECT_EQ(table.text("a", "fr-FR"), "Un");
+    EXPECT_EQ(NativeCompanionLabels::pose("sit", JSONValue::decode(R"({"label": {"fr": "Assis", "en": "Sitting"}})"),
+                                          "fr_FR", NativeCompanionLabels::Texts{table, "fr"}),
+              "Assis");
+}
+
 TEST(NativeDate, DateAloneNeverShiftsWithTheSystemTimeZone)
 {
     const QByteArray saved = qgetenv("TZ");
