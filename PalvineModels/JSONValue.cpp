@@ -55,6 +55,15 @@ JSONValue::JSONValue(const Array& array) : m_value(toQt(array)) {}
 
 JSONValue::JSONValue(const QJsonValue& value) : m_value(value.isUndefined() ? QJsonValue(QJsonValue::Null) : value) {}
 
+std::optional<JSONValue> JSONValue::decodeIfValid(const QByteArray& json)
+{
+    try {
+        return decode(json);
+    } catch (const DecodingError&) {
+        return std::nullopt;
+    }
+}
+
 JSONValue JSONValue::decode(const QByteArray& json)
 {
     // The strict reader decides what is JSON; Qt's parser, faster at building its own tree, then builds it

@@ -6,6 +6,7 @@
 #include <QMap>
 #include <QString>
 #include <concepts>
+#include <optional>
 
 namespace palvine {
 
@@ -36,6 +37,8 @@ public:
 
     // Parses one JSON value, bare top-level values included; throws DecodingError.
     static JSONValue decode(const QByteArray& json);
+    // The same, answering nothing for text that is not JSON.
+    static std::optional<JSONValue> decodeIfValid(const QByteArray& json);
 
     Kind kind() const;
 

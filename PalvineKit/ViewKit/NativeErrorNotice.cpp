@@ -1,4 +1,5 @@
 #include "PalvineKit/ViewKit/NativeErrorNotice.h"
+#include "PalvineModels/JSONValue.h"
 
 #include "PalvineModels/Core/PalvineError.h"
 #include "PalvineModels/Text/NativeCopy.h"
@@ -32,10 +33,9 @@ QString nativeErrorNotice(std::exception_ptr error, const std::optional<QString>
     if (status == 409)
         return localised(body.contains(QLatin1String("native_bond_unavailable")) ? "d.unavailable" : "d.conflict");
 
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(body.toUtf8(), &parseError);
-    if (parseError.error == QJsonParseError::NoError && document.isObject()) {
-        const QJsonObject object = document.object();
+    const std::optional<JSONValue> document = JSONValue::decodeIfValid(body.toUtf8());
+    if (document && document->qt().isObject()) {
+        const QJsonObject object = document->qt().toObject();
         const QJsonValue kind = object.value(QLatin1String("error"));
         if (kind.isString() && kind.toString() == QLatin1String("moderation")) {
             const QJsonValue category = object.value(QLatin1String("category"));

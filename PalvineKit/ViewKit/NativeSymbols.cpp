@@ -1,4 +1,5 @@
 #include "PalvineKit/ViewKit/NativeSymbols.h"
+#include "PalvineModels/JSONValue.h"
 
 #include "Platform/Log.h"
 
@@ -25,7 +26,7 @@ const QHash<QString, QString>& table()
         QFile file(QStringLiteral(":/ViewKit/symbols/symbols.json"));
         if (!file.open(QIODevice::ReadOnly))
             return result;
-        const QJsonObject object = QJsonDocument::fromJson(file.readAll()).object();
+        const QJsonObject object = JSONValue::decodeIfValid(file.readAll()).value_or(JSONValue()).qt().toObject();
         for (auto it = object.begin(); it != object.end(); ++it)
             result.insert(it.key(), it.value().toString());
         return result;

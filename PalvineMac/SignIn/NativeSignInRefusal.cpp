@@ -1,4 +1,5 @@
 #include "PalvineMac/SignIn/NativeSignInRefusal.h"
+#include "PalvineModels/JSONValue.h"
 
 #include "PalvineModels/Core/PalvineError.h"
 #include "PalvineModels/Text/NativeCopy.h"
@@ -38,8 +39,8 @@ std::optional<QStringList> texts(const QJsonValue& value)
 
 NativeSignInRefusal NativeSignInRefusal::fromBody(qint64 status, const QByteArray& body)
 {
-    const QJsonDocument document = QJsonDocument::fromJson(body);
-    const QJsonObject top = document.isObject() ? document.object() : QJsonObject();
+    const std::optional<JSONValue> document = JSONValue::decodeIfValid(body);
+    const QJsonObject top = document ? document->qt().toObject() : QJsonObject();
     const QJsonObject inner = top.value("error").toObject();
     NativeSignInRefusal refusal;
     refusal.status = status;

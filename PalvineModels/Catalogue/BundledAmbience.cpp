@@ -1,4 +1,5 @@
 #include "PalvineModels/Catalogue/BundledAmbience.h"
+#include "PalvineModels/JSONValue.h"
 
 #include "PalvineModels/Core/AddressUserInfo.h"
 
@@ -14,12 +15,11 @@ QSet<QString> readAllowedPaths(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
-    if (error.error != QJsonParseError::NoError || !document.isArray())
+    const std::optional<JSONValue> document = JSONValue::decodeIfValid(file.readAll());
+    if (!document || !document->qt().isArray())
         return {};
     QSet<QString> paths;
-    for (const QJsonValue& entry : document.array()) {
+    for (const QJsonValue& entry : document->qt().toArray()) {
         if (!entry.isString())
             return {}; // not an array of texts: nothing is allowed
         paths.insert(entry.toString());

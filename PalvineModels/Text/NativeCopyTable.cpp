@@ -1,4 +1,5 @@
 #include "PalvineModels/Text/NativeCopyTable.h"
+#include "PalvineModels/JSONValue.h"
 
 #include "PalvineModels/Text/NativeCopy.h"
 #include "Platform/Log.h"
@@ -24,13 +25,12 @@ using Texts = QHash<QString, QHash<QString, QString>>;
 // Adds one fragment to `texts`; false with `problem` set when it is malformed or repeats a text.
 bool merge(Texts& texts, const QByteArray& bytes, QString& problem)
 {
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject()) {
-        problem = error.error != QJsonParseError::NoError ? error.errorString() : QStringLiteral("not an object");
+    const std::optional<JSONValue> document = JSONValue::decodeIfValid(bytes);
+    if (!document || !document->qt().isObject()) {
+        problem = document ? QStringLiteral("not an object") : QStringLiteral("not JSON");
         return false;
     }
-    const QJsonObject languages = document.object();
+    const QJsonObject languages = document->qt().toObject();
     for (auto language = languages.begin(); language != languages.end(); ++language) {
         if (!language.value().isObject()) {
             problem = QStringLiteral("language %1 is not an object").arg(language.key());

@@ -1,4 +1,5 @@
 #include "PalvineTransport/Media/NativeAccountMedia.h"
+#include "PalvineModels/JSONValue.h"
 
 #include "PalvineModels/Core/PalvineError.h"
 #include "PalvineModels/Life/NativeMediaIdentity.h"
@@ -63,11 +64,10 @@ QByteArray NativeAccountMedia::Metadata::encoded() const
 
 std::optional<NativeAccountMedia::Metadata> NativeAccountMedia::Metadata::decoded(const QByteArray& json)
 {
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
+    const std::optional<JSONValue> document = JSONValue::decodeIfValid(json);
+    if (!document || !document->qt().isObject())
         return std::nullopt;
-    const QJsonObject object = document.object();
+    const QJsonObject object = document->qt().toObject();
     const QJsonValue fresh = object.value(QStringLiteral("freshUntil"));
     const QJsonValue etag = object.value(QStringLiteral("etag"));
     if (!fresh.isDouble() || !(etag.isUndefined() || etag.isString()))

@@ -1,4 +1,5 @@
 #include "PalvineTransport/Stores/NativeSnapshotStore.h"
+#include "PalvineModels/JSONValue.h"
 
 #include "PalvineModels/Core/PalvineError.h"
 #include "PalvineModels/SafeInteger.h"
@@ -75,11 +76,10 @@ QByteArray NativeSnapshotStore::encodeEnvelope(qint64 schema, const QByteArray& 
 
 std::pair<qint64, QByteArray> NativeSnapshotStore::decodeEnvelope(const QByteArray& bytes)
 {
-    QJsonParseError parseError{};
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
-    if (parseError.error != QJsonParseError::NoError || !document.isObject())
+    const std::optional<JSONValue> document = JSONValue::decodeIfValid(bytes);
+    if (!document || !document->qt().isObject())
         throw DecodingError(QStringLiteral("the snapshot envelope is not a JSON object"));
-    const QJsonObject object = document.object();
+    const QJsonObject object = document->qt().toObject();
     const QJsonValue schema = object.value(QStringLiteral("schema"));
     const std::optional<qint64> number = schema.isDouble() ? exactInt64(schema.toDouble()) : std::nullopt;
     if (!number)
