@@ -1,0 +1,66 @@
+#pragma once
+
+#include "PalvineMedia/Speech/SpeechTimeline.h"
+#include "Platform/Async/CancellationToken.h"
+
+#include <QCoro/QCoroTask>
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QUrl>
+#include <QUuid>
+
+#include <functional>
+#include <optional>
+
+namespace palvine {
+
+// What the application model, the room engine and the desktop renderer ask of the companion's
+// playback: clip requests, ownership, speaking, night and workout. CompanionPlaybackCore is the
+// real one; FakeCompanionPlayback (PalvineMedia/Testing) stands in for it in their logic tests.
+class CompanionPlayback {
+public:
+    struct PlayOptions {
+        int priority = 2;
+        bool scene = false;
+        bool immediate = false;
+        bool workout = false;
+        int fadeMs = 0;
+        std::optional<QUrl> file;
+        std::function<void()> onVisible;
+    };
+
+    virtual ~CompanionPlayback() = default;
+
+    // Ends once the clip is visible, or dropped by rule or overtaken; throws when refused or failed.
+    virtual QCoro::Task<void> play(QString kind, PlayOptions options, CancellationToken token = {}) = 0;
+    virtual QCoro::Task<void> waitForClipEnd(QString kind, std::function<bool()> condition,
+                                             CancellationToken token = {}) = 0;
+
+    virtual void claim(QUuid owner, bool suspended) = 0;
+    virtual void releaseOwner() = 0;
+    virtual void suspend() = 0;
+    virtual void resume() = 0;
+    virtual bool isActive() const = 0;
+
+    virtual void setFiles(QHash<QString, QUrl> files) = 0;
+    virtual std::optional<QString> currentKind() const = 0;
+    virtual bool hasReadyFile(const QString& kind) const = 0;
+    virtual QSet<QString> readyKinds() const = 0;
+    virtual void setMuted(bool muted) = 0;
+
+    virtual QCoro::Task<bool> startSpeaking(CancellationToken token = {}) = 0;
+    virtual void updateSpeechMotion(const SpeechSnapshot& snapshot) = 0;
+    virtual void stopSpeaking() = 0;
+    virtual QCoro::Task<void> stopSpeakingAndWait() = 0;
+
+    virtual void resumeIdle() = 0;
+    virtual QCoro::Task<void> enterNight(QString kit, std::optional<QUuid> owner, CancellationToken token = {}) = 0;
+    virtual void endNight() = 0;
+
+    virtual void beginWorkout() = 0;
+    virtual void endWorkout() = 0;
+    virtual QCoro::Task<void> playWorkoutClip(QString kind, bool once, CancellationToken token = {}) = 0;
+};
+
+} // namespace palvine

@@ -1,0 +1,114 @@
+#pragma once
+
+#include "PalvineMedia/Playback/CompanionPlayback.h"
+#include "Platform/Async/CancellationError.h"
+
+#include <QStringList>
+
+namespace palvine {
+
+// The companion's playback for logic tests of its callers (application model, room engine,
+// desktop renderer): records what it is asked and answers from plain fields, with no video.
+class FakeCompanionPlayback final : public CompanionPlayback {
+public:
+    struct PlayCall {
+        QString kind;
+        PlayOptions options;
+    };
+
+    // Set to make play() fail with this error instead of showing the clip.
+    std::exception_ptr playFailure;
+    bool speakingStarts = true;
+
+    QList<PlayCall> plays;
+    QList<SpeechSnapshot> snapshots;
+    QStringList calls;
+    QHash<QString, QUrl> files;
+    std::optional<QString> visibleKind;
+    std::optional<QUuid> owner;
+    bool suspended = false;
+    bool muted = true;
+    bool speaking = false;
+    bool workout = false;
+    bool nightHolding = false;
+
+    QCoro::Task<void> play(QString kind, PlayOptions options, CancellationToken token = {}) override
+    {
+        plays.append({kind, options});
+        token.checkCancelled();
+        if (playFailure)
+            std::rethrow_exception(playFailure);
+        if (options.onVisible)
+            options.onVisible();
+        visibleKind = kind;
+        co_return;
+    }
+    QCoro::Task<void> waitForClipEnd(QString kind, std::function<bool()> condition,
+                                     CancellationToken token = {}) override
+    {
+        calls.append(QString::fromLatin1("waitForClipEnd:") + kind);
+        token.checkCancelled();
+        if (!condition())
+            throw CancellationError();
+        co_return;
+    }
+    void claim(QUuid newOwner, bool isSuspended) override
+    {
+        owner = newOwner;
+        suspended = isSuspended;
+    }
+    void releaseOwner() override { owner.reset(); }
+    void suspend() override { suspended = true; }
+    void resume() override { suspended = false; }
+    bool isActive() const override { return owner && !suspended; }
+    void setFiles(QHash<QString, QUrl> newFiles) override { files = std::move(newFiles); }
+    std::optional<QString> currentKind() const override { return visibleKind; }
+    bool hasReadyFile(const QString& kind) const override { return files.contains(kind); }
+    QSet<QString> readyKinds() const override
+    {
+        QSet<QString> kinds;
+        for (auto it = files.constBegin(); it != files.constEnd(); ++it)
+            kinds.insert(it.key());
+        return kinds;
+    }
+    void setMuted(bool value) override { muted = value; }
+    QCoro::Task<bool> startSpeaking(CancellationToken = {}) override
+    {
+        calls.append(QString::fromLatin1("startSpeaking"));
+        speaking = speakingStarts;
+        co_return speakingStarts;
+    }
+    void updateSpeechMotion(const SpeechSnapshot& snapshot) override { snapshots.append(snapshot); }
+    void stopSpeaking() override
+    {
+        calls.append(QString::fromLatin1("stopSpeaking"));
+        speaking = false;
+    }
+    QCoro::Task<void> stopSpeakingAndWait() override
+    {
+        stopSpeaking();
+        co_return;
+    }
+    void resumeIdle() override { calls.append(QString::fromLatin1("resumeIdle")); }
+    QCoro::Task<void> enterNight(QString kit, std::optional<QUuid>, CancellationToken = {}) override
+    {
+        calls.append(QString::fromLatin1("enterNight:") + kit);
+        nightHolding = true;
+        co_return;
+    }
+    void endNight() override
+    {
+        calls.append(QString::fromLatin1("endNight"));
+        nightHolding = false;
+    }
+    void beginWorkout() override { workout = true; }
+    void endWorkout() override { workout = false; }
+    QCoro::Task<void> playWorkoutClip(QString kind, bool once, CancellationToken = {}) override
+    {
+        calls.append(QString::fromLatin1(once ? "workoutOnce:" : "workoutLoop:") + kind);
+        visibleKind = kind;
+        co_return;
+    }
+};
+
+} // namespace palvine
