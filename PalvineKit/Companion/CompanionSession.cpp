@@ -1,0 +1,406 @@
+#include "PalvineKit/Companion/CompanionSession.h"
+
+#include "PalvineKit/Companion/CompanionEngineBridge.h"
+#include "PalvineKit/Companion/FailureText.h"
+#include "PalvineKit/Companion/StateWriteCoordinator.h"
+#include "PalvineMedia/Playback/CompanionPlayback.h"
+#include "PalvineModels/Core/PalvineError.h"
+#include "PalvineModels/Scenes/CompanionSceneResolver.h"
+#include "PalvineRuntime/CompanionEngine.h"
+#include "PalvineTransport/Transport/PalvineClient.h"
+#include "Platform/Log.h"
+
+#include <QPointer>
+
+namespace palvine {
+
+PALVINE_LOG_CATEGORY(logCompanionSession, "app.palvine.native", "CompanionSession")
+
+namespace {
+
+// The fetches one load runs beside its own steps; cancelled and awaited whenever the load ends.
+struct LoadChildren {
+    explicit LoadChildren(const CancellationToken& parent) : source(parent) {}
+    CancellationSource source;
+    std::optional<QCoro::Task<CompanionDetail>> detail;
+    std::optional<QCoro::Task<QList<ChatMessage>>> history;
+    std::optional<QCoro::Task<QList<CompanionMemory>>> memories;
+    std::optional<QCoro::Task<std::optional<StateResponse>>> seen;
+};
+
+template <typename T> QCoro::Task<void> drain(std::optional<QCoro::Task<T>> task)
+{
+    if (!task)
+        co_return;
+    try {
+        co_await std::move(*task);
+    } catch (...) {
+        // Its outcome belongs to an ended load.
+    }
+}
+
+QCoro::Task<void> settle(std::shared_ptr<LoadChildren> children)
+{
+    children->source.cancel();
+    co_await drain(std::exchange(children->detail, std::nullopt));
+    co_await drain(std::exchange(children->history, std::nullopt));
+    co_await drain(std::exchange(children->memories, std::nullopt));
+    co_await drain(std::exchange(children->seen, std::nullopt));
+}
+
+// The first ready idle clip with an address among the clips the detail shows now.
+std::optional<ClientClip> idleClip(const CompanionDetail& detail)
+{
+    if (!detail.pack)
+        return std::nullopt;
+    QList<ClientClip> candidates;
+    if (detail.pack->mode != QLatin1String("film")) {
+        candidates = detail.pack->clips;
+    } else if (const auto scene = CompanionSceneResolver::resolve(detail)) {
+        candidates = scene->clips;
+    }
+    for (const ClientClip& clip : std::as_const(candidates)) {
+        if (clip.kind == QLatin1String("idle") && clip.status == QLatin1String("ready") && clip.url)
+            return clip;
+    }
+    return std::nullopt;
+}
+
+QHash<QString, QUrl> idleFiles(const QUrl& base, const ClientClip& clip)
+{
+    return {{QStringLiteral("idle"), base.resolved(QUrl(*clip.url))}};
+}
+
+CompanionPlayback::PlayOptions idleOptions()
+{
+    CompanionPlayback::PlayOptions options;
+    options.priority = 0;
+    return options;
+}
+
+QString idleKind()
+{
+    return QStringLiteral("idle");
+}
+
+JSONValue queueClearInput(const QString& engineID, const QSet<QString>& kinds)
+{
+    JSONValue::Array loaded;
+    for (const QString& kind : kinds)
+        loaded.append(JSONValue(kind));
+    return JSONValue(JSONValue::Object{{QStringLiteral("id"), JSONValue(engineID)},
+                                       {QStringLiteral("operation"), JSONValue(QStringLiteral("clear"))},
+                                       {QStringLiteral("loadedKinds"), JSONValue(loaded)}});
+}
+
+QCoro::Task<void> clearEngineQueue(std::shared_ptr<CompanionEngine> engine, QString input)
+{
+    try {
+        co_await engine->call(QString::fromLatin1("queue"), input);
+    } catch (const std::exception& error) {
+        qCWarning(logCompanionSession) << "queue_clear_failed error=" << error.what();
+    }
+}
+
+} // namespace
+
+CompanionSession::CompanionSession(PalvineClient* client, bool automaticallyPlayVideo,
+                                   std::shared_ptr<CompanionPlayback> video, QObject* parent)
+    : QObject(parent), m_client(client), m_automaticallyPlayVideo(automaticallyPlayVideo), m_video(std::move(video)),
+      m_engine(std::make_shared<CompanionEngine>()), m_engineID(CompanionEngineBridge::newEngineID())
+{
+}
+
+CompanionSession::~CompanionSession()
+{
+    if (m_writer)
+        m_writer->deactivate();
+}
+
+template <typename T> void CompanionSession::assign(T& field, T value)
+{
+    if (field == value)
+        return;
+    field = std::move(value);
+    emit changed();
+}
+
+template <typename T> void CompanionSession::assignAlways(T& field, T value)
+{
+    field = std::move(value);
+    emit changed();
+}
+
+void CompanionSession::setDraft(const QString& draft)
+{
+    assign(m_draft, draft);
+}
+
+void CompanionSession::setError(std::optional<QString> error)
+{
+    assign(m_error, std::move(error));
+    assign(m_errorIsReply, false);
+}
+
+void CompanionSession::setMessages(QList<ChatMessage> messages)
+{
+    // The chat state that mirrors the conversation is not part of this library yet.
+    assignAlways(m_messages, std::move(messages));
+}
+
+void CompanionSession::setLoadedKinds(QSet<QString> kinds)
+{
+    assign(m_loadedKinds, std::move(kinds));
+}
+
+void CompanionSession::mergeMessages(const QList<ChatMessage>& incoming)
+{
+    QList<ChatMessage> working = m_messages;
+    for (const ChatMessage& message : incoming) {
+        const auto found = std::find_if(working.begin(), working.end(),
+                                        [&](const ChatMessage& existing) { return existing.id == message.id; });
+        if (found != working.end())
+            *found = message;
+        else
+            working.append(message);
+    }
+    setMessages(std::move(working));
+}
+
+void CompanionSession::reset()
+{
+    if (m_pendingClip)
+        assign(m_pendingClip, std::optional<QString>());
+    clearEngineQueue(m_engine, queueClearInput(m_engineID, m_loadedKinds).jsonString());
+    assign(m_sendTaskID, QUuid::createUuid());
+    if (m_sendTask) {
+        m_sendTask->cancel();
+        m_sendTask.reset();
+    }
+    if (m_video)
+        m_video->stopSpeaking();
+    assign(m_sending, false);
+    assign(m_pendingText, std::optional<QString>());
+    assign(m_draft, QString());
+}
+
+void CompanionSession::cancelBackgroundTasks()
+{
+    const auto tasks = std::exchange(m_backgroundTasks, {});
+    for (auto task : tasks)
+        task.cancel();
+}
+
+void CompanionSession::finishLoading(QUuid generation)
+{
+    if (m_generation == generation)
+        assign(m_loading, false);
+}
+
+void CompanionSession::retarget()
+{
+    cancelBackgroundTasks();
+    reset();
+}
+
+void CompanionSession::showLoadFailure(QUuid token, std::exception_ptr failure)
+{
+    // A cancellation is how a load learns it was overtaken or stopped: never shown.
+    if (isCurrent(token) && !isSilentCancellation(failure))
+        setError(failureText(failure));
+    finishLoading(token);
+}
+
+QCoro::Task<void> CompanionSession::load(QString companionID, CancellationToken token)
+{
+    const QPointer<CompanionSession> self(this);
+
+    // Re-target every per-companion part without suspending.
+    retarget();
+    const QUuid generation = QUuid::createUuid();
+    assign(m_generation, generation);
+    assignAlways(m_meeting, std::optional<NativeFirstMeeting>());
+    assign(m_meetingRecorded, false);
+    assign(m_writingMeeting, false);
+    assign(m_meetingSaveFailed, false);
+    assign(m_welcomeLine, std::optional<QString>());
+    assign(m_hasSpoken, false);
+    assign(m_welcomeAutoAttempted, false);
+    assign(m_visitID, QUuid::createUuid());
+    assignAlways(m_roomVisit, std::optional<NativeRoomVisit>());
+    assign(m_recordingVisit, false);
+    assign(m_visitNotice, std::optional<QString>());
+    assign(m_loadedKinds, QSet<QString>());
+    assign(m_guideTouchCounts, QHash<QString, qint64>());
+    assign(m_pendingClip, std::optional<QString>());
+    assignAlways(m_availableActions, QList<CompanionAction>());
+    assign(m_engineState, std::optional<JSONValue>());
+    assignAlways(m_reply, std::optional<ChatReply>());
+    assign(m_historyUnavailableReason, std::optional<QString>());
+    assign(m_lookupUnavailableReason, std::optional<QString>());
+    assign(m_voiceUnavailableReason, std::optional<QString>());
+    assign(m_listening, false);
+    assign(m_reactionUnavailableReason, std::optional<QString>());
+    m_openedSeenAt.reset();
+    assign(m_taskProposal, std::optional<ChatTaskProposal>());
+
+    // Retire the old writer: it stops accepting work and cancels its waiting writes.
+    if (m_writer)
+        m_writer->deactivate();
+    if (!isCurrent(generation) || token.isCancelled())
+        co_return;
+
+    assignAlways(m_writer, std::shared_ptr<StateWriteCoordinator>());
+    assignAlways(m_detail, std::optional<CompanionDetail>());
+    setMessages(QList<ChatMessage>());
+    assignAlways(m_failedTurns, QList<NativeFailedChatTurn>());
+    assignAlways(m_memories, QList<CompanionMemory>());
+    if (m_video)
+        m_video->setFiles(QHash<QString, QUrl>());
+    assign(m_loading, true);
+    setError(std::nullopt);
+
+    PalvineClient* client = m_client;
+    auto children = std::make_shared<LoadChildren>(token);
+    std::exception_ptr failure;
+    try {
+        NativeCapabilities capabilities = co_await client->capabilities(token);
+        if (!self || !isCurrent(generation) || token.isCancelled()) {
+            co_await settle(children);
+            if (self)
+                finishLoading(generation);
+            co_return;
+        }
+        assignAlways(m_capabilities, std::optional<NativeCapabilities>(capabilities));
+
+        // Detail, history and memories travel side by side from here on.
+        const CancellationToken childToken = children->source.token();
+        children->detail.emplace(client->companionDetail(companionID, childToken));
+        children->history.emplace(client->chatHistory(companionID, childToken));
+        children->memories.emplace(client->memories(companionID, childToken));
+
+        std::optional<CompanionDetail> cached = co_await client->cachedCompanionDetail(companionID);
+        if (self && cached && isCurrent(generation))
+            assignAlways(m_detail, std::move(cached));
+
+        auto detailFetch = std::move(*std::exchange(children->detail, std::nullopt));
+        CompanionDetail network = co_await std::move(detailFetch);
+        if (!self || !isCurrent(generation) || token.isCancelled()) {
+            co_await settle(children);
+            if (self)
+                finishLoading(generation);
+            co_return;
+        }
+        assignAlways(m_detail, std::optional<CompanionDetail>(network));
+        if (!m_openedSeenAt)
+            m_openedSeenAt = network.pet.state.lastSeenAt;
+
+        co_await bootstrapEngine(token);
+        if (!self || !isCurrent(generation)) {
+            co_await settle(children);
+            co_return;
+        }
+        co_await refreshAffordances(token);
+        if (!self || !isCurrent(generation)) {
+            co_await settle(children);
+            co_return;
+        }
+
+        if (capabilities.features.revision && network.stateRevision)
+            assignAlways(m_writer,
+                         std::make_shared<StateWriteCoordinator>(client, companionID, *network.stateRevision));
+        children->seen.emplace(recordPresence(m_writer));
+
+        auto historyFetch = std::move(*std::exchange(children->history, std::nullopt));
+        QList<ChatMessage> history = co_await std::move(historyFetch);
+        auto memoriesFetch = std::move(*std::exchange(children->memories, std::nullopt));
+        QList<CompanionMemory> memories = co_await std::move(memoriesFetch);
+        if (!self || !isCurrent(generation)) {
+            co_await settle(children);
+            co_return;
+        }
+        setMessages(std::move(history));
+        assignAlways(m_memories, std::move(memories));
+
+        auto seenWrite = std::move(*std::exchange(children->seen, std::nullopt));
+        co_await std::move(seenWrite);
+
+        if (!self || !isCurrent(generation)) {
+            co_await settle(children);
+            co_return;
+        }
+        if (m_automaticallyPlayVideo && m_video) {
+            if (const auto clip = idleClip(network)) {
+                const std::shared_ptr<CompanionPlayback> video = m_video;
+                video->setFiles(idleFiles(client->configuration().baseURL(), *clip));
+                co_await video->play(idleKind(), idleOptions(), token);
+            }
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    co_await settle(children);
+    if (!self)
+        co_return;
+    if (failure)
+        showLoadFailure(generation, failure);
+    else
+        finishLoading(generation);
+}
+
+QCoro::Task<void> CompanionSession::reload(CancellationToken token)
+{
+    if (!m_detail)
+        co_return;
+    const QString id = m_detail->pet.id;
+    co_await load(id, std::move(token));
+}
+
+QCoro::Task<void> CompanionSession::bootstrapEngine(CancellationToken token)
+{
+    const QPointer<CompanionSession> self(this);
+    const QUuid generation = m_generation;
+    if (!m_detail)
+        co_return;
+    const CompanionDetail detail = *m_detail;
+    const std::shared_ptr<CompanionEngine> engine = m_engine;
+    co_await CompanionEngineBridge::dispose(engine, m_engineID);
+    if (!self || m_generation != generation || token.isCancelled())
+        co_return;
+    const QString engineID = CompanionEngineBridge::newEngineID();
+    assign(m_engineID, engineID);
+    JSONValue state = co_await CompanionEngineBridge::bootstrap(engine, detail, engineID);
+    if (!self || m_generation != generation || token.isCancelled())
+        co_return;
+    assign(m_engineState, std::optional<JSONValue>(std::move(state)));
+}
+
+QCoro::Task<void> CompanionSession::refreshAffordances(CancellationToken token)
+{
+    const QPointer<CompanionSession> self(this);
+    const QUuid generation = m_generation;
+    if (!m_detail || !m_detail->pack) {
+        assignAlways(m_availableActions, QList<CompanionAction>());
+        co_return;
+    }
+    QList<CompanionAction> actions = co_await CompanionEngineBridge::affordances(m_engine, *m_detail);
+    if (!self || m_generation != generation || token.isCancelled())
+        co_return;
+    assignAlways(m_availableActions, std::move(actions));
+}
+
+QCoro::Task<std::optional<StateResponse>>
+CompanionSession::recordPresence(std::shared_ptr<StateWriteCoordinator> writer)
+{
+    if (!writer)
+        co_return std::nullopt;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const qint64 offsetSeconds = QDateTime::currentDateTime().offsetFromUtc();
+    if (offsetSeconds < -50459 || offsetSeconds > 50459)
+        throw PalvineError::invalidResponse();
+    JSONValue::Object body = StateWriteCoordinator::updateBody(std::nullopt, std::nullopt, now, offsetSeconds / 60);
+    StateResponse response = co_await writer->write(std::move(body));
+    co_return response;
+}
+
+} // namespace palvine
