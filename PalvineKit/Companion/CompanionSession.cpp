@@ -1,5 +1,6 @@
 #include "PalvineKit/Companion/CompanionSession.h"
 
+#include "PalvineKit/Companion/ChildFetch.h"
 #include "PalvineKit/Companion/CompanionEngineBridge.h"
 #include "PalvineKit/Companion/FailureText.h"
 #include "PalvineKit/Companion/StateWriteCoordinator.h"
@@ -28,24 +29,13 @@ struct LoadChildren {
     std::optional<QCoro::Task<std::optional<StateResponse>>> seen;
 };
 
-template <typename T> QCoro::Task<void> drain(std::optional<QCoro::Task<T>> task)
-{
-    if (!task)
-        co_return;
-    try {
-        co_await std::move(*task);
-    } catch (...) {
-        // Its outcome belongs to an ended load.
-    }
-}
-
 QCoro::Task<void> settle(std::shared_ptr<LoadChildren> children)
 {
     children->source.cancel();
-    co_await drain(std::exchange(children->detail, std::nullopt));
-    co_await drain(std::exchange(children->history, std::nullopt));
-    co_await drain(std::exchange(children->memories, std::nullopt));
-    co_await drain(std::exchange(children->seen, std::nullopt));
+    co_await drainChild(std::exchange(children->detail, std::nullopt));
+    co_await drainChild(std::exchange(children->history, std::nullopt));
+    co_await drainChild(std::exchange(children->memories, std::nullopt));
+    co_await drainChild(std::exchange(children->seen, std::nullopt));
 }
 
 // The first ready idle clip with an address among the clips the detail shows now.

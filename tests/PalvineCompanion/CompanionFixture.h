@@ -7,6 +7,8 @@
 #include "PalvineTransport/Transport/PalvineClient.h"
 #include "Platform/Async/CancellationError.h"
 #include "tests/support/LocalServiceFixture.h"
+#include "tools/localservice/core/Fixtures.h"
+#include "tools/localservice/core/Routes.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -184,6 +186,21 @@ protected:
                                 return localservice::Answer::json(409, R"({"error":"stale_revision"})");
                             ++*revision;
                             return localservice::Answer::json(200, stateAnswer(*revision));
+                        });
+    }
+
+    // The fixture companion's detail, at the revision the state route holds now.
+    void serveDetailAtCurrentRevision()
+    {
+        const auto revision = stateRevision;
+        QJsonObject detail =
+            QJsonDocument::fromJson(localservice::fixtureBytes(localservice::Fixtures::defaultFolder(),
+                                                               QStringLiteral("companion-detail.json")))
+                .object();
+        service().route("GET", QStringLiteral("/api/native/v1/companions/{id}"),
+                        [revision, detail](const localservice::RecordedRequest&) mutable {
+                            detail.insert("state_revision", double(*revision));
+                            return localservice::Answer::json(200, QJsonValue(detail));
                         });
     }
 
