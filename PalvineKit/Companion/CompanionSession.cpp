@@ -232,6 +232,7 @@ QCoro::Task<void> CompanionSession::load(QString companionID, CancellationToken 
     assign(m_listening, false);
     assign(m_reactionUnavailableReason, std::optional<QString>());
     m_openedSeenAt.reset();
+    m_dayMarks.reset();
     assign(m_taskProposal, std::optional<ChatTaskProposal>());
 
     // Retire the old writer: it stops accepting work and cancels its waiting writes.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PalvineKit/Companion/NativeDayMarks.h"
 #include "PalvineModels/Account/CompanionDetail.h"
 #include "PalvineModels/Account/StateResponse.h"
 #include "PalvineModels/Catalogue/CompanionAction.h"
@@ -67,6 +68,7 @@ public:
     const std::shared_ptr<CompanionEngine>& engine() const { return m_engine; }
     const std::shared_ptr<CompanionPlayback>& video() const { return m_video; }
     bool automaticallyPlayVideo() const { return m_automaticallyPlayVideo; }
+    NativeDayMarks& dayMarks() { return m_dayMarks; }
 
     // Observed fields.
     const std::optional<CompanionDetail>& detail() const { return m_detail; }
@@ -130,6 +132,7 @@ private:
     bool m_automaticallyPlayVideo;
     std::shared_ptr<CompanionPlayback> m_video;
     std::shared_ptr<CompanionEngine> m_engine;
+    NativeDayMarks m_dayMarks;
 
     std::optional<CompanionDetail> m_detail;
     QList<NativeFailedChatTurn> m_failedTurns;

@@ -728,6 +728,7 @@ QCoro::Task<void> MacAppModel::signOut(bool sessionEnded)
         if (!self)
             co_return;
     }
+    m_widgetDayMarks.reset();
     const std::shared_ptr<StateWriteCoordinator> writer = m_writer;
     assign(m_selectionEpoch, m_selectionEpoch + 1);
     assign(m_engineID, CompanionEngineBridge::newEngineID());
@@ -762,6 +763,7 @@ QCoro::Task<void> MacAppModel::signOut(bool sessionEnded)
 
 void MacAppModel::resetCompanionState()
 {
+    m_dayMarks.reset();
     assignAlways(m_lifeFeatures, std::optional<NativeCapabilities::Features>());
     assign(m_bondAvailable, false);
     assign(m_welcomeLine, std::optional<QString>());
@@ -779,6 +781,22 @@ void MacAppModel::resetCompanionState()
     assignAlways(m_memories, QList<MacMemory>());
     assign(m_memoriesLoaded, false);
     assign(m_memoriesError, std::optional<QString>());
+}
+
+QCoro::Task<bool> MacAppModel::recordWidgetTouch(QString petID, NativeCapabilities capabilities)
+{
+    std::optional<MacCompanion> companion;
+    for (const MacCompanion& candidate : std::as_const(m_companions)) {
+        if (candidate.id() == petID) {
+            companion = candidate;
+            break;
+        }
+    }
+    if (!companion)
+        co_return false;
+    const bool counts = capabilities.features.bond && !companion->value.kitId().contains(QLatin1String("memorial"));
+    const bool marked = co_await m_widgetDayMarks.markDay(QString::fromLatin1("touch_day"), m_client, petID, counts);
+    co_return marked;
 }
 
 QCoro::Task<void> MacAppModel::disposeEngine(QString id)

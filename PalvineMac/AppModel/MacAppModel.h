@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PalvineKit/Companion/NativeDayMarks.h"
 #include "PalvineMac/AppModel/AppConfiguration.h"
 #include "PalvineMac/AppModel/MacCompanion.h"
 #include "PalvineModels/Account/AuthUser.h"
@@ -83,6 +84,11 @@ public:
     QCoro::Task<void> signOut(bool sessionEnded);
     void resetCompanionState();
     QCoro::Task<void> disposeEngine(QString id);
+    // A touch made in a desktop widget: a touch-day mark of the companion. False for a companion not
+    // in the list yet, so the widget keeps the touch for a later flush.
+    QCoro::Task<bool> recordWidgetTouch(QString petID, NativeCapabilities capabilities);
+    NativeDayMarks& dayMarks() { return m_dayMarks; }
+    NativeDayMarks& widgetDayMarks() { return m_widgetDayMarks; }
 
     // Gates: signed in, with the age confirmed and the current data-use consent.
     bool needsAgeConfirmation() const;
@@ -238,6 +244,9 @@ private:
     std::optional<QString> m_welcomeLine;
     bool m_hasSpoken = false;
     bool m_welcomeAutoAttempted = false;
+
+    NativeDayMarks m_dayMarks;
+    NativeDayMarks m_widgetDayMarks;
 
     bool m_autoNight = true;
     bool m_soundEnabled = true;

@@ -395,3 +395,25 @@ TEST_F(MacAppModelTest, SavedSoundSettingsAreAppliedAtConstruction)
 
 } // namespace
 } // namespace palvine::test
+
+namespace palvine::test {
+namespace {
+
+TEST_F(MacAppModelTest, AWidgetTouchIsSyncedOnlyForACompanionTheModelKnows)
+{
+    ASSERT_FALSE(run(model->restore()).error);
+    NativeCapabilities capabilities;
+    capabilities.features.bond = true;
+    const auto unknown = run(model->recordWidgetTouch(QStringLiteral("pet_unknown"), capabilities));
+    EXPECT_FALSE(unknown.value.value()) << "kept for a later flush";
+    const auto known = run(model->recordWidgetTouch(QStringLiteral("pet_mochi"), capabilities));
+    EXPECT_TRUE(known.value.value());
+    EXPECT_EQ(model->widgetDayMarks().done().size(), 1);
+    EXPECT_TRUE(model->dayMarks().done().isEmpty()) << "the two mark stores are apart";
+
+    ASSERT_FALSE(run(model->signOut(true)).error);
+    EXPECT_TRUE(model->widgetDayMarks().done().isEmpty());
+}
+
+} // namespace
+} // namespace palvine::test
