@@ -7,6 +7,7 @@
 #include "PalvineMedia/Playback/CompanionPlayback.h"
 #include "PalvineModels/Core/PalvineError.h"
 #include "PalvineModels/Scenes/CompanionSceneResolver.h"
+#include "PalvineModels/Text/NativeCopy.h"
 #include "PalvineRuntime/CompanionEngine.h"
 #include "PalvineTransport/Transport/PalvineClient.h"
 #include "Platform/Log.h"
@@ -81,6 +82,12 @@ JSONValue queueClearInput(const QString& engineID, const QSet<QString>& kinds)
     return JSONValue(JSONValue::Object{{QStringLiteral("id"), JSONValue(engineID)},
                                        {QStringLiteral("operation"), JSONValue(QStringLiteral("clear"))},
                                        {QStringLiteral("loadedKinds"), JSONValue(loaded)}});
+}
+
+QCoro::Task<void> dispatchInteraction(std::shared_ptr<CompanionEngine> engine, QString input, CancellationToken token)
+{
+    co_await engine->call(QString::fromLatin1("dispatch"), input);
+    token.checkCancelled();
 }
 
 QCoro::Task<void> clearEngineQueue(std::shared_ptr<CompanionEngine> engine, QString input)
@@ -162,11 +169,9 @@ void CompanionSession::reset()
     if (m_pendingClip)
         assign(m_pendingClip, std::optional<QString>());
     clearEngineQueue(m_engine, queueClearInput(m_engineID, m_loadedKinds).jsonString());
-    assign(m_sendTaskID, QUuid::createUuid());
-    if (m_sendTask) {
-        m_sendTask->cancel();
-        m_sendTask.reset();
-    }
+    // A running chat turn no longer matches and drops its results.
+    m_chat.abandon();
+    emit changed();
     if (m_video)
         m_video->stopSpeaking();
     assign(m_sending, false);
@@ -337,6 +342,138 @@ QCoro::Task<void> CompanionSession::load(QString companionID, CancellationToken 
         showLoadFailure(generation, failure);
     else
         finishLoading(generation);
+}
+
+std::optional<QString> CompanionSession::turnCompanionID() const
+{
+    return m_detail ? std::optional<QString>(m_detail->pet.id) : std::nullopt;
+}
+
+QCoro::Task<bool> CompanionSession::sendTurn(QString text, bool speak, std::optional<NativeChatPhoto> photo,
+                                             bool spoken, CancellationToken caller)
+{
+    ChatTurnEngine::Turn turn;
+    turn.text = std::move(text);
+    turn.speak = speak;
+    turn.photo = std::move(photo);
+    turn.spoken = spoken;
+    const bool sent = co_await m_chat.send(std::move(turn), std::move(caller));
+    co_return sent;
+}
+
+QCoro::Task<bool> CompanionSession::retryTurn(QUuid failedTurn, CancellationToken caller)
+{
+    const bool sent = co_await m_chat.retry(failedTurn, m_roomAudible, std::move(caller));
+    co_return sent;
+}
+
+void CompanionSession::beginTurn(const QString& text)
+{
+    assign(m_sending, true);
+    assign(m_hasSpoken, true);
+    assign(m_welcomeLine, std::optional<QString>());
+    assign(m_draft, QString());
+    setError(std::nullopt);
+    assign(m_pendingText, std::optional<QString>(text));
+    assignAlways(m_reply, std::optional<ChatReply>());
+    assign(m_voiceUnavailableReason, std::optional<QString>());
+    assign(m_historyUnavailableReason, std::optional<QString>());
+    assign(m_lookupUnavailableReason, std::optional<QString>());
+    assign(m_reactionUnavailableReason, std::optional<QString>());
+}
+
+QCoro::Task<void> CompanionSession::noteInteraction(CancellationToken token)
+{
+    token.checkCancelled();
+    JSONValue::Array loaded;
+    for (const QString& kind : std::as_const(m_loadedKinds))
+        loaded.append(JSONValue(kind));
+    const JSONValue event(JSONValue::Object{
+        {QStringLiteral("type"), JSONValue(QStringLiteral("interact"))},
+        {QStringLiteral("at"), JSONValue(double(QDateTime::currentMSecsSinceEpoch()))},
+    });
+    const QString input = JSONValue(JSONValue::Object{{QStringLiteral("id"), JSONValue(m_engineID)},
+                                                      {QStringLiteral("event"), event},
+                                                      {QStringLiteral("loadedKinds"), JSONValue(loaded)}})
+                              .jsonString();
+    return dispatchInteraction(m_engine, input, token);
+}
+
+JSONValue::Object CompanionSession::turnSnapshot() const
+{
+    if (!m_engineState || m_engineState->kind() != JSONValue::Kind::object || !m_detail)
+        throw PalvineError::invalidResponse();
+    const JSONValue::Object state = m_engineState->object();
+    const QDateTime now = QDateTime::currentDateTime();
+    return {
+        {QStringLiteral("mood"), state.value(QStringLiteral("mood"))},
+        {QStringLiteral("affection"), state.value(QStringLiteral("affection"))},
+        {QStringLiteral("energy"), state.value(QStringLiteral("energy"))},
+        {QStringLiteral("scene_id"), JSONValue(m_detail->pet.sceneId)},
+        {QStringLiteral("hour"), JSONValue(now.time().hour())},
+        {QStringLiteral("day_count"), JSONValue(std::max<qint64>(m_detail->pet.dayCount, 1))},
+        {QStringLiteral("locale"), JSONValue(NativeCopy::locale())},
+        {QStringLiteral("tz_offset_minutes"), JSONValue(qint64(now.offsetFromUtc() / 60))},
+    };
+}
+
+void CompanionSession::applyTurnEvent(const ChatEvent& event, const ChatTurnState& turn)
+{
+    if (event.kind() == ChatEvent::Case::delta && event.text())
+        assign(m_draft, m_draft + *event.text());
+    else if (turn.reply())
+        assignAlways(m_reply, turn.reply());
+}
+
+void CompanionSession::completeTurn(const ChatTurnState& turn, const ChatMessage& userMessage)
+{
+    QList<ChatMessage> conversation = m_messages;
+    conversation.append(userMessage);
+    assign(m_pendingText, std::optional<QString>());
+    setMessages(turn.merging(conversation));
+    if (turn.reply() && turn.reply()->listening)
+        assign(m_listening, *turn.reply()->listening);
+}
+
+void CompanionSession::noteHistoryUnavailable()
+{
+    assign(m_historyUnavailableReason,
+           std::optional<QString>(NativeCopy::text(QStringLiteral("shell.reply_received_history_could_not_refresh"),
+                                                   NativeCopy::locale())));
+}
+
+void CompanionSession::keepFailedTurn(NativeFailedChatTurn turn)
+{
+    assign(m_draft, QString());
+    const QString note = turn.failure.note();
+    QList<NativeFailedChatTurn> kept = m_failedTurns;
+    kept.append(std::move(turn));
+    assignAlways(m_failedTurns, std::move(kept));
+    setError(note);
+    assign(m_errorIsReply, true);
+}
+
+std::optional<NativeFailedChatTurn> CompanionSession::takeFailedTurn(QUuid id)
+{
+    std::optional<NativeFailedChatTurn> taken;
+    QList<NativeFailedChatTurn> kept;
+    for (const NativeFailedChatTurn& turn : std::as_const(m_failedTurns)) {
+        if (turn.id == id && !taken)
+            taken = turn;
+        if (turn.id != id)
+            kept.append(turn);
+    }
+    if (taken)
+        assignAlways(m_failedTurns, std::move(kept));
+    return taken;
+}
+
+void CompanionSession::finishSend(QUuid generation, QUuid sendID)
+{
+    if (m_generation != generation || m_chat.sendTaskID() != sendID)
+        return;
+    assign(m_sending, false);
+    assign(m_pendingText, std::optional<QString>());
 }
 
 QCoro::Task<void> CompanionSession::reload(CancellationToken token)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PalvineKit/Chat/ChatTurnEngine.h"
 #include "PalvineKit/Companion/NativeDayMarks.h"
 #include "PalvineModels/Account/CompanionDetail.h"
 #include "PalvineModels/Account/StateResponse.h"
@@ -35,7 +36,7 @@ class StateWriteCoordinator;
 // The model of one companion opened by a feature view: its detail, conversation and memories, its
 // engine instance, its state writer and the tasks working for it. A newer load takes over from an
 // older one, which then applies nothing more. Observed through changed().
-class CompanionSession : public QObject {
+class CompanionSession : public QObject, private ChatTurnOwner {
     Q_OBJECT
 public:
     // `video` plays the companion's clips; the session shares it with its creator.
@@ -57,6 +58,13 @@ public:
     static QCoro::Task<std::optional<StateResponse>> recordPresence(std::shared_ptr<StateWriteCoordinator> writer);
     // Folds messages reported by the chat state into `messages` by identifier.
     void mergeMessages(const QList<ChatMessage>& incoming);
+
+    // One chat turn with the opened companion; true when it completed and is still current.
+    QCoro::Task<bool> sendTurn(QString text, bool speak, std::optional<NativeChatPhoto> photo = {}, bool spoken = false,
+                               CancellationToken caller = {});
+    // Sends a failed turn again; the room's audibility decides whether the reply speaks.
+    QCoro::Task<bool> retryTurn(QUuid failedTurn, CancellationToken caller = {});
+    void setRoomAudible(bool audible) { assign(m_roomAudible, audible); }
 
     // Silences the stage and the chat between uses; asks the engine to clear its queue.
     void reset();
@@ -109,7 +117,7 @@ public:
     const std::optional<NativeCapabilities>& capabilities() const { return m_capabilities; }
     const std::shared_ptr<StateWriteCoordinator>& writer() const { return m_writer; }
     QUuid generation() const { return m_generation; }
-    QUuid sendTaskID() const { return m_sendTaskID; }
+    QUuid sendTaskID() const { return m_chat.sendTaskID(); }
     // When the room lines last saw the companion opened; taken from the first detail of an opening.
     const std::optional<QString>& openedSeenAt() const { return m_openedSeenAt; }
 
@@ -122,6 +130,23 @@ signals:
     void changed();
 
 private:
+    // The chat turn's view of this session.
+    PalvineClient* turnClient() const override { return m_client; }
+    std::optional<QString> turnCompanionID() const override;
+    QUuid turnGeneration() const override { return m_generation; }
+    bool turnSending() const override { return m_sending; }
+    void beginTurn(const QString& text) override;
+    QCoro::Task<void> noteInteraction(CancellationToken token) override;
+    JSONValue::Object turnSnapshot() const override;
+    void applyTurnEvent(const ChatEvent& event, const ChatTurnState& turn) override;
+    void completeTurn(const ChatTurnState& turn, const ChatMessage& userMessage) override;
+    void setConversation(QList<ChatMessage> messages) override { setMessages(std::move(messages)); }
+    void noteHistoryUnavailable() override;
+    void keepFailedTurn(NativeFailedChatTurn turn) override;
+    const QList<NativeFailedChatTurn>& failedTurnList() const override { return m_failedTurns; }
+    std::optional<NativeFailedChatTurn> takeFailedTurn(QUuid id) override;
+    void finishSend(QUuid generation, QUuid sendID) override;
+
     template <typename T> void assign(T& field, T value);
     template <typename T> void assignAlways(T& field, T value);
     bool isCurrent(QUuid token) const { return m_generation == token; }
@@ -172,11 +197,11 @@ private:
     std::optional<NativeCapabilities> m_capabilities;
     std::shared_ptr<StateWriteCoordinator> m_writer;
     QUuid m_generation = QUuid::createUuid();
-    QUuid m_sendTaskID = QUuid::createUuid();
+    bool m_roomAudible = false;
     std::optional<QString> m_openedSeenAt;
     // Work the session started and cancels at the next load.
     QHash<QUuid, CancellationSource> m_backgroundTasks;
-    std::optional<CancellationSource> m_sendTask;
+    ChatTurnEngine m_chat{*this};
 };
 
 } // namespace palvine
