@@ -783,6 +783,173 @@ void MacAppModel::resetCompanionState()
     assign(m_memoriesError, std::optional<QString>());
 }
 
+void MacAppModel::releaseCatalogBusy(qint64 epoch)
+{
+    if (m_epoch == epoch)
+        assign(m_catalogBusy, false);
+}
+
+void MacAppModel::applyLimits(const CompanionCollection& collection)
+{
+    assignAlways(m_adoptLimits, collection.limits);
+    assignAlways(m_capacity, collection.capacity);
+}
+
+QCoro::Task<void> MacAppModel::loadCatalog()
+{
+    if (!signedInAndSettled())
+        co_return;
+    const QPointer<MacAppModel> self(this);
+    const qint64 epoch = m_epoch;
+    assign(m_catalogBusy, true);
+    setError(std::nullopt);
+    PalvineClient* client = m_client;
+    CancellationSource children;
+    std::optional<QCoro::Task<QList<CatalogTemplate>>> catalogRead(client->catalogTemplates(children.token()));
+    std::optional<QCoro::Task<CompanionCollection>> collectionRead(client->companionCollection(children.token()));
+    std::optional<QCoro::Task<NativeCapabilities>> capabilitiesRead(client->capabilities(children.token()));
+    std::exception_ptr failure;
+    std::optional<QList<CatalogTemplate>> templates;
+    std::optional<CompanionCollection> collection;
+    std::optional<NativeCapabilities> capabilities;
+    try {
+        auto first = std::move(*std::exchange(catalogRead, std::nullopt));
+        QList<CatalogTemplate> readTemplates = co_await std::move(first);
+        templates = std::move(readTemplates);
+        auto second = std::move(*std::exchange(collectionRead, std::nullopt));
+        CompanionCollection readCollection = co_await std::move(second);
+        collection = std::move(readCollection);
+        auto third = std::move(*std::exchange(capabilitiesRead, std::nullopt));
+        NativeCapabilities readCapabilities = co_await std::move(third);
+        capabilities = std::move(readCapabilities);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    // All or nothing: the reads not yet awaited end before anything is decided.
+    children.cancel();
+    co_await drainChild(std::exchange(catalogRead, std::nullopt));
+    co_await drainChild(std::exchange(collectionRead, std::nullopt));
+    co_await drainChild(std::exchange(capabilitiesRead, std::nullopt));
+    if (!self)
+        co_return;
+    if (m_epoch == epoch) {
+        if (failure) {
+            showRoomOpenFailure(failure);
+        } else {
+            assignAlways(m_catalog, std::move(*templates));
+            applyLimits(*collection);
+            assignAlways(m_lifeFeatures, std::optional<NativeCapabilities::Features>(capabilities->features));
+            assign(m_privateMediaAvailable, capabilities->features.privateMedia);
+            assign(m_ownerMediaAvailable, capabilities->features.ownerMedia.value_or(false));
+        }
+    }
+    releaseCatalogBusy(epoch);
+}
+
+QCoro::Task<bool> MacAppModel::adoptCompanion(CatalogTemplate catalogTemplate, QString name, AdoptionForm form)
+{
+    const QString trimmed = name.trimmed();
+    if (!m_authenticated || m_catalogBusy || !CatalogAccess::validName(trimmed) ||
+        !CatalogAccess::resolve(catalogTemplate, m_adoptLimits, m_privateMediaAvailable, m_ownerMediaAvailable)
+             .allowsAdoption())
+        co_return false;
+    const QPointer<MacAppModel> self(this);
+    const qint64 epoch = m_epoch;
+    assign(m_catalogBusy, true);
+    setError(std::nullopt);
+    PalvineClient* client = m_client;
+    std::optional<CompanionSummary> adopted;
+    std::exception_ptr failure;
+    try {
+        CompanionSummary summary =
+            co_await client->adopt(catalogTemplate, trimmed, form.profile, form.customPersonality, form.personality);
+        adopted = std::move(summary);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return false;
+    if (adopted && m_epoch == epoch) {
+        QList<MacCompanion> companions = m_companions;
+        MacCompanion added;
+        added.value = *adopted;
+        companions.append(added);
+        assignAlways(m_companions, std::move(companions));
+    }
+    if (!adopted || m_epoch == epoch) {
+        // The limits follow the service's view, after a refusal too.
+        try {
+            CompanionCollection collection = co_await client->companionCollection();
+            if (self && m_epoch == epoch)
+                applyLimits(collection);
+        } catch (...) {
+        }
+        if (!self)
+            co_return false;
+    }
+    if (!adopted) {
+        if (m_epoch == epoch)
+            showRoomOpenFailure(failure);
+        releaseCatalogBusy(epoch);
+        co_return false;
+    }
+    if (m_epoch != epoch) {
+        releaseCatalogBusy(epoch);
+        co_return false;
+    }
+    MacCompanion added;
+    added.value = *adopted;
+    co_await openCompanion(added);
+    if (!self)
+        co_return false;
+    const bool current = m_epoch == epoch;
+    releaseCatalogBusy(epoch);
+    co_return current;
+}
+
+QCoro::Task<void> MacAppModel::reloadAndOpenCompanion(QString id)
+{
+    const QPointer<MacAppModel> self(this);
+    const qint64 epoch = m_epoch;
+    try {
+        CompanionCollection collection = co_await m_client->companionCollection();
+        if (self && m_authenticated && m_epoch == epoch) {
+            applyLimits(collection);
+            assignAlways(m_companions, orderedCompanions(collection.pets));
+        }
+    } catch (...) {
+        // The list stays as it was; the companion may still be in it.
+    }
+    if (!self || !m_authenticated || m_epoch != epoch)
+        co_return;
+    for (const MacCompanion& companion : std::as_const(m_companions)) {
+        if (companion.id() == id) {
+            const MacCompanion found = companion;
+            co_await openCompanion(found);
+            co_return;
+        }
+    }
+}
+
+QCoro::Task<void> MacAppModel::deleteCompanion(QString id)
+{
+    const QPointer<MacAppModel> self(this);
+    const std::optional<QString> account = m_user ? std::optional<QString>(m_user->id) : std::nullopt;
+    co_await m_client->deleteCompanion(id);
+    if (!self || !account || !m_user || m_user->id != *account)
+        throw CancellationError();
+    if (m_selectedID == id)
+        resetCompanionState();
+    assign(m_collectionEpoch, m_collectionEpoch + 1);
+    QList<MacCompanion> remaining;
+    for (const MacCompanion& companion : std::as_const(m_companions)) {
+        if (companion.id() != id)
+            remaining.append(companion);
+    }
+    assignAlways(m_companions, std::move(remaining));
+    co_await reloadCompanions();
+}
+
 QCoro::Task<bool> MacAppModel::recordWidgetTouch(QString petID, NativeCapabilities capabilities)
 {
     std::optional<MacCompanion> companion;

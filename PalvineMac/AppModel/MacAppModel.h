@@ -7,6 +7,7 @@
 #include "PalvineModels/Account/CompanionCapacity.h"
 #include "PalvineModels/Account/CompanionCollection.h"
 #include "PalvineModels/Account/CompanionDetail.h"
+#include "PalvineModels/Catalogue/CatalogAccess.h"
 #include "PalvineModels/Catalogue/CatalogTemplate.h"
 #include "PalvineModels/Catalogue/CompanionAction.h"
 #include "PalvineModels/Chat/ChatMessage.h"
@@ -78,6 +79,18 @@ public:
     QCoro::Task<void> refreshCapabilitiesInForeground();
     void showRoomOpenFailure(std::exception_ptr failure);
     void stopReply();
+
+    // Catalogue and changes of the collection.
+    struct AdoptionForm {
+        std::optional<JSONValue> profile;
+        QString customPersonality;
+        std::optional<QString> personality;
+    };
+    QCoro::Task<void> loadCatalog();
+    QCoro::Task<bool> adoptCompanion(CatalogTemplate catalogTemplate, QString name, AdoptionForm form);
+    QCoro::Task<void> reloadAndOpenCompanion(QString id);
+    // Throws the client's error, or CancellationError when the account changed meanwhile.
+    QCoro::Task<void> deleteCompanion(QString id);
 
     // Account.
     QCoro::Task<void> applySignedIn(AuthUser user);
@@ -171,6 +184,8 @@ private:
     void startRoom(const CompanionDetail& detail);
     QCoro::Task<void> finishSignIn(qint64 epoch);
     QCoro::Task<void> openCompanionNow(MacCompanion companion);
+    void releaseCatalogBusy(qint64 epoch);
+    void applyLimits(const CompanionCollection& collection);
 
     AppConfiguration m_configuration;
     std::unique_ptr<PalvineClient> m_ownedClient;

@@ -417,3 +417,93 @@ TEST_F(MacAppModelTest, AWidgetTouchIsSyncedOnlyForACompanionTheModelKnows)
 
 } // namespace
 } // namespace palvine::test
+
+namespace palvine::test {
+namespace {
+
+class MacCatalogueTest : public MacAppModelTest {
+protected:
+    void SetUp() override
+    {
+        MacAppModelTest::SetUp();
+        ASSERT_FALSE(run(model->restore()).error);
+        ASSERT_FALSE(run(model->loadCatalog()).error);
+        ASSERT_FALSE(model->catalog().isEmpty());
+        service().clearRequests();
+    }
+
+    CatalogTemplate templateWithID(const QString& id) const
+    {
+        for (const CatalogTemplate& candidate : model->catalog()) {
+            if (candidate.id == id)
+                return candidate;
+        }
+        ADD_FAILURE() << "no template " << id.toStdString();
+        return {};
+    }
+};
+
+TEST_F(MacCatalogueTest, ACatalogueLoadIsAllOrNothing)
+{
+    EXPECT_FALSE(model->catalogBusy());
+    const qsizetype before = model->catalog().size();
+    service().route("GET", QStringLiteral("/api/companions"), localservice::Answer::json(503, "{}"));
+    ASSERT_FALSE(run(model->loadCatalog()).error);
+    EXPECT_EQ(model->catalog().size(), before);
+    EXPECT_EQ(model->error(), std::optional<QString>(text("shell.this_room_cannot_open_right_now_try_again_later")));
+    EXPECT_FALSE(model->catalogBusy());
+}
+
+TEST_F(MacCatalogueTest, AnAdoptionOpensTheNewCompanionAndABadNameSendsNothing)
+{
+    const CatalogTemplate tabby = templateWithID(QStringLiteral("tpl_tabby"));
+    EXPECT_FALSE(run(model->adoptCompanion(tabby, QStringLiteral("   "), {})).value.value());
+    EXPECT_FALSE(run(model->adoptCompanion(tabby, QStringLiteral("A name far too long"), {})).value.value());
+    EXPECT_FALSE(run(model->adoptCompanion(templateWithID(QStringLiteral("tpl_shiba")), QStringLiteral("Again"), {}))
+                     .value.value())
+        << "a template already adopted";
+    EXPECT_TRUE(requestsTo(QStringLiteral("/api/companions"), "POST").isEmpty());
+
+    const auto adopted = run(model->adoptCompanion(tabby, QStringLiteral("  Kumo "), {}));
+    EXPECT_TRUE(adopted.value.value());
+    EXPECT_EQ(bodyOf(requestsTo(QStringLiteral("/api/companions"), "POST").value(0)).value("name").toString(),
+              QStringLiteral("Kumo"));
+    EXPECT_EQ(model->selectedID(), std::optional<QString>(QStringLiteral("pet_kumo")));
+    EXPECT_FALSE(model->catalogBusy());
+}
+
+TEST_F(MacCatalogueTest, ARefusedAdoptionShowsItsOwnFailure)
+{
+    service().route("POST", QStringLiteral("/api/companions"), localservice::Answer::json(503, "{}"));
+    EXPECT_FALSE(run(model->adoptCompanion(templateWithID(QStringLiteral("tpl_tabby")), QStringLiteral("Kumo"), {}))
+                     .value.value());
+    EXPECT_EQ(model->error(), std::optional<QString>(text("shell.this_room_cannot_open_right_now_try_again_later")));
+    EXPECT_FALSE(model->catalogBusy());
+    EXPECT_FALSE(requestsTo(QStringLiteral("/api/companions"), "GET").isEmpty()) << "the limits follow the service";
+}
+
+TEST_F(MacCatalogueTest, SigningOutReleasesTheCatalogueFlagOfTheOldAccount)
+{
+    service().route("GET", QStringLiteral("/api/catalog"),
+                    localservice::Answer::json(200, R"({"templates":[]})").after(std::chrono::milliseconds(300)));
+    auto loading = start(model->loadCatalog());
+    EXPECT_TRUE(model->catalogBusy());
+    ASSERT_FALSE(run(model->signOut(true)).error);
+    EXPECT_FALSE(model->catalogBusy());
+    ASSERT_TRUE(spinUntil([&] { return loading->finished; }));
+    EXPECT_FALSE(model->catalogBusy());
+    EXPECT_TRUE(model->catalog().isEmpty()) << "the old account's answer is dropped";
+}
+
+TEST_F(MacCatalogueTest, DeletingTheOpenCompanionLeavesItAndReloadsTheList)
+{
+    service().route("GET", QStringLiteral("/api/companions"), localservice::Answer::json(200, companionList({})));
+    ASSERT_FALSE(run(model->deleteCompanion(QStringLiteral("pet_mochi"))).error);
+    EXPECT_EQ(requestsTo(QStringLiteral("/api/companions/pet_mochi"), "DELETE").size(), 1);
+    EXPECT_FALSE(model->selectedID());
+    EXPECT_FALSE(model->detail());
+    EXPECT_TRUE(model->companions().isEmpty());
+}
+
+} // namespace
+} // namespace palvine::test
