@@ -3,6 +3,7 @@
 #include "PalvineKit/Companion/ChildFetch.h"
 #include "PalvineKit/Companion/CompanionEngineBridge.h"
 #include "PalvineKit/Companion/FailureText.h"
+#include "PalvineKit/Companion/NativeListCache.h"
 #include "PalvineKit/Companion/StateWriteCoordinator.h"
 #include "PalvineMedia/Playback/CompanionPlayback.h"
 #include "PalvineModels/Core/NativeBuildCapabilities.h"
@@ -729,6 +730,7 @@ QCoro::Task<void> MacAppModel::signOut(bool sessionEnded)
             co_return;
     }
     m_widgetDayMarks.reset();
+    NativeListCache::clearAll();
     const std::shared_ptr<StateWriteCoordinator> writer = m_writer;
     assign(m_selectionEpoch, m_selectionEpoch + 1);
     assign(m_engineID, CompanionEngineBridge::newEngineID());
