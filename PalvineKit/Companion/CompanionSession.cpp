@@ -3,6 +3,7 @@
 #include "PalvineKit/Companion/ChildFetch.h"
 #include "PalvineKit/Companion/CompanionEngineBridge.h"
 #include "PalvineKit/Companion/FailureText.h"
+#include "PalvineKit/Companion/FirstMeetingStateBody.h"
 #include "PalvineKit/Companion/StateWriteCoordinator.h"
 #include "PalvineMedia/Playback/CompanionPlayback.h"
 #include "PalvineModels/Core/PalvineError.h"
@@ -88,6 +89,18 @@ QCoro::Task<void> dispatchInteraction(std::shared_ptr<CompanionEngine> engine, Q
 {
     co_await engine->call(QString::fromLatin1("dispatch"), input);
     token.checkCancelled();
+}
+
+QCoro::Task<void> retireWriter(std::shared_ptr<StateWriteCoordinator> writer, std::optional<JSONValue::Object> payload)
+{
+    if (payload) {
+        try {
+            co_await writer->write(std::move(*payload));
+        } catch (...) {
+            // The companion was closed: nothing is left to tell.
+        }
+    }
+    writer->deactivate();
 }
 
 QCoro::Task<void> clearEngineQueue(std::shared_ptr<CompanionEngine> engine, QString input)
@@ -474,6 +487,44 @@ void CompanionSession::finishSend(QUuid generation, QUuid sendID)
         return;
     assign(m_sending, false);
     assign(m_pendingText, std::optional<QString>());
+}
+
+void CompanionSession::close()
+{
+    std::optional<JSONValue::Object> payload;
+    if (m_meeting && m_meeting->presses >= 3 && !m_meetingRecorded)
+        payload = firstMeetingStateBody(*m_meeting);
+    const std::shared_ptr<StateWriteCoordinator> writer = std::exchange(m_writer, nullptr);
+    if (writer)
+        emit changed();
+    cancelBackgroundTasks();
+    assign(m_generation, QUuid::createUuid());
+    assign(m_loading, false);
+    reset();
+    if (writer)
+        retireWriter(writer, std::move(payload));
+}
+
+QCoro::Task<void> CompanionSession::saveEngineAffection()
+{
+    const QPointer<CompanionSession> self(this);
+    const QUuid generation = m_generation;
+    const std::shared_ptr<StateWriteCoordinator> writer = m_writer;
+    if (!writer || !m_engineState || m_engineState->kind() != JSONValue::Kind::object)
+        co_return;
+    const JSONValue affection = (*m_engineState)["affection"];
+    if (affection.kind() != JSONValue::Kind::number)
+        co_return;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    try {
+        co_await writer->update(affection.number(), std::nullopt, now, StateWriteCoordinator::currentOffsetMinutes());
+    } catch (...) {
+        const std::exception_ptr failure = std::current_exception();
+        if (self && m_generation == generation && !isSilentCancellation(failure))
+            setError(
+                NativeCopy::text(QString::fromLatin1("shell.your_progress_was_not_saved_reopen_the_room_to_continue"),
+                                 NativeCopy::locale()));
+    }
 }
 
 QCoro::Task<void> CompanionSession::reload(CancellationToken token)

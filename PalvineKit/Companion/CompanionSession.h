@@ -66,6 +66,13 @@ public:
     QCoro::Task<bool> retryTurn(QUuid failedTurn, CancellationToken caller = {});
     void setRoomAudible(bool audible) { assign(m_roomAudible, audible); }
 
+    // Ends the companion's activity: a new generation, no writer (a first meeting of three presses or
+    // more not yet recorded is written through the old writer before it is retired).
+    void close();
+    // Writes the engine's affection with the last-seen time through the writer; a failure of a
+    // current session shows the progress-not-saved text.
+    QCoro::Task<void> saveEngineAffection();
+
     // Silences the stage and the chat between uses; asks the engine to clear its queue.
     void reset();
     void cancelBackgroundTasks();
@@ -125,6 +132,8 @@ public:
     void setError(std::optional<QString> error);
     void setMessages(QList<ChatMessage> messages);
     void setLoadedKinds(QSet<QString> kinds);
+    void setMeeting(std::optional<NativeFirstMeeting> meeting) { assignAlways(m_meeting, std::move(meeting)); }
+    void setEngineState(std::optional<JSONValue> state) { assign(m_engineState, std::move(state)); }
 
 signals:
     void changed();

@@ -3,6 +3,7 @@
 #include "PalvineKit/Companion/ChildFetch.h"
 #include "PalvineKit/Companion/CompanionEngineBridge.h"
 #include "PalvineKit/Companion/FailureText.h"
+#include "PalvineKit/Companion/FirstMeetingStateBody.h"
 #include "PalvineKit/Companion/NativeListCache.h"
 #include "PalvineKit/Companion/StateWriteCoordinator.h"
 #include "PalvineMedia/Playback/CompanionPlayback.h"
@@ -213,16 +214,7 @@ QList<MacCompanion> MacAppModel::orderedCompanions(const QList<CompanionSummary>
 
 JSONValue::Object MacAppModel::firstMeetingStateBody(const NativeFirstMeeting& meeting)
 {
-    JSONValue::Object zones;
-    for (auto zone = meeting.touchZones.cbegin(); zone != meeting.touchZones.cend(); ++zone)
-        zones.insert(zone.key(), JSONValue(double(zone.value())));
-    const QString metAt = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
-    return {
-        {QStringLiteral("settings"), JSONValue(JSONValue::Object{{QStringLiteral("met_at"), JSONValue(metAt)}})},
-        {QStringLiteral("first_meeting"),
-         JSONValue(JSONValue::Object{{QStringLiteral("entry_at"), JSONValue(meeting.entryAt)},
-                                     {QStringLiteral("touch_zones"), JSONValue(zones)}})},
-    };
+    return palvine::firstMeetingStateBody(meeting);
 }
 
 bool MacAppModel::needsAgeConfirmation() const

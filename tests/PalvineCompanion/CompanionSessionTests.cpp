@@ -1,6 +1,7 @@
 #include "PalvineKit/Companion/CompanionSession.h"
 #include "PalvineKit/Companion/StateWriteCoordinator.h"
 #include "PalvineMedia/Testing/FakeCompanionPlayback.h"
+#include "PalvineModels/Text/NativeCopy.h"
 #include "tests/PalvineCompanion/CompanionFixture.h"
 
 #include "tools/localservice/core/Fixtures.h"
@@ -188,6 +189,68 @@ TEST_F(CompanionSessionTest, MergedMessagesReplaceByIdentifierAndAppendTheRest)
     ASSERT_EQ(session->messages().size(), before.size() + 1);
     EXPECT_EQ(session->messages().first().content, QStringLiteral("edited"));
     EXPECT_EQ(session->messages().last().id, QStringLiteral("msg_new"));
+}
+
+} // namespace
+} // namespace palvine::test
+
+namespace palvine::test {
+namespace {
+
+TEST_F(CompanionSessionTest, ClosingSavesAFirstMeetingOfThreePressesThroughTheOldWriterThenRetiresIt)
+{
+    for (const qint64 presses : {2, 3}) {
+        SCOPED_TRACE(presses);
+        serveStateRevisions(7); // the fixture's detail holds revision 7
+        ASSERT_FALSE(run(session->load(QStringLiteral("pet_mochi"))).error);
+        const std::shared_ptr<StateWriteCoordinator> writer = session->writer();
+        ASSERT_TRUE(writer);
+        NativeFirstMeeting meeting;
+        meeting.presses = presses;
+        meeting.entryAt = QStringLiteral("2026-01-31T18:00:00Z");
+        meeting.touchZones.insert(QStringLiteral("head"), 2);
+        session->setMeeting(meeting);
+        const QUuid generation = session->generation();
+        service().clearRequests();
+        session->close();
+        EXPECT_FALSE(session->writer());
+        EXPECT_NE(session->generation(), generation);
+        EXPECT_FALSE(session->loading());
+        ASSERT_TRUE(spinUntil([&] { return !writer->isActive(); }));
+        const auto patches = requestsTo(QStringLiteral("/state"), "PATCH");
+        if (presses < 3) {
+            EXPECT_TRUE(patches.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(patches.size(), 1);
+        const QJsonObject first = bodyOf(patches.first()).value("first_meeting").toObject();
+        EXPECT_EQ(first.value("entry_at").toString(), QStringLiteral("2026-01-31T18:00:00Z"));
+        EXPECT_EQ(first.value("touch_zones").toObject().value("head").toDouble(), 2.0);
+    }
+}
+
+TEST_F(CompanionSessionTest, TheEngineAffectionIsSavedAndAFailedSaveIsShown)
+{
+    ASSERT_FALSE(run(session->load(QStringLiteral("pet_mochi"))).error);
+    service().clearRequests();
+    ASSERT_FALSE(run(session->saveEngineAffection()).error);
+    const auto patches = requestsTo(QStringLiteral("/state"), "PATCH");
+    ASSERT_EQ(patches.size(), 1);
+    EXPECT_EQ(bodyOf(patches.first()).value("affection").toDouble(), 42.0);
+    EXPECT_FALSE(session->error());
+
+    service().route("PATCH", QStringLiteral("/api/native/v1/companions/{id}/state"),
+                    localservice::Answer::json(409, "{}"));
+    ASSERT_FALSE(run(session->saveEngineAffection()).error);
+    EXPECT_EQ(session->error(), std::optional<QString>(NativeCopy::text(
+                                    QStringLiteral("shell.your_progress_was_not_saved_reopen_the_room_to_continue"),
+                                    NativeCopy::locale())));
+
+    service().clearRequests();
+    session->setEngineState(
+        JSONValue(JSONValue::Object{{QStringLiteral("affection"), JSONValue(QStringLiteral("x"))}}));
+    ASSERT_FALSE(run(session->saveEngineAffection()).error);
+    EXPECT_TRUE(requestsTo(QStringLiteral("/state"), "PATCH").isEmpty());
 }
 
 } // namespace
