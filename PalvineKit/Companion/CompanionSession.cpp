@@ -3,6 +3,7 @@
 #include "PalvineKit/Companion/ChildFetch.h"
 #include "PalvineKit/Companion/CompanionEngineBridge.h"
 #include "PalvineKit/Companion/FailureText.h"
+#include "PalvineModels/Coding/JSONCoding.h"
 #include "PalvineKit/Companion/FirstMeetingStateBody.h"
 #include "PalvineKit/Companion/StateWriteCoordinator.h"
 #include "PalvineMedia/Playback/CompanionPlayback.h"
@@ -108,7 +109,7 @@ QCoro::Task<void> clearEngineQueue(std::shared_ptr<CompanionEngine> engine, QStr
     try {
         co_await engine->call(QString::fromLatin1("queue"), input);
     } catch (const std::exception& error) {
-        qCWarning(logCompanionSession) << "queue_clear_failed error=" << error.what();
+        qCCritical(logCompanionSession) << "Clearing the engine queue failed:" << error.what();
     }
 }
 
@@ -487,6 +488,39 @@ void CompanionSession::finishSend(QUuid generation, QUuid sendID)
         return;
     assign(m_sending, false);
     assign(m_pendingText, std::optional<QString>());
+}
+
+QCoro::Task<std::optional<CompanionEngineOutput>> CompanionSession::dispatch(JSONValue event, CancellationToken token)
+{
+    const QPointer<CompanionSession> self(this);
+    const QUuid generation = m_generation;
+    JSONValue::Array loaded;
+    for (const QString& kind : std::as_const(m_loadedKinds))
+        loaded.append(JSONValue(kind));
+    const QString input = JSONValue(JSONValue::Object{{QStringLiteral("id"), JSONValue(m_engineID)},
+                                                      {QStringLiteral("event"), event},
+                                                      {QStringLiteral("loadedKinds"), JSONValue(loaded)}})
+                              .jsonString();
+    std::optional<CompanionEngineOutput> output;
+    std::exception_ptr failure;
+    try {
+        const QString answer = co_await m_engine->call(QString::fromLatin1("dispatch"), input);
+        output = coding::decode<CompanionEngineOutput>(answer.toUtf8());
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self || m_generation != generation || token.isCancelled())
+        co_return std::nullopt;
+    if (failure) {
+        if (!isSilentCancellation(failure))
+            setError(failureText(failure));
+        co_return std::nullopt;
+    }
+    assign(m_engineState, std::optional<JSONValue>(output->state));
+    assignAlways(m_engineOutput, output);
+    if (output->affectionDelta)
+        co_await saveEngineAffection();
+    co_return output;
 }
 
 void CompanionSession::close()

@@ -54,6 +54,9 @@ public:
     QCoro::Task<void> bootstrapEngine(CancellationToken token = {});
     // The actions the companion offers now; throws the engine's failure.
     QCoro::Task<void> refreshAffordances(CancellationToken token = {});
+    // Tells the engine about an event and applies its answer; a changed affection is saved. Nothing
+    // on failure (a current session shows it) or when the session moved on meanwhile.
+    QCoro::Task<std::optional<CompanionEngineOutput>> dispatch(JSONValue event, CancellationToken token = {});
     // Records that the companion was seen now, with the time-zone offset; nothing without a writer.
     static QCoro::Task<std::optional<StateResponse>> recordPresence(std::shared_ptr<StateWriteCoordinator> writer);
     // Folds messages reported by the chat state into `messages` by identifier.

@@ -255,3 +255,33 @@ TEST_F(CompanionSessionTest, TheEngineAffectionIsSavedAndAFailedSaveIsShown)
 
 } // namespace
 } // namespace palvine::test
+
+namespace palvine::test {
+namespace {
+
+TEST_F(CompanionSessionTest, ADispatchedAffectionChangeIsAppliedAndSaved)
+{
+    ASSERT_FALSE(run(session->load(QStringLiteral("pet_mochi"))).error);
+    service().clearRequests();
+    const JSONValue affect(
+        JSONValue::Object{{QStringLiteral("type"), JSONValue(QStringLiteral("affect"))},
+                          {QStringLiteral("delta"), JSONValue(5)},
+                          {QStringLiteral("at"), JSONValue(double(QDateTime::currentMSecsSinceEpoch()))}});
+    const auto output = run(session->dispatch(affect));
+    ASSERT_TRUE(output.value && *output.value);
+    EXPECT_EQ((*session->engineState())["affection"].number(), 47.0);
+    ASSERT_TRUE(session->engineOutput());
+    const auto patches = requestsTo(QStringLiteral("/state"), "PATCH");
+    ASSERT_EQ(patches.size(), 1);
+    EXPECT_EQ(bodyOf(patches.first()).value("affection").toDouble(), 47.0);
+
+    // Overtaken by a newer opening: the answer is dropped.
+    auto stale = start(session->dispatch(affect));
+    session->close();
+    ASSERT_TRUE(spinUntil([&] { return stale->finished; }));
+    EXPECT_FALSE(*stale->value);
+    EXPECT_EQ((*session->engineState())["affection"].number(), 47.0);
+}
+
+} // namespace
+} // namespace palvine::test
