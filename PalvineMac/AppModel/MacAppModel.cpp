@@ -112,8 +112,7 @@ MacAppModel::MacAppModel(Options options, QObject* parent)
     if (m_defaults->contains(QStringLiteral("voiceVolume")))
         m_voiceVolume = m_defaults->doubleValue(QStringLiteral("voiceVolume")).value_or(0);
     m_soundEnabled = m_defaults->boolValue(QStringLiteral("soundEnabled")).value_or(true);
-    if (m_playback)
-        m_playback->setMuted(!m_soundEnabled);
+    applyMute();
     m_backgroundSound = m_defaults->boolValue(QStringLiteral("backgroundSound")).value_or(false);
     if (m_defaults->contains(QStringLiteral("backgroundVolume")))
         m_backgroundVolume = m_defaults->doubleValue(QStringLiteral("backgroundVolume")).value_or(0);
@@ -161,18 +160,55 @@ void MacAppModel::setMessages(QList<ChatMessage> messages)
     assignAlways(m_messages, std::move(messages));
 }
 
+void MacAppModel::applyMute()
+{
+    if (m_playback)
+        m_playback->setMuted(m_dictating || !soundOutputAllowed());
+}
+
+void MacAppModel::setAutoNight(bool enabled)
+{
+    assign(m_autoNight, enabled);
+    m_defaults->setBool(QStringLiteral("palvine.mac.autoNight"), enabled);
+}
+
 void MacAppModel::setSoundEnabled(bool enabled)
 {
     assign(m_soundEnabled, enabled);
-    m_defaults->setBool(QStringLiteral("soundEnabled"), enabled);
-    if (m_playback)
-        m_playback->setMuted(!enabled);
+    soundEnabledDidChange();
+}
+
+void MacAppModel::soundEnabledDidChange()
+{
+    m_defaults->setBool(QStringLiteral("soundEnabled"), m_soundEnabled);
+    applyMute();
+    if (!soundOutputAllowed())
+        stopReply();
+}
+
+void MacAppModel::setBackgroundSound(bool enabled)
+{
+    assign(m_backgroundSound, enabled);
+    m_defaults->setBool(QStringLiteral("backgroundSound"), enabled);
 }
 
 void MacAppModel::setVoiceVolume(double volume)
 {
-    assign(m_voiceVolume, volume);
+    // NaN never equals itself, so a NaN on either side notifies.
+    if (!(m_voiceVolume == volume)) {
+        m_voiceVolume = volume;
+        emit changed();
+    }
     m_defaults->setDouble(QStringLiteral("voiceVolume"), volume);
+}
+
+void MacAppModel::setBackgroundVolume(double volume)
+{
+    if (!(m_backgroundVolume == volume)) {
+        m_backgroundVolume = volume;
+        emit changed();
+    }
+    m_defaults->setDouble(QStringLiteral("backgroundVolume"), volume);
 }
 
 QString MacAppModel::sessionStoreName(const std::optional<QString>& bundleIdentifier, const QString& environment,

@@ -112,9 +112,15 @@ public:
     bool selectedCompanionIsMemorial() const;
     std::optional<QString> selectedCompanionKit() const;
 
-    // Settings, kept in the user defaults.
+    // Settings, kept in the user defaults; each setter runs its step even for an unchanged value.
+    void setAutoNight(bool enabled);
     void setSoundEnabled(bool enabled);
+    void soundEnabledDidChange();
+    void setBackgroundSound(bool enabled);
     void setVoiceVolume(double volume);
+    void setBackgroundVolume(double volume);
+    // Sound is on, or a voice conversation speaks whatever the setting.
+    bool soundOutputAllowed() const { return m_soundEnabled || m_voiceConversationOwner.has_value(); }
 
     const AppConfiguration& configuration() const { return m_configuration; }
     PalvineClient& client() const { return *m_client; }
@@ -186,6 +192,7 @@ private:
     QCoro::Task<void> openCompanionNow(MacCompanion companion);
     void releaseCatalogBusy(qint64 epoch);
     void applyLimits(const CompanionCollection& collection);
+    void applyMute();
 
     AppConfiguration m_configuration;
     std::unique_ptr<PalvineClient> m_ownedClient;
@@ -263,6 +270,8 @@ private:
     NativeDayMarks m_dayMarks;
     NativeDayMarks m_widgetDayMarks;
 
+    bool m_dictating = false;
+    std::optional<QUuid> m_voiceConversationOwner;
     bool m_autoNight = true;
     bool m_soundEnabled = true;
     bool m_backgroundSound = false;

@@ -7,6 +7,9 @@
 
 #include <QSignalSpy>
 
+#include <cmath>
+#include <limits>
+
 namespace palvine::test {
 namespace {
 
@@ -503,6 +506,38 @@ TEST_F(MacCatalogueTest, DeletingTheOpenCompanionLeavesItAndReloadsTheList)
     EXPECT_FALSE(model->selectedID());
     EXPECT_FALSE(model->detail());
     EXPECT_TRUE(model->companions().isEmpty());
+}
+
+} // namespace
+} // namespace palvine::test
+
+namespace palvine::test {
+namespace {
+
+TEST_F(MacAppModelTest, SettingsAreWrittenEveryTimeAndTurningSoundOffStopsTheReply)
+{
+    QSignalSpy changed(model.get(), &MacAppModel::changed);
+    model->setSoundEnabled(true);
+    EXPECT_EQ(changed.count(), 0) << "an unchanged value notifies nobody";
+    EXPECT_EQ(defaults->boolValue(QStringLiteral("soundEnabled")), std::optional<bool>(true)) << "but is written";
+    const qint64 sends = model->sendEpoch();
+    model->setSoundEnabled(false);
+    EXPECT_TRUE(playback->muted);
+    EXPECT_EQ(model->sendEpoch(), sends + 1) << "the reply being spoken stops";
+
+    model->setVoiceVolume(std::numeric_limits<double>::quiet_NaN());
+    EXPECT_TRUE(std::isnan(*defaults->doubleValue(QStringLiteral("voiceVolume")))) << "stored as given";
+    changed.clear();
+    model->setVoiceVolume(std::numeric_limits<double>::quiet_NaN());
+    EXPECT_EQ(changed.count(), 1) << "NaN never equals itself";
+    model->setBackgroundVolume(0.5);
+    model->setAutoNight(false);
+    model->setBackgroundSound(true);
+    auto reread = makeModel();
+    EXPECT_DOUBLE_EQ(reread->backgroundVolume(), 0.5);
+    EXPECT_FALSE(reread->autoNight());
+    EXPECT_TRUE(reread->backgroundSound());
+    EXPECT_FALSE(reread->soundEnabled());
 }
 
 } // namespace
