@@ -253,6 +253,14 @@ JSONValue::Object MacAppModel::firstMeetingStateBody(const NativeFirstMeeting& m
     return palvine::firstMeetingStateBody(meeting);
 }
 
+JSONValue MacAppModel::jsonStringArray(const QSet<QString>& texts)
+{
+    JSONValue::Array array;
+    for (const QString& text : texts)
+        array.append(JSONValue(text));
+    return JSONValue(array);
+}
+
 bool MacAppModel::needsAgeConfirmation() const
 {
     return m_authenticated && (!m_user || !m_user->ageConfirmedAt);

@@ -178,6 +178,22 @@ public:
     void setError(std::optional<QString> error);
     void setDestination(Destination destination);
 
+    // One-shot requests from one window to another: set by the asking window, read and cleared by the
+    // window that answers.
+    const std::optional<QString>& catalogFamily() const { return m_catalogFamily; }
+    bool catalogRequest() const { return m_catalogRequest; }
+    const std::optional<QString>& studioCreatedRequest() const { return m_studioCreatedRequest; }
+    const std::optional<QString>& focusMemoriesRequest() const { return m_focusMemoriesRequest; }
+    const std::optional<QString>& goodnightRequest() const { return m_goodnightRequest; }
+    void setCatalogFamily(std::optional<QString> family) { assign(m_catalogFamily, std::move(family)); }
+    void setCatalogRequest(bool request) { assign(m_catalogRequest, request); }
+    void setStudioCreatedRequest(std::optional<QString> id) { assign(m_studioCreatedRequest, std::move(id)); }
+    void setFocusMemoriesRequest(std::optional<QString> id) { assign(m_focusMemoriesRequest, std::move(id)); }
+    void setGoodnightRequest(std::optional<QString> id) { assign(m_goodnightRequest, std::move(id)); }
+
+    // The texts of a set as a JSON array, in the set's own order.
+    static JSONValue jsonStringArray(const QSet<QString>& texts);
+
 signals:
     void changed();
     // A room was started for this detail (the snapshot's, then the service's when its media differ).
@@ -269,6 +285,12 @@ private:
 
     NativeDayMarks m_dayMarks;
     NativeDayMarks m_widgetDayMarks;
+
+    std::optional<QString> m_catalogFamily;
+    bool m_catalogRequest = false;
+    std::optional<QString> m_studioCreatedRequest;
+    std::optional<QString> m_focusMemoriesRequest;
+    std::optional<QString> m_goodnightRequest;
 
     bool m_dictating = false;
     std::optional<QUuid> m_voiceConversationOwner;

@@ -542,3 +542,23 @@ TEST_F(MacAppModelTest, SettingsAreWrittenEveryTimeAndTurningSoundOffStopsTheRep
 
 } // namespace
 } // namespace palvine::test
+
+namespace palvine::test {
+namespace {
+
+TEST_F(MacAppModelTest, RaisingARequestTwiceAnnouncesOnlyTheFirstChange)
+{
+    QSignalSpy changed(model.get(), &MacAppModel::changed);
+    model->setCatalogRequest(true);
+    model->setCatalogRequest(true);
+    EXPECT_EQ(changed.count(), 1);
+    model->setGoodnightRequest(std::nullopt);
+    EXPECT_EQ(changed.count(), 1) << "absent to absent is no change";
+    model->setGoodnightRequest(QStringLiteral("pet_mochi"));
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_EQ(MacAppModel::jsonStringArray({QStringLiteral("idle")}),
+              JSONValue(JSONValue::Array{JSONValue(QStringLiteral("idle"))}));
+}
+
+} // namespace
+} // namespace palvine::test
