@@ -289,6 +289,17 @@ bool MacAppModel::selectedCompanionIsMemorial() const
     return false;
 }
 
+bool MacAppModel::selectedCompanionIsHumanOrMemorial() const
+{
+    for (const MacCompanion& companion : m_companions) {
+        if (m_selectedID && companion.id() == *m_selectedID) {
+            const QString kit = companion.value.kitId();
+            return kit.startsWith(QLatin1String("human")) || kit.startsWith(QLatin1String("memorial"));
+        }
+    }
+    return false;
+}
+
 std::optional<QString> MacAppModel::selectedCompanionKit() const
 {
     if (m_detail)

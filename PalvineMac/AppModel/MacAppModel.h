@@ -110,6 +110,8 @@ public:
 
     QString selectedCompanionName() const;
     bool selectedCompanionIsMemorial() const;
+    // The selected companion's kit begins with "human" or "memorial".
+    bool selectedCompanionIsHumanOrMemorial() const;
     std::optional<QString> selectedCompanionKit() const;
 
     // Settings, kept in the user defaults; each setter runs its step even for an unchanged value.

@@ -562,3 +562,20 @@ TEST_F(MacAppModelTest, RaisingARequestTwiceAnnouncesOnlyTheFirstChange)
 
 } // namespace
 } // namespace palvine::test
+
+namespace palvine::test {
+namespace {
+
+TEST_F(MacAppModelTest, TheSelectedCompanionsKitDecidesItsKind)
+{
+    EXPECT_EQ(model->selectedCompanionName(), text("shell.my_companion"));
+    EXPECT_FALSE(model->selectedCompanionIsMemorial());
+    EXPECT_FALSE(model->selectedCompanionKit());
+    ASSERT_FALSE(run(model->restore()).error);
+    EXPECT_EQ(model->selectedCompanionName(), QStringLiteral("Mochi"));
+    EXPECT_EQ(model->selectedCompanionKit(), std::optional<QString>(QStringLiteral("dog")));
+    EXPECT_FALSE(model->selectedCompanionIsHumanOrMemorial());
+}
+
+} // namespace
+} // namespace palvine::test
