@@ -3,10 +3,10 @@
 #include "PalvineKit/Companion/ChildFetch.h"
 #include "PalvineKit/Companion/CompanionEngineBridge.h"
 #include "PalvineKit/Companion/FailureText.h"
-#include "PalvineModels/Coding/JSONCoding.h"
 #include "PalvineKit/Companion/FirstMeetingStateBody.h"
 #include "PalvineKit/Companion/StateWriteCoordinator.h"
 #include "PalvineMedia/Playback/CompanionPlayback.h"
+#include "PalvineModels/Coding/JSONCoding.h"
 #include "PalvineModels/Core/PalvineError.h"
 #include "PalvineModels/Scenes/CompanionSceneResolver.h"
 #include "PalvineModels/Text/NativeCopy.h"
@@ -521,6 +521,33 @@ QCoro::Task<std::optional<CompanionEngineOutput>> CompanionSession::dispatch(JSO
     if (output->affectionDelta)
         co_await saveEngineAffection();
     co_return output;
+}
+
+QCoro::Task<void> CompanionSession::refreshHistory(CancellationToken token)
+{
+    if (m_sending || !m_detail)
+        co_return;
+    const QPointer<CompanionSession> self(this);
+    const QUuid generation = m_generation;
+    std::optional<QList<ChatMessage>> history;
+    std::exception_ptr failure;
+    try {
+        QList<ChatMessage> read = co_await m_client->chatHistory(m_detail->pet.id, token);
+        history = std::move(read);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self || m_generation != generation)
+        co_return;
+    if (failure) {
+        if (!isSilentCancellation(failure))
+            noteHistoryUnavailable();
+        co_return;
+    }
+    if (m_sending || token.isCancelled())
+        co_return; // a turn that started meanwhile keeps its own messages
+    setMessages(std::move(*history));
+    assign(m_historyUnavailableReason, std::optional<QString>());
 }
 
 void CompanionSession::close()

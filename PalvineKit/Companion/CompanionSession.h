@@ -54,6 +54,8 @@ public:
     QCoro::Task<void> bootstrapEngine(CancellationToken token = {});
     // The actions the companion offers now; throws the engine's failure.
     QCoro::Task<void> refreshAffordances(CancellationToken token = {});
+    // Replaces the conversation with the service's; never while a turn is being sent.
+    QCoro::Task<void> refreshHistory(CancellationToken token = {});
     // Tells the engine about an event and applies its answer; a changed affection is saved. Nothing
     // on failure (a current session shows it) or when the session moved on meanwhile.
     QCoro::Task<std::optional<CompanionEngineOutput>> dispatch(JSONValue event, CancellationToken token = {});

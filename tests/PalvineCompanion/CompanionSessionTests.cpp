@@ -285,3 +285,26 @@ TEST_F(CompanionSessionTest, ADispatchedAffectionChangeIsAppliedAndSaved)
 
 } // namespace
 } // namespace palvine::test
+
+namespace palvine::test {
+namespace {
+
+TEST_F(CompanionSessionTest, AHistoryRefreshReplacesTheConversationOrShowsItsNotice)
+{
+    ASSERT_FALSE(run(session->load(QStringLiteral("pet_mochi"))).error);
+    session->mergeMessages({ChatMessage()});
+    ASSERT_EQ(session->messages().size(), 5);
+    service().route("GET", QStringLiteral("/api/companions/{id}/chat"), localservice::Answer::json(500, "{}"));
+    ASSERT_FALSE(run(session->refreshHistory()).error);
+    EXPECT_EQ(session->messages().size(), 5) << "a failed reload keeps the conversation";
+    EXPECT_TRUE(session->historyUnavailableReason());
+    service().removeRoute("GET", QStringLiteral("/api/companions/{id}/chat"));
+    localservice::Fixtures::install(service(), localservice::Fixtures::defaultFolder());
+    serveStateRevisions(8);
+    ASSERT_FALSE(run(session->refreshHistory()).error);
+    EXPECT_EQ(session->messages().size(), 4);
+    EXPECT_FALSE(session->historyUnavailableReason());
+}
+
+} // namespace
+} // namespace palvine::test
