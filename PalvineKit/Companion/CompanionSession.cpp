@@ -12,6 +12,7 @@
 #include "PalvineModels/Text/NativeCopy.h"
 #include "PalvineRuntime/CompanionEngine.h"
 #include "PalvineTransport/Transport/PalvineClient.h"
+#include "Platform/Async/CancellationError.h"
 #include "Platform/Log.h"
 
 #include <QPointer>
@@ -90,6 +91,64 @@ QCoro::Task<void> dispatchInteraction(std::shared_ptr<CompanionEngine> engine, Q
 {
     co_await engine->call(QString::fromLatin1("dispatch"), input);
     token.checkCancelled();
+}
+
+JSONValue kindsArray(const QSet<QString>& kinds)
+{
+    JSONValue::Array loaded;
+    for (const QString& kind : kinds)
+        loaded.append(JSONValue(kind));
+    return JSONValue(loaded);
+}
+
+QString actionInput(const CompanionDetail& detail, const QString& engineID, const QString& actionID,
+                    const QSet<QString>& kinds)
+{
+    const auto scene = CompanionSceneResolver::resolve(detail);
+    const QDateTime now = QDateTime::currentDateTime();
+    return JSONValue(JSONValue::Object{
+                         {QStringLiteral("id"), JSONValue(engineID)},
+                         {QStringLiteral("kit"), JSONValue(detail.pet.kitId())},
+                         {QStringLiteral("pack"), coding::encode(*detail.pack, coding::wire)},
+                         {QStringLiteral("sceneId"), JSONValue(scene ? scene->id : detail.pet.sceneId)},
+                         {QStringLiteral("actionId"), JSONValue(actionID)},
+                         {QStringLiteral("loadedKinds"), kindsArray(kinds)},
+                         {QStringLiteral("at"), JSONValue(double(now.toMSecsSinceEpoch()))},
+                         {QStringLiteral("hour"), JSONValue(now.time().hour())},
+                     })
+        .jsonString();
+}
+
+// The zones a touch is matched against: the scene's own for the hub, else those of the pose's station.
+JSONValue touchZones(const ClientScene& scene, const QString& pose)
+{
+    if (pose == QLatin1String("hub"))
+        return scene.zones ? *scene.zones : JSONValue(JSONValue::Object());
+    if (!scene.stations)
+        return JSONValue(JSONValue::Object());
+    if (scene.stations->kind() != JSONValue::Kind::object)
+        return JSONValue();
+    return (*scene.stations)[pose]["zones"];
+}
+
+QString touchInput(const QString& engineID, const QList<TouchSample>& samples, double u, double v,
+                   const QString& pressId, const std::optional<QString>& guideZone, const QString& pose,
+                   const JSONValue& zones, const QSet<QString>& kinds)
+{
+    JSONValue::Object input{
+        {QStringLiteral("id"), JSONValue(engineID)},
+        {QStringLiteral("samples"), coding::encode(samples)},
+        {QStringLiteral("u"), JSONValue(u)},
+        {QStringLiteral("v"), JSONValue(v)},
+        {QStringLiteral("pressId"), JSONValue(pressId)},
+        {QStringLiteral("zones"), zones},
+        {QStringLiteral("loadedKinds"), kindsArray(kinds)},
+        {QStringLiteral("at"), JSONValue(double(QDateTime::currentMSecsSinceEpoch()))},
+        {QStringLiteral("pose"), JSONValue(pose)},
+    };
+    if (guideZone)
+        input.insert(QStringLiteral("guideZone"), JSONValue(*guideZone));
+    return JSONValue(input).jsonString();
 }
 
 QCoro::Task<void> retireWriter(std::shared_ptr<StateWriteCoordinator> writer, std::optional<JSONValue::Object> payload)
@@ -516,8 +575,7 @@ QCoro::Task<std::optional<CompanionEngineOutput>> CompanionSession::dispatch(JSO
             setError(failureText(failure));
         co_return std::nullopt;
     }
-    assign(m_engineState, std::optional<JSONValue>(output->state));
-    assignAlways(m_engineOutput, output);
+    applyEngineOutput(*output);
     if (output->affectionDelta)
         co_await saveEngineAffection();
     co_return output;
@@ -548,6 +606,62 @@ QCoro::Task<void> CompanionSession::refreshHistory(CancellationToken token)
         co_return; // a turn that started meanwhile keeps its own messages
     setMessages(std::move(*history));
     assign(m_historyUnavailableReason, std::optional<QString>());
+}
+
+void CompanionSession::applyEngineOutput(const CompanionEngineOutput& output)
+{
+    assign(m_engineState, std::optional<JSONValue>(output.state));
+    assignAlways(m_engineOutput, std::optional<CompanionEngineOutput>(output));
+}
+
+QCoro::Task<CompanionEngineOutput> CompanionSession::performAction(CompanionAction action)
+{
+    const QPointer<CompanionSession> self(this);
+    if (!m_detail || !m_detail->pack || !m_loadedKinds.contains(action.requires_))
+        throw PalvineError::engine(QString::fromLatin1("clip not loaded"));
+    const QString input = actionInput(*m_detail, m_engineID, action.id, m_loadedKinds);
+    const QUuid generation = m_generation;
+    const QString answer = co_await m_engine->call(QString::fromLatin1("action"), input);
+    if (!self || m_generation != generation)
+        throw CancellationError();
+    const CompanionEngineOutput output = coding::decode<CompanionEngineOutput>(answer.toUtf8());
+    applyEngineOutput(output);
+    co_await saveEngineAffection();
+    if (!self || m_generation != generation)
+        throw CancellationError();
+    co_return CompanionEngineOutput(output);
+}
+
+QCoro::Task<std::optional<CompanionEngineOutput>> CompanionSession::sendEngineTouch(QList<TouchSample> samples,
+                                                                                    double u, double v, QString pressId,
+                                                                                    std::optional<QString> guideZone,
+                                                                                    QString pose)
+{
+    const QPointer<CompanionSession> self(this);
+    const QUuid generation = m_generation;
+    if (!m_detail)
+        co_return std::nullopt;
+    const auto scene = CompanionSceneResolver::resolve(*m_detail);
+    if (!scene)
+        co_return std::nullopt;
+    const QString input =
+        touchInput(m_engineID, samples, u, v, pressId, guideZone, pose, touchZones(*scene, pose), m_loadedKinds);
+    const QString answer = co_await m_engine->call(QString::fromLatin1("touch"), input);
+    if (!self || m_generation != generation)
+        throw CancellationError();
+    const JSONValue raw = JSONValue::decode(answer.toUtf8());
+    if (raw.kind() != JSONValue::Kind::object || raw.object().isEmpty() ||
+        !raw.object().contains(QString::fromLatin1("state")))
+        co_return std::nullopt;
+    const CompanionEngineOutput output = coding::decode<CompanionEngineOutput>(raw);
+    applyEngineOutput(output);
+    if (output.line && *output.line == QLatin1String("lines.meeting.seen"))
+        assign(m_reactionUnavailableReason,
+               std::optional<QString>(NativeCopy::text(*output.line, NativeCopy::locale())));
+    co_await saveEngineAffection();
+    if (!self || m_generation != generation)
+        throw CancellationError();
+    co_return output;
 }
 
 void CompanionSession::close()

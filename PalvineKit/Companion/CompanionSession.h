@@ -14,6 +14,7 @@
 #include "PalvineModels/JSONValue.h"
 #include "PalvineModels/Meeting/NativeFirstMeeting.h"
 #include "PalvineModels/Rooms/NativeRoomVisit.h"
+#include "PalvineModels/TimeYear/TouchSample.h"
 #include "Platform/Async/CancellationToken.h"
 
 #include <QHash>
@@ -54,6 +55,13 @@ public:
     QCoro::Task<void> bootstrapEngine(CancellationToken token = {});
     // The actions the companion offers now; throws the engine's failure.
     QCoro::Task<void> refreshAffordances(CancellationToken token = {});
+    // Asks the engine to perform an offered action whose clip is loaded; throws PalvineError::engine
+    // "clip not loaded" otherwise, the engine's failure, or CancellationError when the session moved on.
+    QCoro::Task<CompanionEngineOutput> performAction(CompanionAction action);
+    // A touch on the companion in a pose; nothing when the engine has nothing to apply.
+    QCoro::Task<std::optional<CompanionEngineOutput>> sendEngineTouch(QList<TouchSample> samples, double u, double v,
+                                                                      QString pressId, std::optional<QString> guideZone,
+                                                                      QString pose);
     // Replaces the conversation with the service's; never while a turn is being sent.
     QCoro::Task<void> refreshHistory(CancellationToken token = {});
     // Tells the engine about an event and applies its answer; a changed affection is saved. Nothing
@@ -166,6 +174,7 @@ private:
     bool isCurrent(QUuid token) const { return m_generation == token; }
     void retarget();
     void showLoadFailure(QUuid token, std::exception_ptr failure);
+    void applyEngineOutput(const CompanionEngineOutput& output);
 
     PalvineClient* m_client;
     bool m_automaticallyPlayVideo;

@@ -23,7 +23,7 @@ QByteArray detailWithPack(const QString& id, const QString& mode)
                R"("day_count":4,"resolved_kit":"dog"},)"
                R"("pack":{"pet":{},"hub":{"poster_url":"/p.jpg","alpha_url":"/a.png","width":10,"height":10},)"
                R"("mode":"%2","scenes":[],"interactions":[],"clips":[)"
-               R"({"kind":"sleepy","status":"ready","url":"/api/native/media/clips/sleepy.mp4"},)"
+               R"({"kind":"sit","status":"ready","url":"/api/native/media/clips/sit.mp4"},)"
                R"({"kind":"idle","status":"pending","url":"/api/native/media/clips/pending.mp4"},)"
                R"({"kind":"idle","status":"ready","url":"/api/native/media/clips/idle.mp4"}]},)"
                R"("scenes":[],"state_revision":7})")
@@ -304,6 +304,32 @@ TEST_F(CompanionSessionTest, AHistoryRefreshReplacesTheConversationOrShowsItsNot
     ASSERT_FALSE(run(session->refreshHistory()).error);
     EXPECT_EQ(session->messages().size(), 4);
     EXPECT_FALSE(session->historyUnavailableReason());
+}
+
+} // namespace
+} // namespace palvine::test
+
+namespace palvine::test {
+namespace {
+
+TEST_F(CompanionSessionTest, AnActionNeedsItsClipLoadedAndAppliesTheEnginesAnswer)
+{
+    service().route(
+        "GET", detailRoute,
+        localservice::Answer::json(200, detailWithPack(QStringLiteral("pet_mochi"), QStringLiteral("clips"))));
+    ASSERT_FALSE(run(session->load(QStringLiteral("pet_mochi"))).error);
+    ASSERT_FALSE(session->availableActions().isEmpty()) << "the engine offers the actions of ready clips";
+    const CompanionAction action = session->availableActions().first();
+
+    const auto refused = run(session->performAction(action));
+    ASSERT_TRUE(palvineErrorOf(refused.error));
+    EXPECT_EQ(palvineErrorOf(refused.error)->message(), QStringLiteral("clip not loaded"));
+
+    session->setLoadedKinds({action.requires_});
+    const auto performed = run(session->performAction(action));
+    ASSERT_FALSE(performed.error) << describeError(performed.error);
+    EXPECT_TRUE(session->engineOutput());
+    EXPECT_EQ(requestsTo(QStringLiteral("/state"), "PATCH").size(), 2) << "the presence, then the affection";
 }
 
 } // namespace
