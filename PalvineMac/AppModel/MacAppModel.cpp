@@ -7,6 +7,7 @@
 #include "PalvineKit/Companion/NativeListCache.h"
 #include "PalvineKit/Companion/StateWriteCoordinator.h"
 #include "PalvineMedia/Playback/CompanionPlayback.h"
+#include "PalvineModels/Coding/JSONCoding.h"
 #include "PalvineModels/Core/NativeBuildCapabilities.h"
 #include "PalvineModels/Core/PalvineError.h"
 #include "PalvineModels/Life/NativeMediaTransfers.h"
@@ -561,6 +562,7 @@ QCoro::Task<void> MacAppModel::openCompanionNow(MacCompanion companion)
     assign(m_hasSpoken, false);
     assign(m_welcomeAutoAttempted, false);
     assign(m_roomVisitID, QUuid::createUuid());
+    assign(m_roomVisit, std::optional<NativeRoomVisit>());
     assign(m_recordingVisit, false);
     assign(m_visitNotice, std::optional<QString>());
     m_pendingMedia.reset();
@@ -997,6 +999,63 @@ QCoro::Task<void> MacAppModel::deleteCompanion(QString id)
     }
     assignAlways(m_companions, std::move(remaining));
     co_await reloadCompanions();
+}
+
+QCoro::Task<std::optional<NativeFirstMeeting>> MacAppModel::meetingOperation(QString operation,
+                                                                             std::optional<QString> entryAt)
+{
+    if (!m_roomVisit || m_roomVisit->metAt || m_meetingRecorded)
+        co_return std::nullopt;
+    const QPointer<MacAppModel> self(this);
+    const QString engineID = m_engineID;
+    JSONValue::Object request{
+        {QStringLiteral("id"), JSONValue(engineID)},
+        {QStringLiteral("operation"), JSONValue(operation)},
+        {QStringLiteral("at"), JSONValue(double(QDateTime::currentMSecsSinceEpoch()))},
+        {QStringLiteral("loadedKinds"), jsonStringArray(m_playback ? m_playback->readyKinds() : QSet<QString>())},
+    };
+    if (entryAt)
+        request.insert(QStringLiteral("entryAt"), JSONValue(*entryAt));
+    const QString input = JSONValue(request).jsonString();
+    std::optional<NativeFirstMeeting> meeting;
+    try {
+        const QString answer = co_await m_engine->call(QString::fromLatin1("meeting"), input);
+        meeting = coding::decode<NativeFirstMeeting>(answer.toUtf8());
+    } catch (...) {
+        co_return std::nullopt;
+    }
+    if (!self || m_engineID != engineID)
+        co_return std::nullopt;
+    if (meeting->state)
+        assign(m_engineState, meeting->state);
+    assignAlways(m_meeting, meeting);
+    co_return meeting;
+}
+
+QCoro::Task<void> MacAppModel::recordFirstMeetingIfComplete()
+{
+    if (!m_meeting || !m_meeting->complete || m_meetingRecorded || m_writingMeeting || m_meetingSaveFailed || !m_writer)
+        co_return;
+    const QPointer<MacAppModel> self(this);
+    const QString engineID = m_engineID;
+    assign(m_writingMeeting, true);
+    const std::shared_ptr<StateWriteCoordinator> writer = m_writer;
+    bool saved = true;
+    try {
+        co_await writer->write(firstMeetingStateBody(*m_meeting));
+    } catch (...) {
+        saved = false;
+    }
+    if (!self || m_engineID != engineID)
+        co_return;
+    if (saved) {
+        assign(m_meetingRecorded, true);
+        assign(m_visitNotice, std::optional<QString>());
+    } else {
+        assign(m_meetingSaveFailed, true);
+        assign(m_visitNotice, std::optional<QString>(copy("native.visitFailed")));
+    }
+    assign(m_writingMeeting, false);
 }
 
 QCoro::Task<bool> MacAppModel::recordWidgetTouch(QString petID, NativeCapabilities capabilities)

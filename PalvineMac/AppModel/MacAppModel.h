@@ -15,6 +15,7 @@
 #include "PalvineModels/Core/NativeCapabilities.h"
 #include "PalvineModels/JSONValue.h"
 #include "PalvineModels/Meeting/NativeFirstMeeting.h"
+#include "PalvineModels/Rooms/NativeRoomVisit.h"
 #include "PalvineModels/TaskReminders/NativeTaskReminder.h"
 
 #include <QObject>
@@ -91,6 +92,17 @@ public:
     QCoro::Task<void> reloadAndOpenCompanion(QString id);
     // Throws the client's error, or CancellationError when the account changed meanwhile.
     QCoro::Task<void> deleteCompanion(QString id);
+
+    // First meeting: an engine "meeting" step on the current visit, and its one save once complete.
+    QCoro::Task<std::optional<NativeFirstMeeting>> meetingOperation(QString operation,
+                                                                    std::optional<QString> entryAt = {});
+    QCoro::Task<void> recordFirstMeetingIfComplete();
+    // Set by the room engine when a visit starts.
+    void setRoomVisit(std::optional<NativeRoomVisit> visit) { assign(m_roomVisit, std::move(visit)); }
+    const std::optional<NativeRoomVisit>& roomVisit() const { return m_roomVisit; }
+    bool writingMeeting() const { return m_writingMeeting; }
+    bool meetingSaveFailed() const { return m_meetingSaveFailed; }
+    const std::optional<QString>& visitNotice() const { return m_visitNotice; }
 
     // Account.
     QCoro::Task<void> applySignedIn(AuthUser user);
@@ -280,6 +292,7 @@ private:
     bool m_meetingSaveFailed = false;
     QUuid m_roomVisitID = QUuid::createUuid();
     bool m_recordingVisit = false;
+    std::optional<NativeRoomVisit> m_roomVisit;
     std::optional<QString> m_visitNotice;
     std::optional<QString> m_welcomeLine;
     bool m_hasSpoken = false;

@@ -579,3 +579,29 @@ TEST_F(MacAppModelTest, TheSelectedCompanionsKitDecidesItsKind)
 
 } // namespace
 } // namespace palvine::test
+
+namespace palvine::test {
+namespace {
+
+TEST_F(MacAppModelTest, AFirstMeetingRunsOnTheVisitAndAnUnfinishedOneIsNotSaved)
+{
+    ASSERT_FALSE(run(model->restore()).error);
+    EXPECT_FALSE(run(model->meetingOperation(QStringLiteral("begin"))).value.value()) << "no visit, no meeting";
+
+    model->setRoomVisit(
+        NativeRoomVisit{QStringLiteral("visit_1"), QStringLiteral("2026-03-01T10:00:00Z"), std::nullopt, std::nullopt});
+    const auto begun = run(model->meetingOperation(QStringLiteral("begin"), QStringLiteral("2026-03-01T10:00:01Z")));
+    ASSERT_TRUE(begun.value && *begun.value);
+    ASSERT_TRUE(model->meeting());
+    EXPECT_TRUE(model->meeting()->active);
+    EXPECT_EQ(model->meeting()->entryAt, QStringLiteral("2026-03-01T10:00:01Z"));
+    EXPECT_EQ(model->meeting()->line, std::optional<QString>(QStringLiteral("lines.meeting.hello")));
+
+    service().clearRequests();
+    ASSERT_FALSE(run(model->recordFirstMeetingIfComplete()).error);
+    EXPECT_TRUE(requestsTo(QStringLiteral("/state"), "PATCH").isEmpty()) << "not complete yet";
+    EXPECT_FALSE(model->meetingRecorded());
+}
+
+} // namespace
+} // namespace palvine::test
