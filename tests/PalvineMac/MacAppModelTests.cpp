@@ -605,3 +605,28 @@ TEST_F(MacAppModelTest, AFirstMeetingRunsOnTheVisitAndAnUnfinishedOneIsNotSaved)
 
 } // namespace
 } // namespace palvine::test
+
+namespace palvine::test {
+namespace {
+
+TEST_F(MacAppModelTest, TheForegroundRefreshAppliesCurrentAnswersAndNotesARequiredUpdate)
+{
+    ASSERT_FALSE(run(model->restore()).error);
+    QByteArray capabilities =
+        localservice::fixtureBytes(localservice::Fixtures::defaultFolder(), QStringLiteral("capabilities.json"));
+    capabilities.replace("\"bond\": true", "\"bond\": false");
+    service().route("GET", QStringLiteral("/api/native/v1/capabilities"),
+                    localservice::Answer::json(200, capabilities));
+    ASSERT_FALSE(run(model->refreshCapabilitiesInForeground()).error);
+    EXPECT_FALSE(model->bondAvailable());
+
+    capabilities.replace("\"min_client_build\": 1", "\"min_client_build\": 100000");
+    service().route("GET", QStringLiteral("/api/native/v1/capabilities"),
+                    localservice::Answer::json(200, capabilities));
+    ASSERT_FALSE(run(model->refreshCapabilitiesInForeground()).error);
+    EXPECT_TRUE(model->requiresUpdate());
+    EXPECT_FALSE(linesStartingWith(QStringLiteral("foreground_capabilities_failed")).isEmpty());
+}
+
+} // namespace
+} // namespace palvine::test
