@@ -151,18 +151,6 @@ QString touchInput(const QString& engineID, const QList<TouchSample>& samples, d
     return JSONValue(input).jsonString();
 }
 
-QCoro::Task<void> retireWriter(std::shared_ptr<StateWriteCoordinator> writer, std::optional<JSONValue::Object> payload)
-{
-    if (payload) {
-        try {
-            co_await writer->write(std::move(*payload));
-        } catch (...) {
-            // The companion was closed: nothing is left to tell.
-        }
-    }
-    writer->deactivate();
-}
-
 QCoro::Task<void> clearEngineQueue(std::shared_ptr<CompanionEngine> engine, QString input)
 {
     try {
@@ -677,7 +665,7 @@ void CompanionSession::close()
     assign(m_loading, false);
     reset();
     if (writer)
-        retireWriter(writer, std::move(payload));
+        StateWriteCoordinator::retire(writer, std::move(payload));
 }
 
 QCoro::Task<void> CompanionSession::saveEngineAffection()

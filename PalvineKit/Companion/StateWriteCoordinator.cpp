@@ -259,6 +259,19 @@ void StateWriteCoordinator::deactivate()
     m_core->retire();
 }
 
+QCoro::Task<void> StateWriteCoordinator::retire(std::shared_ptr<StateWriteCoordinator> writer,
+                                                std::optional<JSONValue::Object> lastWrite)
+{
+    if (lastWrite) {
+        try {
+            co_await writer->write(std::move(*lastWrite));
+        } catch (...) {
+            // Nobody is left to tell.
+        }
+    }
+    writer->deactivate();
+}
+
 qint64 StateWriteCoordinator::revision() const
 {
     return m_core->revision;

@@ -43,6 +43,11 @@ public:
     void reset(qint64 revision);
     void deactivate();
 
+    // Retires a writer its owner let go: a last write first when one is given (its outcome is not
+    // read), then deactivation.
+    static QCoro::Task<void> retire(std::shared_ptr<StateWriteCoordinator> writer,
+                                    std::optional<JSONValue::Object> lastWrite);
+
     qint64 revision() const;
     bool isActive() const;
     const QString& petId() const;

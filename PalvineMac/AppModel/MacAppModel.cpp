@@ -550,9 +550,13 @@ QCoro::Task<void> MacAppModel::openCompanionNow(MacCompanion companion)
     assign(m_engineState, std::optional<JSONValue>());
     assignAlways(m_availableActions, QList<CompanionAction>());
     disposeEngine(oldEngine);
+    // The meeting of the companion being left is saved through its own writer when it got far enough.
     if (const auto oldWriter = std::exchange(m_writer, nullptr)) {
         emit changed();
-        oldWriter->deactivate();
+        std::optional<JSONValue::Object> flush;
+        if (m_meeting && m_meeting->presses > 2)
+            flush = firstMeetingStateBody(*m_meeting);
+        StateWriteCoordinator::retire(oldWriter, std::move(flush));
     }
     assignAlways(m_meeting, std::optional<NativeFirstMeeting>());
     assign(m_meetingRecorded, false);
