@@ -1,3 +1,4 @@
+#include "PalvineMac/AppModel/MacAppModel.h"
 #include "PalvineMac/Shell/AppConfiguration.h"
 #include "PalvineMac/Shell/MacTrayIcon.h"
 #include "PalvineMac/Shell/PalvineMacApp.h"
@@ -27,6 +28,14 @@ int main(int argc, char* argv[])
     palvine::PalvineMacApp shell(std::make_unique<palvine::MacSessionServices>(palvine::AppConfiguration::read()));
     QObject::connect(&instance, &palvine::SingleInstance::activated, &shell, &palvine::PalvineMacApp::handOver);
     palvine::MacTrayIcon tray(shell, palvine::UserDefaults::standard());
+
+    // The one application model shares the shell's client; the account and its companions come back
+    // at start.
+    palvine::MacAppModel::Options options;
+    options.configuration = shell.services().configuration();
+    options.client = &shell.services().client();
+    palvine::MacAppModel model(std::move(options));
+    shell.setRestoreSession([&model] { model.restore(); });
     shell.launch(QApplication::arguments());
     return QApplication::exec();
 }

@@ -45,6 +45,10 @@ void PalvineMacApp::launch(const QStringList& arguments)
     // A build without a usable service address never contacts a service.
     if (m_services->configuration().validationError)
         return;
+    if (m_restoreSession) {
+        m_restoreSession();
+        return;
+    }
     AuthSession* auth = &m_services->auth();
     m_restore.start([auth](CancellationToken token) { return auth->restore(std::move(token)); });
 }

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -23,6 +24,9 @@ public:
     explicit PalvineMacApp(std::unique_ptr<MacSessionServices> services, QObject* parent = nullptr);
     ~PalvineMacApp() override;
 
+    // What launch() runs to bring back the stored session; the application model's restore when
+    // one is given, else the sign-in session's own.
+    void setRestoreSession(std::function<void()> restore) { m_restoreSession = std::move(restore); }
     MacSessionServices& services() const { return *m_services; }
 
     // The process-wide services of a desktop session: appearance from the desktop and the settings,
@@ -51,6 +55,7 @@ private:
     QList<QPointer<MacMainWindow>> m_windows;
     std::optional<LifeIntentRequest> m_pendingLifeIntent;
     TaskHandle m_restore{this};
+    std::function<void()> m_restoreSession;
 };
 
 } // namespace palvine

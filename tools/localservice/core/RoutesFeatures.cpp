@@ -68,12 +68,15 @@ void installFeatures(LocalService& service, const QString& fixtureFolder)
     const QJsonArray script =
         readObject(fixtureFolder, QStringLiteral("chat-script.json")).value(QStringLiteral("replies")).toArray();
     auto turns = std::make_shared<qint64>(0);
-    service.route("POST", QStringLiteral("/api/companions/{id}/chat"), [script, turns](const RecordedRequest&) {
+    const Handler scriptedReply = [script, turns](const RecordedRequest&) {
         if (script.isEmpty())
             return Answer::json(500, R"({"error":"no_script"})");
         const qint64 turn = (*turns)++;
         return chatStream(script.at(int(turn % script.size())).toObject(), turn);
-    });
+    };
+    service.route("POST", QStringLiteral("/api/companions/{id}/chat"), scriptedReply);
+    // A turn sent with its request (the companion's own chat turn) streams the same scripted replies.
+    service.route("POST", QStringLiteral("/api/native/v1/companions/{id}/turns"), scriptedReply);
 
     const QJsonObject topics = readObject(fixtureFolder, QStringLiteral("chat-topics.json"));
     const QJsonObject opener = readObject(fixtureFolder, QStringLiteral("moment-opener.json"));

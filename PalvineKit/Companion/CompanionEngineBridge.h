@@ -1,0 +1,36 @@
+#pragma once
+
+#include "PalvineModels/Account/CompanionDetail.h"
+#include "PalvineModels/Catalogue/CompanionAction.h"
+#include "PalvineModels/JSONValue.h"
+
+#include <QCoro/QCoroTask>
+
+#include <memory>
+
+namespace palvine {
+
+class CompanionEngine;
+
+// The engine calls that the application model and the companion session both make, built once:
+// starting an instance for an opened companion, dropping one, and the actions a companion offers.
+namespace CompanionEngineBridge {
+
+// A new instance name: a random UUID in upper-case text with hyphens.
+QString newEngineID();
+
+JSONValue bootstrapInput(const CompanionDetail& detail, const QString& engineID, quint32 seed);
+JSONValue affordancesInput(const CompanionDetail& detail);
+
+// "dispose" of an instance; the answer is not read. Throws the engine's failure.
+QCoro::Task<void> dispose(std::shared_ptr<CompanionEngine> engine, QString engineID);
+// "dispose" whose failure is ignored, as the leaving of a companion does it.
+QCoro::Task<void> disposeQuietly(std::shared_ptr<CompanionEngine> engine, QString engineID);
+// "bootstrap" of `engineID` for the companion; answers the engine state.
+QCoro::Task<JSONValue> bootstrap(std::shared_ptr<CompanionEngine> engine, CompanionDetail detail, QString engineID);
+// "affordances" of the companion's current scene; empty without a pack (no engine call).
+QCoro::Task<QList<CompanionAction>> affordances(std::shared_ptr<CompanionEngine> engine, CompanionDetail detail);
+
+} // namespace CompanionEngineBridge
+
+} // namespace palvine

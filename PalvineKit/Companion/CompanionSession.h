@@ -1,0 +1,230 @@
+#pragma once
+
+#include "PalvineKit/Chat/ChatTurnEngine.h"
+#include "PalvineKit/Companion/NativeDayMarks.h"
+#include "PalvineModels/Account/CompanionDetail.h"
+#include "PalvineModels/Account/StateResponse.h"
+#include "PalvineModels/Catalogue/CompanionAction.h"
+#include "PalvineModels/Chat/ChatMessage.h"
+#include "PalvineModels/Chat/ChatReply.h"
+#include "PalvineModels/Chat/CompanionMemory.h"
+#include "PalvineModels/ChatFailures/NativeFailedChatTurn.h"
+#include "PalvineModels/Core/NativeCapabilities.h"
+#include "PalvineModels/Engine/CompanionEngineOutput.h"
+#include "PalvineModels/JSONValue.h"
+#include "PalvineModels/Meeting/NativeFirstMeeting.h"
+#include "PalvineModels/Rooms/NativeRoomVisit.h"
+#include "PalvineModels/TimeYear/TouchSample.h"
+#include "Platform/Async/CancellationToken.h"
+
+#include <QHash>
+#include <QObject>
+#include <QSet>
+#include <QUuid>
+
+#include <QCoro/QCoroTask>
+
+#include <memory>
+#include <optional>
+
+namespace palvine {
+
+class CompanionEngine;
+class CompanionPlayback;
+class PalvineClient;
+class StateWriteCoordinator;
+
+// The model of one companion opened by a feature view: its detail, conversation and memories, its
+// engine instance, its state writer and the tasks working for it. A newer load takes over from an
+// older one, which then applies nothing more. Observed through changed().
+class CompanionSession : public QObject, private ChatTurnOwner {
+    Q_OBJECT
+public:
+    // `video` plays the companion's clips; the session shares it with its creator.
+    CompanionSession(PalvineClient* client, bool automaticallyPlayVideo, std::shared_ptr<CompanionPlayback> video,
+                     QObject* parent = nullptr);
+    ~CompanionSession() override;
+
+    // Opens the companion, or opens it again; the outcome is in the fields. Cancelling `token` stops
+    // it like a newer load does, silently.
+    QCoro::Task<void> load(QString companionID, CancellationToken token = {});
+    // Loads the shown companion again; nothing without a detail.
+    QCoro::Task<void> reload(CancellationToken token = {});
+
+    // Starts a fresh engine instance for `detail`; throws the engine's failure.
+    QCoro::Task<void> bootstrapEngine(CancellationToken token = {});
+    // The actions the companion offers now; throws the engine's failure.
+    QCoro::Task<void> refreshAffordances(CancellationToken token = {});
+    // Asks the engine to perform an offered action whose clip is loaded; throws PalvineError::engine
+    // "clip not loaded" otherwise, the engine's failure, or CancellationError when the session moved on.
+    QCoro::Task<CompanionEngineOutput> performAction(CompanionAction action);
+    // A touch on the companion in a pose; nothing when the engine has nothing to apply.
+    QCoro::Task<std::optional<CompanionEngineOutput>> sendEngineTouch(QList<TouchSample> samples, double u, double v,
+                                                                      QString pressId, std::optional<QString> guideZone,
+                                                                      QString pose);
+    // Replaces the conversation with the service's; never while a turn is being sent.
+    QCoro::Task<void> refreshHistory(CancellationToken token = {});
+    // Tells the engine about an event and applies its answer; a changed affection is saved. Nothing
+    // on failure (a current session shows it) or when the session moved on meanwhile.
+    QCoro::Task<std::optional<CompanionEngineOutput>> dispatch(JSONValue event, CancellationToken token = {});
+    // Records that the companion was seen now, with the time-zone offset; nothing without a writer.
+    static QCoro::Task<std::optional<StateResponse>> recordPresence(std::shared_ptr<StateWriteCoordinator> writer);
+    // Folds messages reported by the chat state into `messages` by identifier.
+    void mergeMessages(const QList<ChatMessage>& incoming);
+
+    // One chat turn with the opened companion; true when it completed and is still current.
+    QCoro::Task<bool> sendTurn(QString text, bool speak, std::optional<NativeChatPhoto> photo = {}, bool spoken = false,
+                               CancellationToken caller = {});
+    // Sends a failed turn again; the room's audibility decides whether the reply speaks.
+    QCoro::Task<bool> retryTurn(QUuid failedTurn, CancellationToken caller = {});
+    void setRoomAudible(bool audible) { assign(m_roomAudible, audible); }
+
+    // Ends the companion's activity: a new generation, no writer (a first meeting of three presses or
+    // more not yet recorded is written through the old writer before it is retired).
+    void close();
+    // Writes the engine's affection with the last-seen time through the writer; a failure of a
+    // current session shows the progress-not-saved text.
+    QCoro::Task<void> saveEngineAffection();
+
+    // Silences the stage and the chat between uses; asks the engine to clear its queue.
+    void reset();
+    void cancelBackgroundTasks();
+    void finishLoading(QUuid generation);
+
+    // Constant references.
+    PalvineClient* client() const { return m_client; }
+    const std::shared_ptr<CompanionEngine>& engine() const { return m_engine; }
+    const std::shared_ptr<CompanionPlayback>& video() const { return m_video; }
+    bool automaticallyPlayVideo() const { return m_automaticallyPlayVideo; }
+    NativeDayMarks& dayMarks() { return m_dayMarks; }
+
+    // Observed fields.
+    const std::optional<CompanionDetail>& detail() const { return m_detail; }
+    const QList<ChatMessage>& messages() const { return m_messages; }
+    const QList<CompanionMemory>& memories() const { return m_memories; }
+    const QList<NativeFailedChatTurn>& failedTurns() const { return m_failedTurns; }
+    bool loading() const { return m_loading; }
+    bool sending() const { return m_sending; }
+    const std::optional<QString>& pendingText() const { return m_pendingText; }
+    const std::optional<QString>& error() const { return m_error; }
+    bool errorIsReply() const { return m_errorIsReply; }
+    const QString& draft() const { return m_draft; }
+    const std::optional<ChatReply>& reply() const { return m_reply; }
+    const std::optional<QString>& historyUnavailableReason() const { return m_historyUnavailableReason; }
+    const std::optional<QString>& voiceUnavailableReason() const { return m_voiceUnavailableReason; }
+    const std::optional<QString>& lookupUnavailableReason() const { return m_lookupUnavailableReason; }
+    const std::optional<QString>& reactionUnavailableReason() const { return m_reactionUnavailableReason; }
+    bool listening() const { return m_listening; }
+    const std::optional<ChatTaskProposal>& taskProposal() const { return m_taskProposal; }
+    const QList<CompanionAction>& availableActions() const { return m_availableActions; }
+    const std::optional<QString>& pendingClip() const { return m_pendingClip; }
+    const std::optional<NativeRoomVisit>& roomVisit() const { return m_roomVisit; }
+    const std::optional<QString>& visitNotice() const { return m_visitNotice; }
+    QUuid visitID() const { return m_visitID; }
+    bool recordingVisit() const { return m_recordingVisit; }
+    const QSet<QString>& loadedKinds() const { return m_loadedKinds; }
+    const QHash<QString, qint64>& guideTouchCounts() const { return m_guideTouchCounts; }
+    const std::optional<QString>& welcomeLine() const { return m_welcomeLine; }
+    bool hasSpoken() const { return m_hasSpoken; }
+    bool welcomeAutoAttempted() const { return m_welcomeAutoAttempted; }
+    const std::optional<NativeFirstMeeting>& meeting() const { return m_meeting; }
+    bool meetingRecorded() const { return m_meetingRecorded; }
+    bool writingMeeting() const { return m_writingMeeting; }
+    bool meetingSaveFailed() const { return m_meetingSaveFailed; }
+    const QString& engineID() const { return m_engineID; }
+    const std::optional<JSONValue>& engineState() const { return m_engineState; }
+    const std::optional<CompanionEngineOutput>& engineOutput() const { return m_engineOutput; }
+    const std::optional<NativeCapabilities>& capabilities() const { return m_capabilities; }
+    const std::shared_ptr<StateWriteCoordinator>& writer() const { return m_writer; }
+    QUuid generation() const { return m_generation; }
+    QUuid sendTaskID() const { return m_chat.sendTaskID(); }
+    // When the room lines last saw the companion opened; taken from the first detail of an opening.
+    const std::optional<QString>& openedSeenAt() const { return m_openedSeenAt; }
+
+    void setDraft(const QString& draft);
+    void setError(std::optional<QString> error);
+    void setMessages(QList<ChatMessage> messages);
+    void setLoadedKinds(QSet<QString> kinds);
+    void setMeeting(std::optional<NativeFirstMeeting> meeting) { assignAlways(m_meeting, std::move(meeting)); }
+    void setEngineState(std::optional<JSONValue> state) { assign(m_engineState, std::move(state)); }
+
+signals:
+    void changed();
+
+private:
+    // The chat turn's view of this session.
+    PalvineClient* turnClient() const override { return m_client; }
+    std::optional<QString> turnCompanionID() const override;
+    QUuid turnGeneration() const override { return m_generation; }
+    bool turnSending() const override { return m_sending; }
+    void beginTurn(const QString& text) override;
+    QCoro::Task<void> noteInteraction(CancellationToken token) override;
+    JSONValue::Object turnSnapshot() const override;
+    void applyTurnEvent(const ChatEvent& event, const ChatTurnState& turn) override;
+    void completeTurn(const ChatTurnState& turn, const ChatMessage& userMessage) override;
+    void setConversation(QList<ChatMessage> messages) override { setMessages(std::move(messages)); }
+    void noteHistoryUnavailable() override;
+    void keepFailedTurn(NativeFailedChatTurn turn) override;
+    const QList<NativeFailedChatTurn>& failedTurnList() const override { return m_failedTurns; }
+    std::optional<NativeFailedChatTurn> takeFailedTurn(QUuid id) override;
+    void finishSend(QUuid generation, QUuid sendID) override;
+
+    template <typename T> void assign(T& field, T value);
+    template <typename T> void assignAlways(T& field, T value);
+    bool isCurrent(QUuid token) const { return m_generation == token; }
+    void retarget();
+    void showLoadFailure(QUuid token, std::exception_ptr failure);
+    void applyEngineOutput(const CompanionEngineOutput& output);
+
+    PalvineClient* m_client;
+    bool m_automaticallyPlayVideo;
+    std::shared_ptr<CompanionPlayback> m_video;
+    std::shared_ptr<CompanionEngine> m_engine;
+    NativeDayMarks m_dayMarks;
+
+    std::optional<CompanionDetail> m_detail;
+    QList<NativeFailedChatTurn> m_failedTurns;
+    QList<ChatMessage> m_messages;
+    QList<CompanionMemory> m_memories;
+    bool m_loading = false;
+    bool m_sending = false;
+    std::optional<QString> m_pendingText;
+    std::optional<QString> m_error;
+    bool m_errorIsReply = false;
+    QString m_draft;
+    std::optional<ChatReply> m_reply;
+    std::optional<QString> m_voiceUnavailableReason;
+    std::optional<QString> m_historyUnavailableReason;
+    std::optional<QString> m_lookupUnavailableReason;
+    std::optional<QString> m_reactionUnavailableReason;
+    bool m_listening = false;
+    std::optional<ChatTaskProposal> m_taskProposal;
+    QList<CompanionAction> m_availableActions;
+    std::optional<QString> m_pendingClip;
+    std::optional<NativeRoomVisit> m_roomVisit;
+    std::optional<QString> m_visitNotice;
+    QUuid m_visitID = QUuid::createUuid();
+    bool m_recordingVisit = false;
+    QSet<QString> m_loadedKinds;
+    QHash<QString, qint64> m_guideTouchCounts;
+    std::optional<QString> m_welcomeLine;
+    bool m_hasSpoken = false;
+    bool m_welcomeAutoAttempted = false;
+    std::optional<NativeFirstMeeting> m_meeting;
+    bool m_meetingRecorded = false;
+    bool m_writingMeeting = false;
+    bool m_meetingSaveFailed = false;
+    QString m_engineID;
+    std::optional<JSONValue> m_engineState;
+    std::optional<CompanionEngineOutput> m_engineOutput;
+    std::optional<NativeCapabilities> m_capabilities;
+    std::shared_ptr<StateWriteCoordinator> m_writer;
+    QUuid m_generation = QUuid::createUuid();
+    bool m_roomAudible = false;
+    std::optional<QString> m_openedSeenAt;
+    // Work the session started and cancels at the next load.
+    QHash<QUuid, CancellationSource> m_backgroundTasks;
+    ChatTurnEngine m_chat{*this};
+};
+
+} // namespace palvine
