@@ -327,7 +327,7 @@ TEST_F(CompanionSessionTest, AnActionNeedsItsClipLoadedAndAppliesTheEnginesAnswe
 
     session->setLoadedKinds({action.requires_});
     const auto performed = run(session->performAction(action));
-    ASSERT_FALSE(performed.error) << describeError(performed.error);
+    ASSERT_FALSE(performed.error) << describe(performed.error);
     EXPECT_TRUE(session->engineOutput());
     EXPECT_EQ(requestsTo(QStringLiteral("/state"), "PATCH").size(), 2) << "the presence, then the affection";
 }

@@ -45,7 +45,7 @@ TEST_F(StateWriteCoordinatorTest, WritesGoOutOneAtATimeEachExpectingThePreviousA
     auto third = start(writer.write(body("affection", 3)));
     ASSERT_TRUE(spinUntil([&] { return first->finished && second->finished && third->finished; }));
 
-    ASSERT_FALSE(third->error) << describeError(third->error) << describeError(first->error);
+    ASSERT_FALSE(third->error) << describe(third->error) << describe(first->error);
     EXPECT_EQ(first->value->stateRevision, 8);
     EXPECT_EQ(third->value->stateRevision, 10);
     EXPECT_EQ(sentRevisions(), (QList<qint64>{7, 8, 9}));
@@ -156,7 +156,7 @@ TEST_F(StateWriteCoordinatorTest, AnOutsideChangeIsCheckedAgainstTheServiceBefor
         writer.noteExternalChange(c.noted, c.look);
         const auto first = run(writer.write(body("affection", 1)));
         if (c.passes) {
-            ASSERT_FALSE(first.error) << describeError(first.error);
+            ASSERT_FALSE(first.error) << describe(first.error);
             EXPECT_EQ(sentRevisions(), (QList<qint64>{11})) << "the service's current revision is expected";
             const auto second = run(writer.write(body("affection", 2)));
             EXPECT_FALSE(second.error);

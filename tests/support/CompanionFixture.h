@@ -6,6 +6,7 @@
 #include "PalvineTransport/Transport/CredentialStore.h"
 #include "PalvineTransport/Transport/PalvineClient.h"
 #include "Platform/Async/CancellationError.h"
+#include "tests/support/CoroutineDriver.h"
 #include "tests/support/LocalServiceFixture.h"
 #include "tools/localservice/core/Fixtures.h"
 #include "tools/localservice/core/Routes.h"
@@ -21,50 +22,6 @@
 #include <memory>
 
 namespace palvine::test {
-
-// The outcome of a coroutine driven to its end by the event loop.
-template <typename T> struct Outcome {
-    std::optional<std::conditional_t<std::is_void_v<T>, bool, T>> value;
-    std::exception_ptr error;
-    bool finished = false;
-};
-
-template <typename T> QCoro::Task<void> driveTask(QCoro::Task<T> task, std::shared_ptr<Outcome<T>> outcome)
-{
-    try {
-        if constexpr (std::is_void_v<T>) {
-            co_await std::move(task);
-            outcome->value = true;
-        } else {
-            outcome->value.emplace(co_await std::move(task));
-        }
-    } catch (...) {
-        outcome->error = std::current_exception();
-    }
-    outcome->finished = true;
-}
-
-inline bool spinUntil(const std::function<bool()>& done, int timeoutMs = 10'000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < timeoutMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
-    return done();
-}
-
-inline std::string describeError(const std::exception_ptr& error)
-{
-    if (!error)
-        return "no error";
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& caught) {
-        return caught.what();
-    } catch (...) {
-        return "unknown error";
-    }
-}
 
 inline std::optional<PalvineError> palvineErrorOf(const std::exception_ptr& error)
 {
@@ -143,7 +100,7 @@ protected:
     template <typename T> std::shared_ptr<Outcome<T>> start(QCoro::Task<T> task)
     {
         auto outcome = std::make_shared<Outcome<T>>();
-        driveTask(std::move(task), outcome);
+        drive(std::move(task), outcome);
         return outcome;
     }
 
