@@ -8,9 +8,11 @@
 #include "Platform/Log.h"
 
 #include <QMutexLocker>
+#include <QPainter>
 #include <QUrl>
 
 #include <cmath>
+#include <cstring>
 
 namespace palvine {
 
@@ -128,6 +130,7 @@ void GstSlotPlayer::teardown()
         m_pipeline = nullptr;
         m_sink = nullptr;
     }
+    m_premultiplied.fill(QImage());
     QMutexLocker lock(&m_frameLock);
     m_frame = QImage();
     m_frameTimes.clear();
@@ -397,6 +400,20 @@ int GstSlotPlayer::onSample(void* sink, void* self)
     return GST_FLOW_OK;
 }
 
+// Runs on the streaming thread. An image held only here is free: the stage and m_frame let go of it.
+QImage& GstSlotPlayer::recycledFrame(QSize size)
+{
+    for (QImage& image : m_premultiplied) {
+        if (image.size() == size && image.isDetached())
+            return image;
+    }
+    // All held (or of another size): one is replaced, its holders keep the old picture.
+    QImage& image = m_premultiplied[m_nextPremultiplied];
+    m_nextPremultiplied = (m_nextPremultiplied + 1) % m_premultiplied.size();
+    image = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    return image;
+}
+
 // Runs on the streaming thread.
 void GstSlotPlayer::takeSample(GstSample* sample)
 {
@@ -447,13 +464,21 @@ void GstSlotPlayer::takeSample(GstSample* sample)
     const int stride = GST_VIDEO_INFO_PLANE_STRIDE(&info, 0);
     QImage frame;
     if (m_hasAlpha) {
+        // Painting wants premultiplied alpha: one pass into a buffer nobody holds any more, so a
+        // playing clip allocates nothing per frame.
         const QImage straight(mapped->map.data, width, height, stride, QImage::Format_ARGB32);
-        frame = straight.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QImage& target = recycledFrame(QSize(width, height));
+        target.reinterpretAsFormat(QImage::Format_ARGB32);
+        const qsizetype row = qsizetype(width) * 4;
+        for (int y = 0; y < height; ++y)
+            std::memcpy(target.scanLine(y), mapped->map.data + qsizetype(y) * stride, size_t(row));
+        target.convertTo(QImage::Format_ARGB32_Premultiplied);
+        frame = target;
         releaseMapped(mapped);
     } else {
-        // Opaque frames are already premultiplied: the sample's memory is painted as it is.
-        frame = QImage(mapped->map.data, width, height, stride, QImage::Format_ARGB32_Premultiplied, &releaseMapped,
-                       mapped);
+        // Opaque frames come with alpha 255, so the sample's memory is painted as it is, and as an
+        // opaque picture a plain copy paints it.
+        frame = QImage(mapped->map.data, width, height, stride, QImage::Format_RGB32, &releaseMapped, mapped);
     }
 
     bool post = false;
