@@ -12,7 +12,6 @@
 #include <QUrl>
 
 #include <cmath>
-#include <cstring>
 
 namespace palvine {
 
@@ -91,6 +90,16 @@ GstElement* joinedBin(const char* description)
     gst_pad_add_probe(pad, GST_PAD_PROBE_TYPE_EVENT_DOWNSTREAM, &joinLoopSegments, new LoopJoin, &releaseLoopJoin);
     gst_object_unref(pad);
     return bin;
+}
+
+// Clips with alpha are mostly fully clear or fully opaque: those pixels skip the arithmetic.
+void premultiplyRow(const QRgb* from, QRgb* to, int count)
+{
+    for (int x = 0; x < count; ++x) {
+        const QRgb pixel = from[x];
+        const uint alpha = qAlpha(pixel);
+        to[x] = alpha == 255 ? pixel : alpha == 0 ? 0 : qPremultiply(pixel);
+    }
 }
 
 } // namespace
@@ -466,13 +475,10 @@ void GstSlotPlayer::takeSample(GstSample* sample)
     if (m_hasAlpha) {
         // Painting wants premultiplied alpha: one pass into a buffer nobody holds any more, so a
         // playing clip allocates nothing per frame.
-        const QImage straight(mapped->map.data, width, height, stride, QImage::Format_ARGB32);
         QImage& target = recycledFrame(QSize(width, height));
-        target.reinterpretAsFormat(QImage::Format_ARGB32);
-        const qsizetype row = qsizetype(width) * 4;
         for (int y = 0; y < height; ++y)
-            std::memcpy(target.scanLine(y), mapped->map.data + qsizetype(y) * stride, size_t(row));
-        target.convertTo(QImage::Format_ARGB32_Premultiplied);
+            premultiplyRow(reinterpret_cast<const QRgb*>(mapped->map.data + qsizetype(y) * stride),
+                           reinterpret_cast<QRgb*>(target.scanLine(y)), width);
         frame = target;
         releaseMapped(mapped);
     } else {
