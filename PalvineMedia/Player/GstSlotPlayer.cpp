@@ -8,6 +8,7 @@
 #include "Platform/Log.h"
 
 #include <QMutexLocker>
+#include <QPainter>
 #include <QUrl>
 
 #include <cmath>
@@ -91,6 +92,16 @@ GstElement* joinedBin(const char* description)
     return bin;
 }
 
+// Clips with alpha are mostly fully clear or fully opaque: those pixels skip the arithmetic.
+void premultiplyRow(const QRgb* from, QRgb* to, int count)
+{
+    for (int x = 0; x < count; ++x) {
+        const QRgb pixel = from[x];
+        const uint alpha = qAlpha(pixel);
+        to[x] = alpha == 255 ? pixel : alpha == 0 ? 0 : qPremultiply(pixel);
+    }
+}
+
 } // namespace
 
 void GstSlotPlayer::ensureInitialised()
@@ -128,6 +139,7 @@ void GstSlotPlayer::teardown()
         m_pipeline = nullptr;
         m_sink = nullptr;
     }
+    m_premultiplied.fill(QImage());
     QMutexLocker lock(&m_frameLock);
     m_frame = QImage();
     m_frameTimes.clear();
@@ -397,6 +409,20 @@ int GstSlotPlayer::onSample(void* sink, void* self)
     return GST_FLOW_OK;
 }
 
+// Runs on the streaming thread. An image held only here is free: the stage and m_frame let go of it.
+QImage& GstSlotPlayer::recycledFrame(QSize size)
+{
+    for (QImage& image : m_premultiplied) {
+        if (image.size() == size && image.isDetached())
+            return image;
+    }
+    // All held (or of another size): one is replaced, its holders keep the old picture.
+    QImage& image = m_premultiplied[m_nextPremultiplied];
+    m_nextPremultiplied = (m_nextPremultiplied + 1) % m_premultiplied.size();
+    image = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    return image;
+}
+
 // Runs on the streaming thread.
 void GstSlotPlayer::takeSample(GstSample* sample)
 {
@@ -447,13 +473,18 @@ void GstSlotPlayer::takeSample(GstSample* sample)
     const int stride = GST_VIDEO_INFO_PLANE_STRIDE(&info, 0);
     QImage frame;
     if (m_hasAlpha) {
-        const QImage straight(mapped->map.data, width, height, stride, QImage::Format_ARGB32);
-        frame = straight.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        // Painting wants premultiplied alpha: one pass into a buffer nobody holds any more, so a
+        // playing clip allocates nothing per frame.
+        QImage& target = recycledFrame(QSize(width, height));
+        for (int y = 0; y < height; ++y)
+            premultiplyRow(reinterpret_cast<const QRgb*>(mapped->map.data + qsizetype(y) * stride),
+                           reinterpret_cast<QRgb*>(target.scanLine(y)), width);
+        frame = target;
         releaseMapped(mapped);
     } else {
-        // Opaque frames are already premultiplied: the sample's memory is painted as it is.
-        frame = QImage(mapped->map.data, width, height, stride, QImage::Format_ARGB32_Premultiplied, &releaseMapped,
-                       mapped);
+        // Opaque frames come with alpha 255, so the sample's memory is painted as it is, and as an
+        // opaque picture a plain copy paints it.
+        frame = QImage(mapped->map.data, width, height, stride, QImage::Format_RGB32, &releaseMapped, mapped);
     }
 
     bool post = false;

@@ -3,8 +3,11 @@
 #include "PalvineMedia/Player/SlotPlayer.h"
 
 #include <QElapsedTimer>
+#include <QImage>
 #include <QMutex>
 #include <QTimer>
+
+#include <array>
 
 typedef struct _GstElement GstElement;
 typedef struct _GstMessage GstMessage;
@@ -59,6 +62,7 @@ private:
     static int onPreroll(void* sink, void* self);
 
     void takeSample(GstSample* sample);
+    QImage& recycledFrame(QSize size);
     void handleMessage(quint64 item, int type, QString detail);
     void teardown();
     void applyState();
@@ -86,6 +90,9 @@ private:
     bool m_framePosted = false;
     bool m_recordsFrameTimes = false;
     QList<qint64> m_frameTimes;
+    // Streaming thread only: the premultiplied copies of alpha frames, reused once nobody holds them.
+    std::array<QImage, 3> m_premultiplied;
+    size_t m_nextPremultiplied = 0;
 };
 
 // Makes GStreamer slot players.

@@ -4,6 +4,9 @@
 
 #include <QPainter>
 
+#include <array>
+#include <utility>
+
 namespace palvine {
 
 namespace {
@@ -65,11 +68,37 @@ QImage CompanionStage::render(QSize size) const
 
 void CompanionStage::paintStage(QPainter& painter, const QRect& area) const
 {
-    painter.fillRect(area, Qt::black);
-    if (!m_core)
+    if (!m_core) {
+        painter.fillRect(area, Qt::black);
         return;
+    }
     const QRect stage = fitted(area, m_core->aspectRatio());
     const auto now = m_core->clock().monotonicNow();
+    // Resize-aspect: the whole picture inside the stage.
+    const auto placed = [&](const QImage& picture) {
+        const QSize scaled = picture.size().scaled(stage.size(), Qt::KeepAspectRatio);
+        return QRect(stage.x() + (stage.width() - scaled.width()) / 2,
+                     stage.y() + (stage.height() - scaled.height()) / 2, scaled.width(), scaled.height());
+    };
+    // The slot fading out lies under the one fading in; scene layers paint above all slots.
+    const int current = m_core->current();
+    std::array<std::pair<const StageLayer*, QImage>, CompanionPlaybackCore::slotCount> frames;
+    for (int i = 1; i <= CompanionPlaybackCore::slotCount; ++i) {
+        const int index = current < 0 ? i - 1 : (current + i) % CompanionPlaybackCore::slotCount;
+        const auto& slot = m_core->playerSlots()[size_t(index)];
+        frames[size_t(i - 1)] = {&slot.layer, slot.player->currentFrame()};
+    }
+    // An opaque frame shown whole over the whole area hides the background: it is not filled first.
+    bool covered = false;
+    for (const auto& [layer, picture] : frames) {
+        if (layer->presentedOpacity(now) <= 0 || picture.isNull())
+            continue;
+        covered = layer->presentedOpacity(now) >= 1 && !picture.hasAlphaChannel() && placed(picture) == area;
+        break;
+    }
+    if (!covered)
+        painter.fillRect(area, Qt::black);
+
     bool animating = false;
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const auto paintLayer = [&](const StageLayer& layer, const QImage& picture) {
@@ -78,19 +107,10 @@ void CompanionStage::paintStage(QPainter& painter, const QRect& area) const
         if (opacity <= 0 || picture.isNull())
             return;
         painter.setOpacity(std::min(opacity, 1.0));
-        // Resize-aspect: the whole picture inside the stage.
-        const QSize scaled = picture.size().scaled(stage.size(), Qt::KeepAspectRatio);
-        const QRect target(stage.x() + (stage.width() - scaled.width()) / 2,
-                           stage.y() + (stage.height() - scaled.height()) / 2, scaled.width(), scaled.height());
-        painter.drawImage(target, picture);
+        painter.drawImage(placed(picture), picture);
     };
-    // The slot fading out lies under the one fading in; scene layers paint above all slots.
-    const int current = m_core->current();
-    for (int i = 1; i <= CompanionPlaybackCore::slotCount; ++i) {
-        const int index = current < 0 ? i - 1 : (current + i) % CompanionPlaybackCore::slotCount;
-        const auto& slot = m_core->playerSlots()[size_t(index)];
-        paintLayer(slot.layer, slot.player->currentFrame());
-    }
+    for (const auto& [layer, picture] : frames)
+        paintLayer(*layer, picture);
     for (const auto& layer : m_core->sceneLayers())
         paintLayer(layer, layer.contents);
     painter.setOpacity(1);

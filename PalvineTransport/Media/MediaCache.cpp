@@ -4,6 +4,7 @@
 #include "PalvineModels/Core/PalvineError.h"
 #include "PalvineModels/Life/NativeMediaIdentity.h"
 #include "PalvineModels/Storage/NativePrivateFiles.h"
+#include "PalvineTransport/Media/MediaPrefetchPrefix.h"
 #include "PalvineTransport/Stores/HashedName.h"
 #include "Platform/Async/CancellationError.h"
 #include "Platform/PlatformError.h"
@@ -27,6 +28,7 @@ namespace {
 constexpr qint64 movieProbeBytes = 64;
 constexpr qint64 diskStampIntervalMs = 60'000;
 constexpr qsizetype rememberedNames = 1024;
+constexpr qint64 maximumTagBytes = 1024;
 
 bool isMovie(const QByteArray& bytes)
 {
@@ -42,6 +44,26 @@ void makeFolder(const QString& path)
 {
     StandardPaths::folder(path);
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+// The bytes of a regular file of at most `cap` bytes; absent when missing, a link, or larger.
+std::optional<QByteArray> readRegular(const QString& path, qint64 cap)
+{
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0)
+        return std::nullopt;
+    QFile file;
+    struct stat status{};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) || qint64(status.st_size) > cap ||
+        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    QByteArray bytes = file.read(cap + 1);
+    if (file.error() != QFileDevice::NoError || bytes.size() > cap)
+        return std::nullopt;
+    return bytes;
 }
 
 } // namespace
@@ -259,6 +281,15 @@ QString MediaCache::store(const QByteArray& bytes, const QUrl& address, std::opt
         throw PalvineError::invalidResponse();
     }
 
+    write(bytes, target, target == plain);
+    // The whole file supersedes any prefix of it.
+    removePrefix(address);
+    return target;
+}
+
+void MediaCache::write(const QByteArray& bytes, const QString& target, bool plain)
+{
+    const qint64 n = bytes.size();
     const auto targetEntry = m_entries.constFind(target);
     const qint64 previous = targetEntry == m_entries.cend() ? 0 : targetEntry->bytes;
     qint64 projected = m_totalBytes - previous + n;
@@ -286,8 +317,61 @@ QString MediaCache::store(const QByteArray& bytes, const QUrl& address, std::opt
 
     NativePrivateFiles::write(bytes, target);
     m_totalBytes += n - previous;
-    m_entries.insert(target, Entry{n, QDateTime::currentDateTimeUtc(), target == plain});
-    return target;
+    m_entries.insert(target, Entry{n, QDateTime::currentDateTimeUtc(), plain});
+}
+
+QString MediaCache::prefixFile(const QUrl& address) const
+{
+    return plainFile(address) + QStringLiteral(".prefix");
+}
+
+QString MediaCache::prefixTagFile(const QUrl& address) const
+{
+    return plainFile(address) + QStringLiteral(".prefix-tag");
+}
+
+std::optional<MediaCachePrefix> MediaCache::prefix(const QUrl& address)
+{
+    const QString file = prefixFile(address);
+    std::optional<QByteArray> bytes = readRegular(file, MediaPrefetchPrefix::limit);
+    if (!bytes || bytes->isEmpty()) {
+        // Nothing usable: an empty or oversized prefix, or a stray tag, goes.
+        removePrefix(address);
+        return std::nullopt;
+    }
+    if (const auto entry = m_entries.find(file); entry != m_entries.end())
+        entry->accessed = QDateTime::currentDateTimeUtc();
+    std::optional<QByteArray> tag = readRegular(prefixTagFile(address), maximumTagBytes);
+    if (tag && tag->isEmpty())
+        tag.reset();
+    return MediaCachePrefix{std::move(*bytes), std::move(tag)};
+}
+
+void MediaCache::storePrefix(const MediaCachePrefix& prefix, const QUrl& address, std::optional<QUuid> generation)
+{
+    if (generation && *generation != m_generation)
+        throw CancellationError();
+    if (prefix.bytes.isEmpty() || prefix.bytes.size() > MediaPrefetchPrefix::limit || prefix.bytes.size() > m_maxBytes)
+        throw PalvineError::oversizedStream();
+    // The tag goes first: a prefix is never left paired with the tag of another answer.
+    remove(prefixTagFile(address));
+    write(prefix.bytes, prefixFile(address), false);
+    if (prefix.entityTag && !prefix.entityTag->isEmpty() && prefix.entityTag->size() <= maximumTagBytes)
+        write(*prefix.entityTag, prefixTagFile(address), false);
+}
+
+void MediaCache::removePrefix(const QUrl& address)
+{
+    remove(prefixFile(address));
+    remove(prefixTagFile(address));
+}
+
+void MediaCache::remove(const QString& file)
+{
+    const QByteArray name = QFile::encodeName(file);
+    if (::unlink(name.constData()) != 0 && errno != ENOENT)
+        throw PlatformError(QStringLiteral("media cache file cannot be removed: %1").arg(file));
+    forget(file);
 }
 
 void MediaCache::clear()

@@ -20,6 +20,12 @@ struct MediaCacheLease {
     QString file; // absolute path of the cached file
 };
 
+// The leading bytes of a file kept ahead of need, and the entity tag of the answer they came from.
+struct MediaCachePrefix {
+    QByteArray bytes;
+    std::optional<QByteArray> entityTag;
+};
+
 // A cached file opened for reading: the reader reads `file` rather than opening `path` again.
 struct MediaCacheHit {
     QString path;
@@ -61,12 +67,22 @@ public:
     // PalvineError::invalidResponse when a leased file would have to change, PlatformError on disk failures.
     QString store(const QByteArray& bytes, const QUrl& address, std::optional<QUuid> generation = std::nullopt);
 
+    // The stored leading bytes of an address, absent when there are none. A prefix is never served as
+    // the file: it only waits to be completed. Storing the whole file drops it.
+    std::optional<MediaCachePrefix> prefix(const QUrl& address);
+    // Throws as store() does.
+    void storePrefix(const MediaCachePrefix& prefix, const QUrl& address,
+                     std::optional<QUuid> generation = std::nullopt);
+    void removePrefix(const QUrl& address);
+
     // Empties the folder and starts a new generation; open leases are dropped.
     void clear();
 
     // The file names of an address inside the cache.
     QString plainFile(const QUrl& address) const;
     QString movieFile(const QUrl& address) const;
+    QString prefixFile(const QUrl& address) const;
+    QString prefixTagFile(const QUrl& address) const;
 
 private:
     // An address's file names, hashed once: hits of the same address skip the hashing.
@@ -87,6 +103,9 @@ private:
     // The hit path of cachedFile() and open(); with `opened`, a hit leaves the open descriptor there.
     std::optional<QString> find(const QUrl& address, int* opened);
     void forget(const QString& file);
+    void remove(const QString& file);
+    // Makes room by evicting the least recently used files but `target` and leased ones, then writes.
+    void write(const QByteArray& bytes, const QString& target, bool plain);
     bool isLeased(const QString& file) const;
 
     QString m_directory;

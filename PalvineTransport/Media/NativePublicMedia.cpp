@@ -3,12 +3,16 @@
 #include "PalvineModels/Core/AddressUserInfo.h"
 #include "PalvineModels/Core/PalvineError.h"
 #include "PalvineModels/Life/NativeMediaTransfers.h"
+#include "PalvineTransport/Media/MediaPrefetchPrefix.h"
 #include "PalvineTransport/Stores/BoundedDownload.h"
+#include "PalvineTransport/Transport/MediaDownload.h"
+#include "PalvineTransport/Transport/URLError.h"
 #include "Platform/Async/CancellationError.h"
 #include "Platform/Async/EnsureAlive.h"
 #include "Platform/Log.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 
 namespace palvine {
 
@@ -22,6 +26,49 @@ constexpr int downloadTimeoutMs = 60'000;
 QSet<int> acceptedStatuses()
 {
     return {200};
+}
+
+QSet<int> rangeStatuses()
+{
+    return {200, 206};
+}
+
+bool isPublicAddress(const QUrl& address)
+{
+    return address.scheme() == QLatin1String("https") && !hasUserInfo(address) &&
+           !address.path(QUrl::FullyDecoded).startsWith(QLatin1String("/api/"));
+}
+
+QNetworkRequest mediaRequest(const QUrl& address, const QList<QPair<QByteArray, QByteArray>>& headers)
+{
+    QNetworkRequest request(address);
+    request.setTransferTimeout(downloadTimeoutMs);
+    for (const auto& [name, value] : headers)
+        request.setRawHeader(name, value);
+    return request;
+}
+
+std::optional<QString> contentRangeOf(const HttpReply& head)
+{
+    const std::optional<QByteArray> value = head.header("Content-Range");
+    if (!value)
+        return std::nullopt;
+    return QString::fromLatin1(*value);
+}
+
+// Only a strong tag can vouch that a later remainder continues these bytes.
+std::optional<QByteArray> strongEntityTag(const HttpReply& head)
+{
+    const std::optional<QByteArray> tag = head.header("ETag");
+    if (!tag || tag->isEmpty() || tag->startsWith("W/"))
+        return std::nullopt;
+    return tag;
+}
+
+void logPrefix(qint64 count, MediaPrefetchPrefix::Storage storage)
+{
+    qCInfo(logPublicMedia).nospace() << "public_media_prefetch downloaded_bytes=" << count
+                                     << " stored=" << int(storage);
 }
 
 void logHit()
@@ -67,8 +114,7 @@ void NativePublicMedia::keepLease(const QUrl& address, const MediaCacheLease& le
 
 QCoro::Task<QString> NativePublicMedia::acquire(QUrl address, CancellationToken token)
 {
-    if (address.scheme() != QLatin1String("https") || hasUserInfo(address) ||
-        address.path(QUrl::FullyDecoded).startsWith(QLatin1String("/api/")))
+    if (!isPublicAddress(address))
         throw PalvineError::invalidResponse();
 
     m_users[address] += 1;
@@ -115,21 +161,17 @@ QCoro::Task<QString> NativePublicMedia::download(QPointer<NativePublicMedia> sel
     try {
         if (!self || !self->m_cache)
             throw PalvineError::invalidResponse();
-        QNetworkRequest request(address);
-        request.setTransferTimeout(downloadTimeoutMs);
-        const auto session = self->m_session;
-        QCoro::Task<BoundedDownload> downloading = downloadBounded(
-            session.get(), request, downloadLimit, acceptedStatuses(), acceptsPublicMediaResponse, token);
-        BoundedDownload fetched = co_await std::move(downloading);
+        QCoro::Task<QByteArray> fetching = fetch(self->m_session, self->m_cache, address, token);
+        const QByteArray data = co_await std::move(fetching);
         if (!self || !self->m_cache)
             throw CancellationError();
         const auto cache = self->m_cache;
-        cache->store(fetched.data, address);
+        cache->store(data, address);
         const std::optional<MediaCacheLease> lease = cache->lease(address);
         if (!lease)
             throw PalvineError::invalidResponse();
         self->keepLease(address, *lease);
-        const qint64 count = fetched.data.size();
+        const qint64 count = data.size();
         NativeMediaTransfers::shared().record(count);
         logDownload(count);
         done();
@@ -138,6 +180,91 @@ QCoro::Task<QString> NativePublicMedia::download(QPointer<NativePublicMedia> sel
         done();
         throw;
     }
+}
+
+QCoro::Task<QByteArray> NativePublicMedia::fetch(std::shared_ptr<MediaSession> session,
+                                                 std::shared_ptr<MediaCache> cache, QUrl address,
+                                                 CancellationToken token)
+{
+    const std::optional<MediaCachePrefix> held = cache->prefix(address);
+    if (held) {
+        // Without a strong tag the headers ask for the whole file, and a 200 replaces the prefix.
+        const QNetworkRequest request =
+            mediaRequest(address, MediaPrefetchPrefix::completionHeaders(held->bytes.size(), held->entityTag));
+        QCoro::Task<BoundedDownload> downloading =
+            downloadBounded(session.get(), request, downloadLimit, rangeStatuses(), acceptsPublicMediaResponse, token);
+        const BoundedDownload rest = co_await std::move(downloading);
+        std::optional<QByteArray> whole;
+        try {
+            whole = MediaPrefetchPrefix::completed(held->bytes, rest.response.status, rest.data,
+                                                   MediaDownload::announcedLength(rest.response),
+                                                   contentRangeOf(rest.response));
+        } catch (const URLError&) {
+            // A remainder that does not continue the prefix: neither is kept, the file is fetched whole.
+            qCWarning(logPublicMedia) << "public_media_prefix_mismatch";
+        }
+        cache->removePrefix(address);
+        if (whole) {
+            if (whole->size() > downloadLimit)
+                throw PalvineError::oversizedStream();
+            co_return std::move(*whole);
+        }
+    }
+    const QNetworkRequest request = mediaRequest(address, QList<QPair<QByteArray, QByteArray>>());
+    QCoro::Task<BoundedDownload> downloading =
+        downloadBounded(session.get(), request, downloadLimit, acceptedStatuses(), acceptsPublicMediaResponse, token);
+    BoundedDownload fetched = co_await std::move(downloading);
+    co_return std::move(fetched.data);
+}
+
+QCoro::Task<void> NativePublicMedia::prefetch(QUrl address, CancellationToken token)
+{
+    if (!isPublicAddress(address))
+        throw PalvineError::invalidResponse();
+    if (!m_cache || m_leases.contains(address) || m_pending.contains(address) || m_cache->cachedFile(address) ||
+        QFileInfo(m_cache->prefixFile(address)).isFile())
+        co_return;
+    const QPointer<NativePublicMedia> self(this);
+    const auto session = m_session;
+    const QUuid generation = m_cache->currentGeneration();
+    const QNetworkRequest request = mediaRequest(address, MediaPrefetchPrefix::prefetchHeaders());
+    BoundedDownload fetched;
+    try {
+        QCoro::Task<BoundedDownload> downloading = downloadBounded(session.get(), request, MediaPrefetchPrefix::limit,
+                                                                   rangeStatuses(), acceptsPublicMediaResponse, token);
+        fetched = co_await std::move(downloading);
+    } catch (const PalvineError& error) {
+        // A whole file past the limit is not kept ahead of need; it is fetched when it plays.
+        if (error.kind() != PalvineError::Kind::oversizedStream)
+            throw;
+        logPrefix(0, MediaPrefetchPrefix::Storage::refused);
+        co_return;
+    }
+    ensureAlive(self);
+    const auto cache = self->m_cache;
+    const qint64 received = fetched.data.size();
+    const MediaPrefetchPrefix::Storage storage = MediaPrefetchPrefix::storage(
+        received, fetched.response.status, MediaDownload::announcedLength(fetched.response),
+        contentRangeOf(fetched.response));
+    logPrefix(received, storage);
+    // A download that finished meanwhile holds the whole file: the prefix is not wanted any more.
+    if (!cache || cache->cachedFile(address) || self->m_pending.contains(address))
+        co_return;
+    switch (storage) {
+    case MediaPrefetchPrefix::Storage::complete:
+        cache->store(fetched.data, address, generation);
+        break;
+    case MediaPrefetchPrefix::Storage::prefix: {
+        MediaCachePrefix prefix;
+        prefix.bytes = fetched.data;
+        prefix.entityTag = strongEntityTag(fetched.response);
+        cache->storePrefix(prefix, address, generation);
+        break;
+    }
+    case MediaPrefetchPrefix::Storage::refused:
+        break;
+    }
+    NativeMediaTransfers::shared().record(received);
 }
 
 void NativePublicMedia::release(const QUrl& address)

@@ -38,6 +38,11 @@ public:
     QCoro::Task<QString> acquire(QUrl address, CancellationToken token = {});
     void release(const QUrl& address);
 
+    // Fetches and keeps only the clip's leading bytes, so a later acquire() starts from them and asks
+    // for the rest. Nothing is fetched when the file or a prefix is already held or being downloaded; an
+    // answer the prefix rules refuse stores nothing. Same address rule and errors as acquire().
+    QCoro::Task<void> prefetch(QUrl address, CancellationToken token = {});
+
     const std::shared_ptr<MediaCache>& cache() const { return m_cache; }
     int users(const QUrl& address) const { return m_users.value(address); }
     bool hasLease(const QUrl& address) const { return m_leases.contains(address); }
@@ -51,6 +56,10 @@ private:
 
     static QCoro::Task<QString> download(QPointer<NativePublicMedia> self, QUrl address, quint64 id,
                                          CancellationToken token);
+    // The whole file: the held prefix completed with the rest when the server still has the same file,
+    // else a plain download.
+    static QCoro::Task<QByteArray> fetch(std::shared_ptr<MediaSession> session, std::shared_ptr<MediaCache> cache,
+                                         QUrl address, CancellationToken token);
     void keepLease(const QUrl& address, const MediaCacheLease& lease);
 
     std::shared_ptr<MediaCache> m_cache;

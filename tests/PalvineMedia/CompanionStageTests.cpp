@@ -4,6 +4,7 @@
 #include "tests/support/ClipFixture.h"
 
 #include <QDir>
+#include <QPainter>
 
 #include <gtest/gtest.h>
 
@@ -107,6 +108,26 @@ TEST_F(StageTest, CrossFadeMiddleFrameMixesBothClips)
     EXPECT_LT(quarter.pixelColor(4, 4).red(), threeQuarters.pixelColor(4, 4).red());
     EXPECT_GT(after.pixelColor(4, 4).red(), 200);
     EXPECT_LT(after.pixelColor(4, 4).blue(), 40);
+}
+
+TEST_F(StageTest, OpaqueFrameHidesTheBackgroundOnlyWhereItLies)
+{
+    CompanionStage stage(core.get());
+    playAndWait("idle", 0);
+    // A picture is filled with garbage first: whatever the frame does not cover must come out black.
+    for (const QSize size : {QSize(320, 180), QSize(320, 320)}) {
+        QImage canvas(size, QImage::Format_ARGB32_Premultiplied);
+        canvas.fill(Qt::magenta);
+        QPainter painter(&canvas);
+        stage.paintStage(painter, canvas.rect());
+        painter.end();
+        EXPECT_GT(canvas.pixelColor(size.width() / 2, size.height() / 2).blue(), 200);
+        const QColor corner = canvas.pixelColor(2, 2);
+        if (size.height() > 180)
+            EXPECT_EQ(corner, QColor(Qt::black)) << "the bars above a letterboxed frame";
+        else
+            EXPECT_LT(corner.red(), 40) << "the frame itself";
+    }
 }
 
 TEST_F(StageTest, SceneLayersPaintAboveTheSlotsAndAlphaShowsWhatIsUnder)

@@ -42,7 +42,7 @@ TEST_F(GstSlotPlayerTest, FirstFrameShowsTheClip)
     ASSERT_TRUE(started(player));
     const QImage frame = player.currentFrame();
     EXPECT_EQ(frame.size(), QSize(blue.width, blue.height));
-    EXPECT_EQ(frame.format(), QImage::Format_ARGB32_Premultiplied);
+    EXPECT_EQ(frame.format(), QImage::Format_RGB32) << "an opaque clip paints as an opaque picture";
     const QColor corner = frame.pixelColor(2, 2);
     EXPECT_GT(corner.blue(), 200);
     EXPECT_LT(corner.red(), 40);

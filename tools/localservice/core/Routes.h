@@ -22,6 +22,13 @@ QByteArray fixtureBytes(const QString& folder, const QString& path);
 // 16-bit little-endian mono PCM at `sampleRate` as a WAV file.
 QByteArray waveFile(const QByteArray& pcm, quint32 sampleRate);
 
+struct Answer;
+struct RecordedRequest;
+
+// A media body answered as a content host does: a strong "ETag", and "Range" requests answered with
+// 206 and "Content-Range" (416 when unsatisfiable), unless an "If-Range" names another tag.
+Answer rangedMedia(const RecordedRequest& request, const QByteArray& body, const QByteArray& contentType);
+
 // The service's routes: add an endpoint here, with its fixture file in the fixture folder.
 QList<FixtureRoute> fixtureRoutes();
 

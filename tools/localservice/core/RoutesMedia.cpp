@@ -4,6 +4,9 @@
 #include <QCryptographicHash>
 #include <QFile>
 
+#include <algorithm>
+#include <optional>
+
 namespace palvine::localservice {
 
 namespace {
@@ -37,6 +40,53 @@ Handler cachedMedia(QByteArray body, QByteArray contentType, QByteArray cacheCon
     };
 }
 
+// "bytes=FIRST-" or "bytes=FIRST-LAST" within a body of `total` bytes, as inclusive positions.
+std::optional<std::pair<qint64, qint64>> byteRange(const QByteArray& value, qint64 total)
+{
+    if (!value.startsWith("bytes="))
+        return std::nullopt;
+    const QList<QByteArray> parts = value.mid(6).split('-');
+    if (parts.size() != 2 || parts[0].isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const qint64 first = parts[0].toLongLong(&ok);
+    if (!ok || first < 0 || first >= total)
+        return std::nullopt;
+    qint64 last = total - 1;
+    if (!parts[1].isEmpty()) {
+        last = parts[1].toLongLong(&ok);
+        if (!ok || last < first)
+            return std::nullopt;
+        last = std::min(last, total - 1);
+    }
+    return std::make_pair(first, last);
+}
+
+} // namespace
+
+Answer rangedMedia(const RecordedRequest& request, const QByteArray& body, const QByteArray& contentType)
+{
+    const QByteArray tag = entityTag(body);
+    const std::optional<QByteArray> range = request.header("Range");
+    const std::optional<QByteArray> ifRange = request.header("If-Range");
+    // A range is honoured only for the file the client holds the start of; else the whole file answers.
+    if (!range || (ifRange && *ifRange != tag))
+        return Answer::bytes(200, body, contentType).withHeader("ETag", tag).withHeader("Accept-Ranges", "bytes");
+    const auto span = byteRange(*range, body.size());
+    if (!span) {
+        Answer answer = Answer::bytes(416, QByteArray(), contentType);
+        return answer.withHeader("Content-Range", "bytes */" + QByteArray::number(body.size()));
+    }
+    const auto [first, last] = *span;
+    return Answer::bytes(206, body.mid(first, last - first + 1), contentType)
+        .withHeader("ETag", tag)
+        .withHeader("Accept-Ranges", "bytes")
+        .withHeader("Content-Range", "bytes " + QByteArray::number(first) + '-' + QByteArray::number(last) + '/' +
+                                         QByteArray::number(body.size()));
+}
+
+namespace {
+
 void install(LocalService& service, const QString& fixtureFolder)
 {
     const QByteArray portrait = fixtureBytes(fixtureFolder, QStringLiteral("portrait.png"));
@@ -66,7 +116,7 @@ void install(LocalService& service, const QString& fixtureFolder)
     service.route("GET", QStringLiteral("/cdn/{name}"), [portrait, clip](const RecordedRequest& request) {
         const QString name = request.pathParameters.value(QStringLiteral("name"));
         if (name.endsWith(QLatin1String(".mp4")))
-            return Answer::bytes(200, clip, "video/mp4").withHeader("Cache-Control", "public, max-age=86400");
+            return rangedMedia(request, clip, "video/mp4").withHeader("Cache-Control", "public, max-age=86400");
         if (name.endsWith(QLatin1String(".png")))
             return Answer::bytes(200, portrait, "image/png").withHeader("Cache-Control", "public, max-age=86400");
         return Answer::json(404, R"({"error":"not_found"})");

@@ -1,4 +1,4 @@
-#include "PalvineMedia/Prefetch/MediaPrefetchPrefix.h"
+#include "PalvineTransport/Media/MediaPrefetchPrefix.h"
 
 #include "PalvineTransport/Transport/URLError.h"
 
