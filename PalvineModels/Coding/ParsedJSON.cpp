@@ -182,6 +182,12 @@ ParsedJSON::~ParsedJSON() = default;
 const JSONNode& ParsedJSON::parse(QByteArrayView json, bool padded)
 {
     m_nodes.clear();
+    // An empty view may carry no pointer at all, which the reader copies from: give it a real one.
+    static const char nothing[simdjson::SIMDJSON_PADDING] = {};
+    if (json.data() == nullptr) {
+        json = QByteArrayView(nothing, 0);
+        padded = true;
+    }
     simdjson::dom::element root;
     auto error =
         m_parser->dom.parse(reinterpret_cast<const uint8_t*>(json.data()), size_t(json.size()), !padded).get(root);
