@@ -40,5 +40,6 @@ RouteGroup filesRoutes();
 RouteGroup companionRoutes();
 RouteGroup accountRoutes();
 RouteGroup featuresRoutes();
+RouteGroup inboxRoutes();
 
 } // namespace palvine::localservice
