@@ -167,6 +167,13 @@ NativeEventsView::NativeEventsView(PalvineClient* client, QString petID, std::op
     rebuild();
 }
 
+NativeEventsView::~NativeEventsView()
+{
+    // Ending the session cancels its start run, whose last change must not reach this half-destroyed page.
+    m_session->disconnect(this);
+    delete m_session;
+}
+
 QString NativeEventsView::title(const QString& kind)
 {
     if (kind == QLatin1String("proposal"))

@@ -33,6 +33,7 @@ public:
     NativeEventsView(PalvineClient* client, QString petID, std::optional<QString> initialEventID = std::nullopt,
                      NativeEventsSession::UpdateEvents bridge = {}, bool embedded = false,
                      NativeEventsSession::OnRead onRead = {}, QWidget* parent = nullptr);
+    ~NativeEventsView() override;
 
     NativeEventsSession* session() const { return m_session; }
     // The events' titles by kind.
