@@ -2,11 +2,21 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QSize>
 #include <QSizeF>
+#include <QStringList>
 #include <QUrl>
+
+#include "Platform/Async/CancellationToken.h"
 #include <qcoro/qcorotask.h>
 
+#include <functional>
+#include <optional>
+
 namespace palvine {
+
+class JSONValue;
+class PalvineClient;
 
 // Bounded thumbnails of encoded images. Refusals throw PalvineError::invalidResponse.
 struct NativeThumbnail {
@@ -31,6 +41,19 @@ struct NativeSkillThumbnail {
     // maxSize. Throws PalvineError::invalidResponse when the file cannot be read.
     static QCoro::Task<QImage> videoFrame(QUrl url, QSizeF maxSize);
     static QImage videoFrameNow(const QUrl& url, QSizeF maxSize);
+
+    // Skill posters, found through the shared poster cache (NativeSkillThumbnail.cpp).
+    using Frame = std::function<QCoro::Task<QImage>(QUrl, QSizeF)>;
+
+    static std::optional<QString> poster(const JSONValue& skill);
+    static QStringList sources(const JSONValue& skill);
+    // The poster when it can be had, else the middle frame of the first clip that yields one.
+    // Throws PalvineError::invalidResponse when no source is left, CancellationError when cancelled.
+    static QCoro::Task<QImage> image(PalvineClient* client, QString companionID, JSONValue skill, QSize size,
+                                     Frame frame, CancellationToken token = {});
+    static QCoro::Task<QImage> posterImage(PalvineClient* client, QString companionID, QString path, QSize size);
+    static QCoro::Task<QImage> frameImage(PalvineClient* client, QString companionID, QString path, QSize size,
+                                          Frame frame);
 };
 
 } // namespace palvine

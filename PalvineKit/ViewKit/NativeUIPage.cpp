@@ -3,6 +3,7 @@
 #include "PalvineKit/ViewKit/NativeCreationStyle.h"
 #include "PalvineKit/ViewKit/ViewEnvironment.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollBar>
@@ -35,7 +36,22 @@ int NativeCenteredColumn::heightForWidth(int width) const
     return m_column->hasHeightForWidth() ? m_column->heightForWidth(columnWidth) : m_column->sizeHint().height();
 }
 
+bool NativeCenteredColumn::event(QEvent* event)
+{
+    // Content added after the first layout changes the column's height without resizing this widget.
+    if (event->type() == QEvent::LayoutRequest) {
+        updateGeometry();
+        placeColumn();
+    }
+    return QWidget::event(event);
+}
+
 void NativeCenteredColumn::resizeEvent(QResizeEvent*)
+{
+    placeColumn();
+}
+
+void NativeCenteredColumn::placeColumn()
 {
     const int columnWidth = std::min(width(), static_cast<int>(m_maximumWidth));
     // Top-aligned at the height the column needs; the rest of the area stays empty.

@@ -17,9 +17,11 @@ public:
     int heightForWidth(int width) const override;
 
 protected:
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void placeColumn();
     QWidget* m_column;
     double m_maximumWidth;
 };

@@ -12,7 +12,8 @@ namespace {
 
 QList<RouteGroup> groups()
 {
-    return {sessionRoutes(), mediaRoutes(), filesRoutes(), companionRoutes(), accountRoutes(), featuresRoutes()};
+    return {sessionRoutes(), mediaRoutes(),    filesRoutes(), companionRoutes(),
+            accountRoutes(), featuresRoutes(), inboxRoutes()};
 }
 
 } // namespace

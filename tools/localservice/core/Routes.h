@@ -47,5 +47,6 @@ RouteGroup filesRoutes();
 RouteGroup companionRoutes();
 RouteGroup accountRoutes();
 RouteGroup featuresRoutes();
+RouteGroup inboxRoutes();
 
 } // namespace palvine::localservice
