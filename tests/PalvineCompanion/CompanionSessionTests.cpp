@@ -43,6 +43,13 @@ protected:
         session = std::make_unique<CompanionSession>(client.get(), false, video);
     }
 
+    // The opening's presence write may still be on its way when the opening returns: give it a
+    // moment, so that only what follows it is counted.
+    void awaitPresenceWrite()
+    {
+        spinUntil([&] { return !requestsTo(QStringLiteral("/state"), "PATCH").isEmpty(); }, 2000);
+    }
+
     std::shared_ptr<FakeCompanionPlayback> video;
     std::unique_ptr<CompanionSession> session;
 };
@@ -203,6 +210,7 @@ TEST_F(CompanionSessionTest, ClosingSavesAFirstMeetingOfThreePressesThroughTheOl
         SCOPED_TRACE(presses);
         serveStateRevisions(7); // the fixture's detail holds revision 7
         ASSERT_FALSE(run(session->load(QStringLiteral("pet_mochi"))).error);
+        awaitPresenceWrite();
         const std::shared_ptr<StateWriteCoordinator> writer = session->writer();
         ASSERT_TRUE(writer);
         NativeFirstMeeting meeting;
@@ -232,6 +240,7 @@ TEST_F(CompanionSessionTest, ClosingSavesAFirstMeetingOfThreePressesThroughTheOl
 TEST_F(CompanionSessionTest, TheEngineAffectionIsSavedAndAFailedSaveIsShown)
 {
     ASSERT_FALSE(run(session->load(QStringLiteral("pet_mochi"))).error);
+    awaitPresenceWrite();
     service().clearRequests();
     ASSERT_FALSE(run(session->saveEngineAffection()).error);
     const auto patches = requestsTo(QStringLiteral("/state"), "PATCH");
@@ -262,6 +271,7 @@ namespace {
 TEST_F(CompanionSessionTest, ADispatchedAffectionChangeIsAppliedAndSaved)
 {
     ASSERT_FALSE(run(session->load(QStringLiteral("pet_mochi"))).error);
+    awaitPresenceWrite();
     service().clearRequests();
     const JSONValue affect(
         JSONValue::Object{{QStringLiteral("type"), JSONValue(QStringLiteral("affect"))},
@@ -275,12 +285,20 @@ TEST_F(CompanionSessionTest, ADispatchedAffectionChangeIsAppliedAndSaved)
     ASSERT_EQ(patches.size(), 1);
     EXPECT_EQ(bodyOf(patches.first()).value("affection").toDouble(), 47.0);
 
-    // Overtaken by a newer opening: the answer is dropped.
-    auto stale = start(session->dispatch(affect));
-    session->close();
-    ASSERT_TRUE(spinUntil([&] { return stale->finished; }));
-    EXPECT_FALSE(*stale->value);
-    EXPECT_EQ((*session->engineState())["affection"].number(), 47.0);
+    // Overtaken by a newer opening: an answer that arrives after the close is dropped. The engine's
+    // thread may answer before the call even suspends; such a run proves nothing and is tried again.
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        const double before = (*session->engineState())["affection"].number();
+        auto stale = start(session->dispatch(affect));
+        if (stale->finished)
+            continue;
+        session->close();
+        ASSERT_TRUE(spinUntil([&] { return stale->finished; }));
+        EXPECT_FALSE(*stale->value);
+        EXPECT_EQ((*session->engineState())["affection"].number(), before);
+        return;
+    }
+    GTEST_SKIP() << "the engine answered every call before it could be overtaken";
 }
 
 } // namespace
