@@ -95,7 +95,7 @@ void NDJSONParser::parseLine(QList<ChatEvent>& events)
         if (!length || *length > maximumLineCharacters)
             throw PalvineError::oversizedStream();
     }
-    // The line buffer's spare capacity lets the reader skip copying the line into a padded buffer.
+    // The line reader keeps spare capacity, so the JSON reader need not copy the line into a padded buffer.
     const bool padded = line.capacity() - line.size() >= coding::ParsedJSON::padding;
     try {
         ChatEvent::appendStreamEvents(m_parsed.parse(line, padded), events, &m_samples);
