@@ -19,7 +19,8 @@ TEST(StrictBase64, DecodesEveryLengthExactly)
 
 TEST(StrictBase64, RefusesAnyCharacterOutsideTheAlphabetWherever)
 {
-    const QByteArray valid = QByteArray(60, '\xfb').toBase64(); // 80 characters of "+" and "/" runs
+    // 100 characters of "+" and "/" runs: long enough to pass through every block width and the tail.
+    const QByteArray valid = QByteArray(75, '\xfb').toBase64();
     ASSERT_TRUE(decodeStrictBase64(valid));
     const QByteArray alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     // Every byte outside the alphabet, since the vector paths classify characters by table lookups.
