@@ -61,7 +61,7 @@ QList<ChatEvent> ChatEvent::fromStreamObject(const JSONValue& object)
                                     [](const coding::JSONNode& root) { return fromStreamObject(root); });
 }
 
-void ChatEvent::appendStreamEvents(const coding::JSONNode& object, QList<ChatEvent>& events)
+void ChatEvent::appendStreamEvents(const coding::JSONNode& object, QList<ChatEvent>& events, QByteArray* samples)
 {
     StreamObject line = coding::decodeValue<StreamObject>(object, coding::wire);
     const std::string_view type = line.type.utf8;
@@ -86,10 +86,11 @@ void ChatEvent::appendStreamEvents(const coding::JSONNode& object, QList<ChatEve
     if (type == "say_delta")
         return events.append(delta(std::move(line.text).value_or(QString())));
     if (type == "audio") {
-        std::optional<QByteArray> samples = line.pcm ? decodeStrictBase64(line.pcm->utf8) : std::nullopt;
-        if (!samples)
+        QByteArray fresh;
+        QByteArray& decoded = samples ? *samples : fresh;
+        if (!line.pcm || !decodeStrictBase64(line.pcm->utf8, decoded))
             throw PalvineError::invalidPCM();
-        return events.append(audio(std::move(*samples)));
+        return events.append(audio(decoded));
     }
     if (type == "audio_abort")
         return events.append(audioAbort());

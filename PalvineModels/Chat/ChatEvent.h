@@ -61,8 +61,10 @@ public:
     static QList<ChatEvent> fromStreamObject(const JSONValue& object);
     // The same for an object already parsed, as the stream parser reads it.
     static QList<ChatEvent> fromStreamObject(const coding::JSONNode& object);
-    // The same events appended to `events` (nothing is appended when it throws).
-    static void appendStreamEvents(const coding::JSONNode& object, QList<ChatEvent>& events);
+    // The same events appended to `events` (nothing is appended when it throws). Audio samples are
+    // decoded into `samples` when given, reusing its storage once no event shares it.
+    static void appendStreamEvents(const coding::JSONNode& object, QList<ChatEvent>& events,
+                                   QByteArray* samples = nullptr);
 
     Case kind() const { return m_case; }
 

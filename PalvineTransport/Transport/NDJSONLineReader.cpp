@@ -1,5 +1,6 @@
 #include "PalvineTransport/Transport/NDJSONLineReader.h"
 
+#include "PalvineModels/Coding/ParsedJSON.h"
 #include "PalvineModels/Core/PalvineError.h"
 
 #include <algorithm>
@@ -30,10 +31,11 @@ bool NDJSONLineReader::read(QByteArrayView& input)
 
 void NDJSONLineReader::appendBytes(QByteArrayView part)
 {
-    // Straight into the kept storage: QByteArray::append goes through its general insert.
+    // Straight into the kept storage: QByteArray::append goes through its general insert. Spare room
+    // past the line lets the JSON reader parse it in place.
     const qsizetype at = m_line.size();
-    if (m_line.capacity() < at + part.size())
-        m_line.reserve(std::max(at + part.size(), 2 * m_line.capacity()));
+    if (m_line.capacity() < at + part.size() + coding::ParsedJSON::padding)
+        m_line.reserve(std::max(at + part.size() + coding::ParsedJSON::padding, 2 * m_line.capacity()));
     m_line.resize(at + part.size());
     std::memcpy(m_line.data() + at, part.data(), size_t(part.size()));
 }

@@ -95,10 +95,10 @@ void NDJSONParser::parseLine(QList<ChatEvent>& events)
         if (!length || *length > maximumLineCharacters)
             throw PalvineError::oversizedStream();
     }
-    // The line buffer's spare capacity lets the reader skip copying the line into a padded buffer.
+    // The line reader keeps spare capacity, so the JSON reader need not copy the line into a padded buffer.
     const bool padded = line.capacity() - line.size() >= coding::ParsedJSON::padding;
     try {
-        ChatEvent::appendStreamEvents(m_parsed.parse(line, padded), events);
+        ChatEvent::appendStreamEvents(m_parsed.parse(line, padded), events, &m_samples);
     } catch (const DecodingError&) {
         // The reader refuses text that is not UTF-8 too; such a line fails the stream as oversized.
         if (!coding::ParsedJSON::isUTF8(line))

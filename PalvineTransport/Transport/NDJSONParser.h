@@ -47,6 +47,7 @@ private:
     NDJSONLineReader m_lines{maximumLineBytes};
     QList<ChatEvent> m_events;   // a line's events on their way to the sink; its storage serves every line
     coding::ParsedJSON m_parsed; // its buffers serve every line
+    QByteArray m_samples;        // audio samples, decoded in place once the last line's event is gone
 };
 
 template <typename Sink> void NDJSONParser::push(QByteArrayView bytes, Sink&& sink)

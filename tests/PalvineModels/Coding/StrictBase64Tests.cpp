@@ -19,9 +19,15 @@ TEST(StrictBase64, DecodesEveryLengthExactly)
 
 TEST(StrictBase64, RefusesAnyCharacterOutsideTheAlphabetWherever)
 {
-    const QByteArray valid = QByteArray(60, '\xfb').toBase64(); // 80 characters of "+" and "/" runs
+    // 100 characters of "+" and "/" runs: long enough to pass through every block width and the tail.
+    const QByteArray valid = QByteArray(75, '\xfb').toBase64();
     ASSERT_TRUE(decodeStrictBase64(valid));
-    for (const char bad : {'-', '_', ' ', '\n', '=', '\0', '\x80', '\xff', '.', '@', '[', '`', '{'}) {
+    const QByteArray alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    // Every byte outside the alphabet, since the vector paths classify characters by table lookups.
+    for (int value = 0; value < 256; ++value) {
+        const char bad = char(value);
+        if (alphabet.contains(bad))
+            continue;
         // Padding is only refused before the end.
         for (qsizetype at = 0; at < (bad == '=' ? valid.size() - 1 : valid.size()); ++at) {
             QByteArray text = valid;

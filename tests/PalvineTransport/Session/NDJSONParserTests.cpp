@@ -231,3 +231,33 @@ TEST(NDJSONParser, ChunkBoundariesDoNotMatter)
     EXPECT_EQ(failed.kinds, (QList<C>{C::opened, C::speechAdmitted}));
     EXPECT_EQ(failed.failure, decltype(Fed::failure)(K::invalidResponse));
 }
+
+// The parser decodes audio into one buffer: an event still held keeps its samples, and a dropped one
+// frees the buffer for the next line, whatever the sizes in turn.
+TEST(NDJSONParser, AudioSamplesStayWithTheirEvent)
+{
+    const QList<qsizetype> sizes{300, 40, 0, 900, 900, 5};
+    QList<QByteArray> samples;
+    QByteArray body;
+    for (const qsizetype size : sizes) {
+        QByteArray bytes(size, Qt::Uninitialized);
+        for (qsizetype i = 0; i < size; ++i)
+            bytes[i] = char(i * 7 + size);
+        samples.append(bytes);
+        body += R"({"type":"audio","pcm":")" + bytes.toBase64() + "\"}\n";
+    }
+
+    const Fed kept = byChunks(body, 64);
+    ASSERT_EQ(kept.events.size(), sizes.size());
+    for (qsizetype i = 0; i < sizes.size(); ++i)
+        EXPECT_EQ(*kept.events.at(i).samples(), samples.at(i)) << i;
+
+    // Each event dropped as soon as it is seen; a deep copy of its samples is kept.
+    NDJSONParser parser;
+    QList<QByteArray> seen;
+    parser.push(body, [&](ChatEvent&& event) {
+        const QByteArray* bytes = event.samples();
+        seen.append(QByteArray(bytes->constData(), bytes->size()));
+    });
+    EXPECT_EQ(seen, samples);
+}
