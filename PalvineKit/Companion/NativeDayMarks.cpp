@@ -25,7 +25,8 @@ QString keyOf(PalvineClient* client, const QString& userID, const QString& petID
 // Minutes west of UTC, as life events carry them.
 double westOffsetMinutes(const QDateTime& now)
 {
-    return double(-now.offsetFromUtc() / 60);
+    const int minutesEast = -now.offsetFromUtc() / 60; // whole minutes, as the service keeps them
+    return double(minutesEast);
 }
 
 JSONValue eventBody(const QString& kind, const QDateTime& now, const QString& reactionKind, const QString& scene)

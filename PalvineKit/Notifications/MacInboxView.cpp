@@ -463,8 +463,7 @@ QWidget* MacInboxView::rowCard(const JSONValue& value, bool picked, bool read)
     auto* button = new CardButton(content, picked, 16);
     button->setObjectName(QStringLiteral("inbox.row.") + identity(value));
     button->setAccessibleName(heading->text());
-    const JSONValue row = value;
-    connect(button, &QAbstractButton::clicked, this, [this, row] { pick(row); });
+    connect(button, &QAbstractButton::clicked, this, [this, row = value] { pick(row); });
     return button;
 }
 
@@ -588,8 +587,7 @@ QWidget* MacInboxView::detail(const JSONValue& row)
         room->setObjectName(QStringLiteral("inbox.detail.room"));
         room->setStyle(NativeSecondaryButtonStyle{});
         room->setEnabled(!m_busy);
-        const MacInboxCompanion companion = *who;
-        connect(room, &QAbstractButton::clicked, this, [this, companion] { openRoom(companion); });
+        connect(room, &QAbstractButton::clicked, this, [this, companion = *who] { openRoom(companion); });
         actions->addWidget(room);
     }
     actions->addStretch(1);
@@ -617,8 +615,7 @@ void MacInboxView::showDetail()
     m_mark.cancel();
     if (!chosen || m_seeded || m_readIDs.contains(*id))
         return;
-    const JSONValue row = *chosen;
-    m_mark.start([this, row](TaskRun run) -> QCoro::Task<void> {
+    m_mark.start([this, row = *chosen](TaskRun run) -> QCoro::Task<void> {
         const bool marked = co_await run(markRead(row));
         if (!marked)
             co_return;

@@ -81,7 +81,7 @@ QCoro::Task<QImage> NativeSkillThumbnail::image(PalvineClient* client, QString c
         NativePosterCache::Make make = [guarded, companionID, path, size]() -> QCoro::Task<QImage> {
             co_return co_await posterImage(guarded.data(), companionID, path, size);
         };
-        const QUrl key = *posterAddress;
+        const QUrl key = *posterAddress; // NOLINT(performance-unnecessary-copy-initialization): kept across the await
         std::exception_ptr failed;
         QImage found;
         try {

@@ -126,15 +126,16 @@ void NativePlazaSkeleton::paintEvent(QPaintEvent*)
     const double left = (width() - (count * columnWidth + (count - 1) * gap)) / 2;
     const QColor shape = NativeCreationStyle::canvas(env.scheme);
     for (int i = 0; i < cardCount; ++i) {
-        const QRectF card(left + (i % count) * (columnWidth + gap), (i / count) * (cardHeight + gap), columnWidth,
-                          cardHeight);
+        const int column = i % count;
+        const int row = i / count;
+        const QRectF card(left + column * (columnWidth + gap), row * (cardHeight + gap), columnWidth, cardHeight);
         painter.save();
         painter.setClipPath(NativeShapes::shape(card, 20));
         painter.fillRect(card, NativeCreationStyle::card(env.scheme));
         painter.fillRect(QRectF(card.left(), card.top(), card.width(), NativePlazaCardMetrics::clipHeight), shape);
         painter.restore();
         // The text area: 16 padding, a 72 x 16 bar and a full-width 12-high bar, centred in its 80 points.
-        const double textTop = card.top() + NativePlazaCardMetrics::clipHeight + (80 - (16 + 12 + 12)) / 2;
+        const double textTop = card.top() + NativePlazaCardMetrics::clipHeight + (80 - (16 + 12 + 12)) / 2.0;
         NativeShapes::fill(painter, QRectF(card.left() + 16, textTop, std::min(72.0, card.width() - 32), 16),
                            std::nullopt, shape);
         NativeShapes::fill(painter, QRectF(card.left() + 16, textTop + 28, std::max(0.0, card.width() - 32), 12),

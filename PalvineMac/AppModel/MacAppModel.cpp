@@ -591,7 +591,7 @@ QCoro::Task<void> MacAppModel::openCompanionNow(MacCompanion companion)
     // Second half: every result lands only while this opening is the current one.
     const qint64 bytesAtStart = NativeMediaTransfers::shared().bytes();
     PalvineClient* client = m_client;
-    const QString id = companion.id();
+    const QString id = companion.id(); // NOLINT(performance-unnecessary-copy-initialization): kept across the await
     auto children = std::make_shared<OpeningChildren>();
     std::exception_ptr failure;
     try {
@@ -681,6 +681,8 @@ QCoro::Task<void> MacAppModel::openNextCompanion(QString excluding)
     for (const MacCompanion& companion : std::as_const(m_companions)) {
         if (companion.id() == excluding || companion.value.needsPreparation())
             continue;
+        // Kept across the await.
+        // NOLINTNEXTLINE(performance-unnecessary-copy-initialization)
         const MacCompanion next = companion;
         co_await openCompanion(next);
         co_return;
@@ -974,6 +976,8 @@ QCoro::Task<void> MacAppModel::reloadAndOpenCompanion(QString id)
         co_return;
     for (const MacCompanion& companion : std::as_const(m_companions)) {
         if (companion.id() == id) {
+            // Kept across the await.
+            // NOLINTNEXTLINE(performance-unnecessary-copy-initialization)
             const MacCompanion found = companion;
             co_await openCompanion(found);
             co_return;

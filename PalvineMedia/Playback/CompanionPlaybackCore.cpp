@@ -645,6 +645,8 @@ QCoro::Task<void> CompanionPlaybackCore::awaitCutPoint(quint64 requestID, int pr
         const auto clipFound = m_clips.constFind(*slot.kind);
         if (clipFound == m_clips.constEnd())
             co_return;
+        // Kept across the await.
+        // NOLINTNEXTLINE(performance-unnecessary-copy-initialization)
         const ClientClip clip = *clipFound;
         SlotPlayer* player = slot.player.get();
         const double duration = player->duration();

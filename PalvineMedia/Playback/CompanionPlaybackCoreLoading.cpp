@@ -307,7 +307,7 @@ QCoro::Task<void> CompanionPlaybackCore::loadClipFiles(QList<ClientClip> clips, 
             continue;
         if (interactionKinds.contains(kind))
             continue;
-        const ClientClip clip = *chosen;
+        const ClientClip clip = *chosen; // NOLINT(performance-unnecessary-copy-initialization): kept across the await
         m_downloadingKinds.insert(kind);
         emit changed();
 

@@ -12,10 +12,10 @@ struct Holder {
     bool failed = false;
 };
 
-QCoro::Task<void> take(NativeMediaSemaphore& semaphore, std::shared_ptr<Holder> holder, CancellationToken token = {})
+QCoro::Task<void> take(NativeMediaSemaphore* semaphore, std::shared_ptr<Holder> holder, CancellationToken token = {})
 {
     try {
-        co_await semaphore.acquire(token);
+        co_await semaphore->acquire(token);
         holder->holding = true;
     } catch (const CancellationError&) {
         holder->failed = true;
@@ -28,16 +28,16 @@ TEST(MediaSemaphoreTest, PermitsGoFirstInFirstOutAndCancelledWaitersHoldNothing)
     std::vector<std::shared_ptr<Holder>> first;
     for (int i = 0; i < 3; ++i) {
         first.push_back(std::make_shared<Holder>());
-        take(semaphore, first.back());
+        take(&semaphore, first.back());
         EXPECT_TRUE(first.back()->holding);
     }
     EXPECT_EQ(semaphore.available(), 0);
 
     auto a = std::make_shared<Holder>(), b = std::make_shared<Holder>(), c = std::make_shared<Holder>();
     CancellationSource cancelB;
-    take(semaphore, a);
-    take(semaphore, b, cancelB.token());
-    take(semaphore, c);
+    take(&semaphore, a);
+    take(&semaphore, b, cancelB.token());
+    take(&semaphore, c);
     EXPECT_EQ(semaphore.waiting(), 3);
 
     cancelB.cancel();
@@ -58,7 +58,7 @@ TEST(MediaSemaphoreTest, PermitsGoFirstInFirstOutAndCancelledWaitersHoldNothing)
     CancellationSource already;
     already.cancel();
     auto late = std::make_shared<Holder>();
-    take(semaphore, late, already.token());
+    take(&semaphore, late, already.token());
     EXPECT_TRUE(late->failed);
     EXPECT_EQ(semaphore.available(), 5);
 }

@@ -192,19 +192,19 @@ TEST(ScriptHost, WatchdogInterruptsAScriptThatNeverFinishesLoading)
 
 namespace {
 
-QCoro::Task<int> bothBusy(CompanionEngine& a, CompanionEngine& b)
+QCoro::Task<int> bothBusy(CompanionEngine* a, CompanionEngine* b)
 {
-    auto first = a.call(QStringLiteral("busy"), QStringLiteral("{\"ms\":400}"));
-    auto second = b.call(QStringLiteral("busy"), QStringLiteral("{\"ms\":400}"));
+    auto first = a->call(QStringLiteral("busy"), QStringLiteral("{\"ms\":400}"));
+    auto second = b->call(QStringLiteral("busy"), QStringLiteral("{\"ms\":400}"));
     co_await std::move(first);
     co_await std::move(second);
     co_return 2;
 }
 
-QCoro::Task<QStringList> inOrder(CompanionEngine& engine)
+QCoro::Task<QStringList> inOrder(CompanionEngine* engine)
 {
-    auto first = engine.call(QStringLiteral("next"), QStringLiteral("{\"n\":1}"));
-    auto second = engine.call(QStringLiteral("next"), QStringLiteral("{\"n\":2}"));
+    auto first = engine->call(QStringLiteral("next"), QStringLiteral("{\"n\":1}"));
+    auto second = engine->call(QStringLiteral("next"), QStringLiteral("{\"n\":2}"));
     QStringList answers;
     answers << co_await std::move(second);
     answers << co_await std::move(first);
@@ -224,7 +224,7 @@ TEST(ScriptHost, CallsOnTwoHostsRunAtTheSameTime)
 
     QElapsedTimer timer;
     timer.start();
-    EXPECT_EQ(finish(bothBusy(a, b)), 2);
+    EXPECT_EQ(finish(bothBusy(&a, &b)), 2);
     EXPECT_LT(timer.elapsed(), 750); // one after the other would take 800 ms at least
 }
 
@@ -233,7 +233,7 @@ TEST(ScriptHost, CallsOnOneHostRunInTheOrderTheyWereMade)
     ScriptFolder folder;
     folder.write(QStringLiteral("engine"), counterScript);
     CompanionEngine engine(folder.path());
-    const QStringList answers = finish(inOrder(engine));
+    const QStringList answers = finish(inOrder(&engine));
     EXPECT_EQ(answers, (QStringList{QStringLiteral("{\"count\":2,\"input\":{\"n\":2}}"),
                                     QStringLiteral("{\"count\":1,\"input\":{\"n\":1}}")}));
 }

@@ -91,8 +91,11 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        for (int i = 0; i < m_count; ++i)
-            m_paint(painter, i, QRectF((i % m_columns) * m_cell, (i / m_columns) * m_cell, m_cell, m_cell));
+        for (int i = 0; i < m_count; ++i) {
+            const int column = i % m_columns;
+            const int row = i / m_columns;
+            m_paint(painter, i, QRectF(column * m_cell, row * m_cell, m_cell, m_cell));
+        }
     }
 
 private:
@@ -281,7 +284,7 @@ QWidget* illustrationsPage()
 {
     auto* panel = new Panel;
     panel->section(QStringLiteral("Illustrations"));
-    const auto names = allIllustrationNames();
+    const auto& names = allIllustrationNames();
     panel->add(new GridView(static_cast<int>(names.size()), 120, 8, [names](QPainter& p, int i, QRectF r) {
         const ColorScheme scheme = ViewEnvironment::shared().colorScheme();
         NativeIllustrations::paint(p, names[i], r.adjusted(14, 4, -14, -24), scheme);
