@@ -332,7 +332,7 @@ QCoro::Task<void> CompanionSession::load(QString companionID, CancellationToken 
 
         // Detail, history and memories travel side by side from here on.
         const CancellationToken childToken = children->source.token();
-        children->detail.emplace(client->companionDetail(companionID, childToken));
+        children->detail.emplace(client->companions().detail(companionID, childToken));
         children->history.emplace(client->chatHistory(companionID, childToken));
         children->memories.emplace(client->memories(companionID, childToken));
 

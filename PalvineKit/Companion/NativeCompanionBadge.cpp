@@ -103,7 +103,7 @@ void NativeCompanionBadge::load()
     auto run = [](QPointer<NativeCompanionBadge> owner, PalvineClient* client, NativeMediaResolver media, QString petID,
                   int pixels, CancellationToken token) -> QCoro::Task<void> {
         try {
-            const CompanionDetail detail = co_await client->companionDetail(petID, token);
+            const CompanionDetail detail = co_await client->companions().detail(petID, token);
             if (token.isCancelled() || !owner)
                 co_return;
             const std::optional<QUrl> cover =

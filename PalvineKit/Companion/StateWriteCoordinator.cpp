@@ -155,7 +155,7 @@ QCoro::Task<StateResponse> StateWriteCoordinator::write(JSONValue::Object body, 
         const QPointer<PalvineClient> client = core->client;
         std::optional<CompanionDetail> detail;
         try {
-            CompanionDetail read = co_await client->companionDetail(core->petId, writeToken);
+            CompanionDetail read = co_await client->companions().detail(core->petId, writeToken);
             detail = std::move(read);
         } catch (...) {
             failure = std::current_exception();

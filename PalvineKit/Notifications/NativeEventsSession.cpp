@@ -107,7 +107,7 @@ QCoro::Task<void> NativeEventsSession::load(CancellationToken token)
     std::exception_ptr failed;
     NativeEventSummary summary;
     try {
-        summary = co_await m_client->fetchEvents(m_petID, true, token);
+        summary = co_await m_client->events().summary(m_petID, true, token);
     } catch (...) {
         failed = std::current_exception();
     }
@@ -136,7 +136,7 @@ QCoro::Task<void> NativeEventsSession::open(QString eventID, CancellationToken t
     std::exception_ptr failed;
     NativeEventDetail detail;
     try {
-        detail = co_await m_client->fetchEvent(m_petID, eventID, true, token);
+        detail = co_await m_client->events().detail(m_petID, eventID, true, token);
     } catch (...) {
         failed = std::current_exception();
     }
@@ -179,7 +179,7 @@ QCoro::Task<void> NativeEventsSession::save(QString id)
         const QString text = m_text;
         const QDateTime due = m_dueAt;
         const QString locale = NativeCopy::locale();
-        co_await m_client->createReminderTask(m_petID, id, text, due, locale);
+        co_await m_client->tasks().createReminder(m_petID, id, text, due, locale);
     } catch (...) {
         failed = std::current_exception();
     }
@@ -213,7 +213,7 @@ QCoro::Task<void> NativeEventsSession::cancel(QString taskID)
     emit changed();
     std::exception_ptr failed;
     try {
-        co_await m_client->deleteTask(m_petID, taskID);
+        co_await m_client->tasks().remove(m_petID, taskID);
     } catch (...) {
         failed = std::current_exception();
     }
@@ -243,7 +243,7 @@ QCoro::Task<void> NativeEventsSession::markRead(QString eventID)
     emit changed();
     std::exception_ptr failed;
     try {
-        co_await m_client->markEventRead(m_petID, eventID);
+        co_await m_client->events().markRead(m_petID, eventID);
     } catch (...) {
         failed = std::current_exception();
     }

@@ -254,11 +254,11 @@ QCoro::Task<void> NativeTaskReminders::handle(QString pet, QString task, QString
         } else {
             // The successor is made before the old task goes, so a failed creation loses nothing.
             const QString successor = QUuid::createUuid().toString(QUuid::WithoutBraces).toLower();
-            co_await client->createReminderTask(pet, successor, found->text, due, NativeCopy::locale());
+            co_await client->tasks().createReminder(pet, successor, found->text, due, NativeCopy::locale());
             if (found->status != QString::fromLatin1("completed")) {
                 if (!m_client)
                     throw CancellationError();
-                co_await m_client->removeTask(pet, found->id);
+                co_await m_client->tasks().removeAcceptingEnded(pet, found->id);
             }
         }
         co_await refresh(pet);
@@ -292,7 +292,7 @@ QCoro::Task<void> NativeTaskReminders::complete(NativeTaskReminder task)
             change.insert(QString::fromLatin1("status"), JSONValue(QString::fromLatin1("done")));
             co_await client->updateLifeNote(task.petID, *task.noteID, JSONValue(change));
         } else if (task.status != QString::fromLatin1("completed")) {
-            co_await client->removeTask(task.petID, task.id);
+            co_await client->tasks().removeAcceptingEnded(task.petID, task.id);
         }
     } catch (...) {
         failed = std::current_exception();

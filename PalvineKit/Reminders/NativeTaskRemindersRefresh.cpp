@@ -50,8 +50,8 @@ QCoro::Task<void> NativeTaskReminders::refresh(QString pet)
     std::exception_ptr failed;
     QList<NativeTaskReminder> fromService;
     try {
-        const QList<NativeReminder> listed = co_await live(client).companionTasks(pet);
-        const NativeEventSummary events = co_await live(client).fetchEvents(pet, false);
+        const QList<NativeReminder> listed = co_await live(client).tasks().list(pet);
+        const NativeEventSummary events = co_await live(client).events().summary(pet, false);
         QMap<QString, NativeReminder> serviceTasks;
         for (const auto& task : listed)
             if (task.tool == QLatin1String("reminder"))
@@ -72,7 +72,7 @@ QCoro::Task<void> NativeTaskReminders::refresh(QString pet)
             std::exception_ptr lookupFailed;
             try {
                 const NativeEventDetail detail =
-                    co_await live(client).fetchEvent(pet, QString::fromLatin1("task-") + candidate, true);
+                    co_await live(client).events().detail(pet, QString::fromLatin1("task-") + candidate, true);
                 if (detail.task)
                     serviceTasks.insert(candidate, *detail.task);
             } catch (...) {

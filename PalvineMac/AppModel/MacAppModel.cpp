@@ -472,7 +472,7 @@ QCoro::Task<void> MacAppModel::reloadCompanions()
     PalvineClient* client = m_client;
 
     CancellationSource children;
-    std::optional<QCoro::Task<CompanionCollection>> read(client->companionCollection(children.token()));
+    std::optional<QCoro::Task<CompanionCollection>> read(client->companions().collection(children.token()));
     if (m_companions.isEmpty()) {
         std::optional<CompanionCollection> stored = co_await client->cachedCompanions();
         if (stored && current()) {
@@ -599,7 +599,7 @@ QCoro::Task<void> MacAppModel::openCompanionNow(MacCompanion companion)
         if (!current())
             co_return;
         const CancellationToken childToken = children->source.token();
-        children->detail.emplace(client->companionDetail(id, childToken));
+        children->detail.emplace(client->companions().detail(id, childToken));
         children->history.emplace(client->chatHistory(id, childToken));
         std::optional<CompanionDetail> snapshot = co_await client->cachedCompanionDetail(id);
         std::optional<QByteArray> snapshotSignature;
@@ -858,7 +858,7 @@ QCoro::Task<void> MacAppModel::loadCatalog()
     PalvineClient* client = m_client;
     CancellationSource children;
     std::optional<QCoro::Task<QList<CatalogTemplate>>> catalogRead(client->catalogTemplates(children.token()));
-    std::optional<QCoro::Task<CompanionCollection>> collectionRead(client->companionCollection(children.token()));
+    std::optional<QCoro::Task<CompanionCollection>> collectionRead(client->companions().collection(children.token()));
     std::optional<QCoro::Task<NativeCapabilities>> capabilitiesRead(client->capabilities(children.token()));
     std::exception_ptr failure;
     std::optional<QList<CatalogTemplate>> templates;
@@ -931,7 +931,7 @@ QCoro::Task<bool> MacAppModel::adoptCompanion(CatalogTemplate catalogTemplate, Q
     if (!adopted || m_epoch == epoch) {
         // The limits follow the service's view, after a refusal too.
         try {
-            CompanionCollection collection = co_await client->companionCollection();
+            CompanionCollection collection = co_await client->companions().collection();
             if (self && m_epoch == epoch)
                 applyLimits(collection);
         } catch (...) {
@@ -964,7 +964,7 @@ QCoro::Task<void> MacAppModel::reloadAndOpenCompanion(QString id)
     const QPointer<MacAppModel> self(this);
     const qint64 epoch = m_epoch;
     try {
-        CompanionCollection collection = co_await m_client->companionCollection();
+        CompanionCollection collection = co_await m_client->companions().collection();
         if (self && m_authenticated && m_epoch == epoch) {
             applyLimits(collection);
             assignAlways(m_companions, orderedCompanions(collection.pets));

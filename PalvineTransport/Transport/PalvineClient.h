@@ -15,6 +15,8 @@
 #include "PalvineTransport/Transport/AuthSession.h"
 #include "PalvineTransport/Transport/ChatEventStream.h"
 #include "PalvineTransport/Transport/CompanionEndpointRecords.h"
+#include "PalvineTransport/Transport/Endpoints/CompanionEndpoints.h"
+#include "PalvineTransport/Transport/Endpoints/EventEndpoints.h"
 #include "PalvineTransport/Transport/Endpoints/TaskEndpoints.h"
 #include "PalvineTransport/Transport/FeatureEndpointRecords.h"
 #include "PalvineTransport/Transport/NetworkSession.h"
@@ -124,12 +126,6 @@ public:
                                std::optional<NativeChatPhoto> photo, bool spoken,
                                std::optional<NativeAgentTurnRequest> turn);
 
-    // Endpoint operations.
-    QCoro::Task<QList<CompanionSummary>> companions(CancellationToken token = {});
-    QCoro::Task<CompanionCollection> companionCollection(CancellationToken token = {});
-    QCoro::Task<CompanionDetail> companionDetail(QString id, CancellationToken token = {});
-    QCoro::Task<void> markWelcomeSeen(QString companionID, CancellationToken token = {});
-
     // Media and file transfers.
     // <endpoints:files>
     // Downloads `request` (prepared by the caller, with or without the token) and answers its bytes:
@@ -226,27 +222,10 @@ public:
     QCoro::Task<QByteArray> welcomeVoice(QString companionID, QString text, std::optional<QString> receipt = {},
                                          CancellationToken token = {});
     QCoro::Task<std::optional<QString>> firstGreetingLine(QString companionID, CancellationToken token = {});
-    // The companion's tasks; an endpoint group of its own (see TaskEndpoints).
+    // Endpoint groups of their own.
     TaskEndpoints tasks() { return TaskEndpoints(*this); }
-    // The earlier names of the task calls, kept for existing callers; new code uses tasks().
-    QCoro::Task<void> deliverTasks(QString companionID, CancellationToken token = {})
-    {
-        return tasks().deliver(std::move(companionID), std::move(token));
-    }
-    QCoro::Task<NativeReminder> createReminderTask(QString companionID, QString id, QString text, QDateTime due,
-                                                   QString locale, CancellationToken token = {})
-    {
-        return tasks().createReminder(std::move(companionID), std::move(id), std::move(text), std::move(due),
-                                      std::move(locale), std::move(token));
-    }
-    QCoro::Task<void> deleteTask(QString companionID, QString taskID, CancellationToken token = {})
-    {
-        return tasks().remove(std::move(companionID), std::move(taskID), std::move(token));
-    }
-    QCoro::Task<NativeEventSummary> fetchEvents(QString companionID, bool history, CancellationToken token = {});
-    QCoro::Task<NativeEventDetail> fetchEvent(QString companionID, QString eventID, bool history,
-                                              CancellationToken token = {});
-    QCoro::Task<void> markEventRead(QString companionID, QString eventID, CancellationToken token = {});
+    EventEndpoints events() { return EventEndpoints(*this); }
+    CompanionEndpoints companions() { return CompanionEndpoints(*this); }
 
     // Account, consent, creation and reports.
     // <endpoints:account>
@@ -344,14 +323,6 @@ public:
     QCoro::Task<NativeNotebookNote> updateLifeNote(QString companionID, QString noteID, JSONValue changes,
                                                    CancellationToken token = {});
     QCoro::Task<void> deleteLifeNote(QString companionID, QString noteID, CancellationToken token = {});
-    QCoro::Task<QList<NativeReminder>> companionTasks(QString companionID, CancellationToken token = {})
-    {
-        return tasks().list(std::move(companionID), std::move(token));
-    }
-    QCoro::Task<void> removeTask(QString companionID, QString taskID, CancellationToken token = {})
-    {
-        return tasks().removeAcceptingEnded(std::move(companionID), std::move(taskID), std::move(token));
-    }
 
     // The plaza. A closed plaza browses as no shelf.
     QCoro::Task<std::optional<PlazaShelf>> plazaShelf(QString category, QString sort, qint64 page,

@@ -10,7 +10,7 @@ using namespace palvine;
 using namespace palvine::test;
 using localservice::Answer;
 
-using CompanionEndpoints = ClientFixture;
+using CompanionEndpointCalls = ClientFixture;
 
 namespace {
 QByteArray detailWith(const QByteArray& settings, const QByteArray& revision)
@@ -20,22 +20,22 @@ QByteArray detailWith(const QByteArray& settings, const QByteArray& revision)
 }
 } // namespace
 
-TEST_F(CompanionEndpoints, ListAndDetailFromTheLocalService)
+TEST_F(CompanionEndpointCalls, ListAndDetailFromTheLocalService)
 {
-    const auto list = run(client->companions());
+    const auto list = run(client->companions().list());
     ASSERT_FALSE(list.error);
     ASSERT_EQ(list.value->size(), 1);
     EXPECT_EQ(list.value->at(0).name, "Mochi");
 
-    const auto detail = run(client->companionDetail("pet_mochi"));
+    const auto detail = run(client->companions().detail("pet_mochi"));
     ASSERT_FALSE(detail.error);
     EXPECT_EQ(detail.value->stateRevision, 7);
     EXPECT_EQ(service().requests().at(1).path, "/api/native/v1/companions/pet_mochi");
-    EXPECT_EQ(palvineError(run(client->companionDetail("a/b")).error)->kind(), PalvineError::Kind::invalidResponse);
+    EXPECT_EQ(palvineError(run(client->companions().detail("a/b")).error)->kind(), PalvineError::Kind::invalidResponse);
     EXPECT_EQ(service().requests().size(), 2);
 }
 
-TEST_F(CompanionEndpoints, WelcomeWriteSendsTheRevisionUnlessAlreadySeen)
+TEST_F(CompanionEndpointCalls, WelcomeWriteSendsTheRevisionUnlessAlreadySeen)
 {
     struct Case {
         QByteArray settings;
@@ -51,7 +51,7 @@ TEST_F(CompanionEndpoints, WelcomeWriteSendsTheRevisionUnlessAlreadySeen)
         service().clearRequests();
         service().route("GET", "/api/native/v1/companions/{id}",
                         Answer::json(200, detailWith(entry.settings, entry.revision)));
-        const auto outcome = run(client->markWelcomeSeen("p1"));
+        const auto outcome = run(client->companions().markWelcomeSeen("p1"));
         EXPECT_EQ(bool(outcome.error), entry.fails) << entry.settings.toStdString() << describe(outcome.error);
         ASSERT_EQ(service().requests().size(), entry.patched ? 2 : 1) << entry.settings.toStdString();
         if (entry.patched) {
@@ -65,7 +65,7 @@ TEST_F(CompanionEndpoints, WelcomeWriteSendsTheRevisionUnlessAlreadySeen)
     service().route("GET", "/api/native/v1/companions/{id}",
                     Answer::json(200, detailWith("{}", ",\"state_revision\":7")));
     service().route("PATCH", "/api/native/v1/companions/{id}/state", Answer::json(409, "{\"error\":\"stale\"}"));
-    const auto conflict = palvineError(run(client->markWelcomeSeen("p1")).error);
+    const auto conflict = palvineError(run(client->companions().markWelcomeSeen("p1")).error);
     ASSERT_TRUE(conflict);
     EXPECT_EQ(conflict->status(), 409);
 }

@@ -12,7 +12,7 @@ using RequestBuilding = ClientFixture;
 
 TEST_F(RequestBuilding, SendsTheSystemHeadersAndOnlyThose)
 {
-    const auto outcome = run(client->companionCollection());
+    const auto outcome = run(client->companions().collection());
     ASSERT_FALSE(outcome.error);
     ASSERT_EQ(outcome.value->pets.size(), 1);
     EXPECT_EQ(outcome.value->pets[0].id, "pet_mochi");

@@ -130,7 +130,7 @@ QCoro::Task<void> removeTaskAcceptingEnded(QPointer<PalvineClient> client, QStri
     // A refused removal is fine when the task already ended on the service.
     ensureAlive(client);
     const NativeEventDetail detail =
-        co_await client->fetchEvent(companionID, QString::fromLatin1("task-") + taskID, true, std::move(token));
+        co_await client->events().detail(companionID, QString::fromLatin1("task-") + taskID, true, std::move(token));
     if (detail.task &&
         (detail.task->status == QLatin1String("completed") || detail.task->status == QLatin1String("canceled")))
         co_return;

@@ -98,24 +98,24 @@ TEST_F(CompanionEndpointTable, EveryEndpointSendsItsRequestAndDecodesTheFixture)
          },
          "POST", "/api/native/v1/companions/pet_mochi/visits", "",
          R"({"client_request_id":"6f9619ff-8b86-d011-b42d-00c04fc964ff","kind":"entered","presented":true})"},
-        {"task delivery", [&] { return check(client->deliverTasks("pet_mochi")); }, "POST",
+        {"task delivery", [&] { return check(client->tasks().deliver("pet_mochi")); }, "POST",
          "/api/companions/pet_mochi/tasks/deliver", "", "{}"},
-        {"task deletion", [&] { return check(client->deleteTask("pet_mochi", "task_0042")); }, "DELETE",
+        {"task deletion", [&] { return check(client->tasks().remove("pet_mochi", "task_0042")); }, "DELETE",
          "/api/companions/pet_mochi/tasks/task_0042", "", ""},
         {"events",
          [&] {
-             return check(client->fetchEvents("pet_mochi", false), [](const auto& summary) {
+             return check(client->events().summary("pet_mochi", false), [](const auto& summary) {
                  EXPECT_EQ(summary.unreadCount, 1);
                  ASSERT_EQ(summary.events.size(), 2);
                  EXPECT_EQ(summary.events[0].dueAt, "2024-05-01T18:00:00Z");
              });
          },
          "GET", "/api/native/v1/companions/pet_mochi/events", "", ""},
-        {"events with history", [&] { return check(client->fetchEvents("pet_mochi", true)); }, "GET",
+        {"events with history", [&] { return check(client->events().summary("pet_mochi", true)); }, "GET",
          "/api/native/v1/companions/pet_mochi/events", "history=1", ""},
         {"one event",
          [&] {
-             return check(client->fetchEvent("pet_mochi", "evt_0042", true), [](const auto& detail) {
+             return check(client->events().detail("pet_mochi", "evt_0042", true), [](const auto& detail) {
                  ASSERT_TRUE(detail.notice);
                  EXPECT_EQ(detail.notice->params.value("text"), "Call grandma");
                  ASSERT_TRUE(detail.task);
@@ -123,7 +123,7 @@ TEST_F(CompanionEndpointTable, EveryEndpointSendsItsRequestAndDecodesTheFixture)
              });
          },
          "GET", "/api/native/v1/companions/pet_mochi/events/evt_0042", "history=1", ""},
-        {"event read", [&] { return check(client->markEventRead("pet_mochi", "evt_0042")); }, "POST",
+        {"event read", [&] { return check(client->events().markRead("pet_mochi", "evt_0042")); }, "POST",
          "/api/native/v1/companions/pet_mochi/events/evt_0042/read", "", "{}"},
         {"life request",
          [&] {
@@ -179,10 +179,11 @@ TEST_F(CompanionEndpointTable, IdentifiersThatDoNotFillOneSegmentAreRefusedBefor
         {"meeting", [&] { return run(client->meetingDay("a/b", "room", {})).error; }},
         {"visit", [&] { return run(client->recordVisit("", QUuid::createUuid())).error; }},
         {"voice", [&] { return run(client->welcomeVoice("a/b", "Hi")).error; }},
-        {"task", [&] { return run(client->deleteTask("pet_mochi", "")).error; }},
-        {"task creation", [&] { return run(client->createReminderTask("x/y", "t", "x", QDateTime(), "en")).error; }},
-        {"event", [&] { return run(client->fetchEvent("pet_mochi", "e/1", false)).error; }},
-        {"event parent reference", [&] { return run(client->markEventRead("pet_mochi", "..")).error; }},
+        {"task", [&] { return run(client->tasks().remove("pet_mochi", "")).error; }},
+        {"task creation",
+         [&] { return run(client->tasks().createReminder("x/y", "t", "x", QDateTime(), "en")).error; }},
+        {"event", [&] { return run(client->events().detail("pet_mochi", "e/1", false)).error; }},
+        {"event parent reference", [&] { return run(client->events().markRead("pet_mochi", "..")).error; }},
         {"deletion", [&] { return run(client->deleteCompanion("pet mochi")).error; }},
         {"deletion line break", [&] { return run(client->deleteCompanion("pet_mochi\n")).error; }},
         {"life identifier", [&] { return run(client->lifeRequest("pet mochi", "today", "GET")).error; }},
@@ -201,13 +202,13 @@ TEST_F(CompanionEndpointTable, RepliesThatAnswerNothingMayBeEmptyButNotBroken)
     service().route("DELETE", "/api/companions/{id}/tasks/{taskID}", Answer::bytes(204, {}, {}));
     service().route("POST", "/api/companions/{id}/tasks/deliver", Answer::bytes(204, {}, {}));
     service().route("POST", "/api/native/v1/companions/{id}/events/{eventID}/read", Answer::bytes(200, {}, {}));
-    EXPECT_FALSE(run(client->deleteTask("pet_mochi", "task_0042")).error);
-    EXPECT_FALSE(run(client->deliverTasks("pet_mochi")).error);
-    EXPECT_FALSE(run(client->markEventRead("pet_mochi", "evt_0042")).error);
+    EXPECT_FALSE(run(client->tasks().remove("pet_mochi", "task_0042")).error);
+    EXPECT_FALSE(run(client->tasks().deliver("pet_mochi")).error);
+    EXPECT_FALSE(run(client->events().markRead("pet_mochi", "evt_0042")).error);
     service().route("POST", "/api/native/v1/companions/{id}/events/{eventID}/read", Answer::json(200, "null"));
-    EXPECT_FALSE(run(client->markEventRead("pet_mochi", "evt_0042")).error);
+    EXPECT_FALSE(run(client->events().markRead("pet_mochi", "evt_0042")).error);
     service().route("DELETE", "/api/companions/{id}/tasks/{taskID}", Answer::bytes(200, "<html>", "text/html"));
-    EXPECT_TRUE(run(client->deleteTask("pet_mochi", "task_0042")).error);
+    EXPECT_TRUE(run(client->tasks().remove("pet_mochi", "task_0042")).error);
     // A record answer is still required where the endpoint returns one.
     service().route("GET", "/api/companions/{id}/chat", Answer::json(200, "{}"));
     EXPECT_TRUE(run(client->chatHistory("pet_mochi")).errorAs<DecodingError>());

@@ -262,9 +262,8 @@ TEST_F(FeatureEndpoints, EachRequestAndItsDecodedAnswer)
          "/api/native/v1/companions/pet_mochi/life/notes/note_a3", "", ""},
         {"list tasks",
          [&] {
-             return expect<QList<NativeReminder>>(client->companionTasks(pet), [](const auto& t) {
-                 return t.size() == 1 && t[0].status == "scheduled";
-             });
+             return expect<QList<NativeReminder>>(
+                 client->tasks().list(pet), [](const auto& t) { return t.size() == 1 && t[0].status == "scheduled"; });
          },
          "GET", "/api/companions/pet_mochi/tasks", "", ""},
         {"browse the plaza",

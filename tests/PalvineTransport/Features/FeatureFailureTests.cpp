@@ -304,7 +304,7 @@ TEST_F(FeatureFailures, RefusedTaskRemovalSucceedsWhenTheTaskHasEnded)
     for (const Case& entry : cases) {
         service().clearRequests();
         service().route("GET", "/api/native/v1/companions/{id}/events/{event}", Answer::json(200, entry.eventBody));
-        const auto outcome = run(client->removeTask(pet, "t1"));
+        const auto outcome = run(client->tasks().removeAcceptingEnded(pet, "t1"));
         ASSERT_EQ(service().requests().size(), 2);
         const auto read = service().requests()[1];
         EXPECT_EQ(read.path, "/api/native/v1/companions/pet_mochi/events/task-t1");
@@ -321,6 +321,6 @@ TEST_F(FeatureFailures, RefusedTaskRemovalSucceedsWhenTheTaskHasEnded)
 
     service().clearRequests();
     service().route("DELETE", "/api/companions/{id}/tasks/{task}", Answer::json(404, R"({"error":"gone"})"));
-    EXPECT_EQ(palvineError(failure(client->removeTask(pet, "t1")))->status(), 404);
+    EXPECT_EQ(palvineError(failure(client->tasks().removeAcceptingEnded(pet, "t1")))->status(), 404);
     EXPECT_EQ(service().requests().size(), 1);
 }

@@ -152,17 +152,17 @@ TEST_F(LocalState, AccountRouteMediaGoesThroughTheAccountStoreWhileSignedIn)
 TEST_F(LocalState, GoodAnswersOfTheLocalAccountBecomeItsSnapshots)
 {
     // Before the account is local nothing is kept.
-    ASSERT_TRUE(run(client->companionCollection()).value);
+    ASSERT_TRUE(run(client->companions().collection()).value);
     EXPECT_FALSE(run(client->cachedCompanions()).value.value());
 
     activate();
-    const auto live = run(client->companionCollection());
+    const auto live = run(client->companions().collection());
     ASSERT_TRUE(live.value) << describe(live.error);
     const auto cached = run(client->cachedCompanions()).value.value();
     ASSERT_TRUE(cached);
     EXPECT_EQ(cached->pets.size(), live.value->pets.size());
 
-    const auto detail = run(client->companionDetail("pet_mochi"));
+    const auto detail = run(client->companions().detail("pet_mochi"));
     ASSERT_TRUE(detail.value) << describe(detail.error);
     const auto cachedDetail = run(client->cachedCompanionDetail("pet_mochi")).value.value();
     ASSERT_TRUE(cachedDetail);
