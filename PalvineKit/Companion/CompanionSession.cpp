@@ -175,20 +175,6 @@ CompanionSession::~CompanionSession()
         m_writer->deactivate();
 }
 
-template <typename T> void CompanionSession::assign(T& field, T value)
-{
-    if (field == value)
-        return;
-    field = std::move(value);
-    emit changed();
-}
-
-template <typename T> void CompanionSession::assignAlways(T& field, T value)
-{
-    field = std::move(value);
-    emit changed();
-}
-
 void CompanionSession::setDraft(const QString& draft)
 {
     assign(m_draft, draft);

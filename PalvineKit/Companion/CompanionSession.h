@@ -16,6 +16,7 @@
 #include "PalvineModels/Rooms/NativeRoomVisit.h"
 #include "PalvineModels/TimeYear/TouchSample.h"
 #include "Platform/Async/CancellationToken.h"
+#include "Platform/ObservableValue.h"
 
 #include <QHash>
 #include <QObject>
@@ -169,8 +170,16 @@ private:
     std::optional<NativeFailedChatTurn> takeFailedTurn(QUuid id) override;
     void finishSend(QUuid generation, QUuid sendID) override;
 
-    template <typename T> void assign(T& field, T value);
-    template <typename T> void assignAlways(T& field, T value);
+    template <typename T> void assign(T& field, T value)
+    {
+        if (setIfDifferent(field, std::move(value)))
+            emit changed();
+    }
+    template <typename T> void assignAlways(T& field, T value)
+    {
+        field = std::move(value);
+        emit changed();
+    }
     bool isCurrent(QUuid token) const { return m_generation == token; }
     void retarget();
     void showLoadFailure(QUuid token, std::exception_ptr failure);

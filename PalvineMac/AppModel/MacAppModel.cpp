@@ -125,20 +125,6 @@ AuthSession& MacAppModel::auth() const
     return m_client->auth();
 }
 
-template <typename T> void MacAppModel::assign(T& field, T value)
-{
-    if (field == value)
-        return;
-    field = std::move(value);
-    emit changed();
-}
-
-template <typename T> void MacAppModel::assignAlways(T& field, T value)
-{
-    field = std::move(value);
-    emit changed();
-}
-
 void MacAppModel::setError(std::optional<QString> error)
 {
     assign(m_error, std::move(error));

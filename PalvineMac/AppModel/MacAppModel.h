@@ -17,6 +17,7 @@
 #include "PalvineModels/Meeting/NativeFirstMeeting.h"
 #include "PalvineModels/Rooms/NativeRoomVisit.h"
 #include "PalvineModels/TaskReminders/NativeTaskReminder.h"
+#include "Platform/ObservableValue.h"
 
 #include <QObject>
 #include <QUuid>
@@ -214,8 +215,16 @@ signals:
     void roomStarted(const palvine::CompanionDetail& detail);
 
 private:
-    template <typename T> void assign(T& field, T value);
-    template <typename T> void assignAlways(T& field, T value);
+    template <typename T> void assign(T& field, T value)
+    {
+        if (setIfDifferent(field, std::move(value)))
+            emit changed();
+    }
+    template <typename T> void assignAlways(T& field, T value)
+    {
+        field = std::move(value);
+        emit changed();
+    }
     void setMessages(QList<ChatMessage> messages);
     void startRoom(const CompanionDetail& detail);
     QCoro::Task<void> finishSignIn(qint64 epoch);
