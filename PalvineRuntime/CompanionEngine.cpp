@@ -2,7 +2,7 @@
 
 namespace palvine {
 
-CompanionEngine::CompanionEngine(QString folder) : m_host(ScriptHostSpec::engine(), std::move(folder)) {}
+CompanionEngine::CompanionEngine(QString folder) : m_host(ScriptHostProfile::engine(), std::move(folder)) {}
 
 QCoro::Task<QString> CompanionEngine::call(QString method, QString json)
 {

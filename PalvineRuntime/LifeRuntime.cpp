@@ -13,7 +13,7 @@ JSONValue warmUpInput()
 
 } // namespace
 
-LifeRuntime::LifeRuntime(QString folder) : m_host(ScriptHostSpec::life(), std::move(folder)) {}
+LifeRuntime::LifeRuntime(QString folder) : m_host(ScriptHostProfile::life(), std::move(folder)) {}
 
 LifeRuntime& LifeRuntime::shared()
 {

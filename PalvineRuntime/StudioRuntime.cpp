@@ -4,7 +4,7 @@
 
 namespace palvine {
 
-StudioRuntime::StudioRuntime(QString folder) : m_host(ScriptHostSpec::studio(), std::move(folder)) {}
+StudioRuntime::StudioRuntime(QString folder) : m_host(ScriptHostProfile::studio(), std::move(folder)) {}
 
 QCoro::Task<JSONValue> StudioRuntime::call(QString method, JSONValue input)
 {

@@ -2,6 +2,7 @@
 
 #include "PalvineKit/Companion/NativeCompanionBadge.h"
 #include "PalvineKit/Notifications/InboxRow.h"
+#include "PalvineKit/Notifications/NativePersonAvatar.h"
 #include "PalvineKit/ViewKit/NativeCreationStyle.h"
 #include "PalvineKit/ViewKit/NativeGlassChrome.h"
 #include "PalvineKit/ViewKit/NativeInlineFailure.h"
@@ -27,30 +28,6 @@ QString copy(const char* key)
 {
     return NativeCopy::text(QString::fromLatin1(key), NativeCopy::locale());
 }
-
-// The avatar of a row without a companion: the person placeholder on the soft fill.
-class PersonAvatar : public QWidget {
-public:
-    explicit PersonAvatar(double size)
-    {
-        setFixedSize(qRound(size), qRound(size));
-        ViewEnvironment::track(this);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const auto env = ViewEnvironment::values(this);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(NativeCreationStyle::softFill(env.scheme));
-        painter.drawEllipse(rect());
-        const QRectF glyph =
-            QRectF(rect()).adjusted(width() * 0.25, height() * 0.25, -width() * 0.25, -height() * 0.25);
-        NativeSymbols::paint(painter, QStringLiteral("person"), glyph, NativeCreationStyle::mutedInk(env.scheme));
-    }
-};
 
 // A plain button whose whole rectangle takes clicks; its children only draw.
 class PlainButton : public QAbstractButton {
@@ -254,7 +231,7 @@ QWidget* MacInboxPreview::row(const JSONValue& value)
     const auto who = companion(value);
     QWidget* avatar =
         who ? static_cast<QWidget*>(new NativeCompanionBadge(m_client.data(), who->id, who->name, true, m_style.avatar))
-            : new PersonAvatar(m_style.avatar);
+            : new NativePersonAvatar(m_style.avatar);
     avatar->setObjectName(QStringLiteral("inbox.preview.avatar"));
     line->addWidget(avatar, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;

@@ -3,6 +3,7 @@
 #include "PalvineKit/Companion/NativeCompanionBadge.h"
 #include "PalvineKit/Notifications/InboxRow.h"
 #include "PalvineKit/Notifications/NativeEventsView.h"
+#include "PalvineKit/Notifications/NativePersonAvatar.h"
 #include "PalvineKit/ViewKit/NativeButton.h"
 #include "PalvineKit/ViewKit/NativeButtonBody.h"
 #include "PalvineKit/ViewKit/NativeCreationStyle.h"
@@ -64,29 +65,6 @@ protected:
 private:
     bool m_card;
     double m_corner;
-};
-
-// The avatar of a row without a known companion.
-class PersonCircle : public QWidget {
-public:
-    explicit PersonCircle(double size)
-    {
-        setFixedSize(qRound(size), qRound(size));
-        ViewEnvironment::track(this);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const auto env = ViewEnvironment::values(this);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(NativeCreationStyle::softFill(env.scheme));
-        painter.drawEllipse(rect());
-        const QRectF glyph = QRectF(rect()).adjusted(width() / 4.0, height() / 4.0, -width() / 4.0, -height() / 4.0);
-        NativeSymbols::paint(painter, QStringLiteral("person"), glyph, NativeCreationStyle::mutedInk(env.scheme));
-    }
 };
 
 NativeText* inked(const QString& text, NativeTypography typography,
@@ -380,7 +358,7 @@ QWidget* MacInboxView::avatar(const std::optional<MacInboxCompanion>& companion,
 {
     if (companion)
         return new NativeCompanionBadge(m_model.client.data(), companion->id, companion->name, true, size);
-    return new PersonCircle(size);
+    return new NativePersonAvatar(size);
 }
 
 QWidget* MacInboxView::header()

@@ -170,22 +170,15 @@ QCoro::Task<void> NativeEventsSession::save(QString id)
 {
     if (!canSave() || m_busy || !m_client)
         co_return;
-    const QPointer<NativeEventsSession> self(this);
-    m_busy = true;
-    m_notice.reset();
-    emit changed();
-    std::exception_ptr failed;
-    try {
-        const QString text = m_text;
-        const QDateTime due = m_dueAt;
-        const QString locale = NativeCopy::locale();
-        co_await m_client->tasks().createReminder(m_petID, id, text, due, locale);
-    } catch (...) {
-        failed = std::current_exception();
-    }
-    if (!self)
-        co_return;
-    if (!failed) {
+    PalvineClient* client = m_client;
+    const QString pet = m_petID;
+    const QString text = m_text;
+    const QDateTime due = m_dueAt;
+    const QString locale = NativeCopy::locale();
+    Step request = [client, pet, id, text, due, locale]() -> QCoro::Task<void> {
+        co_await client->tasks().createReminder(pet, id, text, due, locale);
+    };
+    Step applied = [this]() -> QCoro::Task<void> {
         m_selected.reset();
         m_composing = false;
         m_text.clear();
@@ -193,71 +186,65 @@ QCoro::Task<void> NativeEventsSession::save(QString id)
         m_notice = copy("native.eventSaved");
         emit entryChanged();
         emit changed();
-        co_await load();
-        if (!self)
-            co_return;
-    } else if (!isCancellation(failed)) {
-        m_notice = copy("native.eventFailed");
-    }
-    m_busy = false;
-    emit changed();
+        co_return;
+    };
+    co_await change(std::move(request), std::move(applied));
 }
 
 QCoro::Task<void> NativeEventsSession::cancel(QString taskID)
 {
     if (m_busy || !m_client)
         co_return;
-    const QPointer<NativeEventsSession> self(this);
-    m_busy = true;
-    m_notice.reset();
-    emit changed();
-    std::exception_ptr failed;
-    try {
-        co_await m_client->tasks().remove(m_petID, taskID);
-    } catch (...) {
-        failed = std::current_exception();
-    }
-    if (!self)
-        co_return;
-    if (!failed) {
+    PalvineClient* client = m_client;
+    const QString pet = m_petID;
+    Step request = [client, pet, taskID]() -> QCoro::Task<void> { co_await client->tasks().remove(pet, taskID); };
+    Step applied = [this]() -> QCoro::Task<void> {
         m_selected.reset();
         m_notice = copy("native.eventSaved");
         emit changed();
-        co_await load();
-        if (!self)
-            co_return;
-    } else if (!isCancellation(failed)) {
-        m_notice = copy("native.eventFailed");
-    }
-    m_busy = false;
-    emit changed();
+        co_return;
+    };
+    co_await change(std::move(request), std::move(applied));
 }
 
 QCoro::Task<void> NativeEventsSession::markRead(QString eventID)
 {
     if (m_busy || !m_client)
         co_return;
+    PalvineClient* client = m_client;
+    const QString pet = m_petID;
+    Step request = [client, pet, eventID]() -> QCoro::Task<void> { co_await client->events().markRead(pet, eventID); };
+    Step applied = [this]() -> QCoro::Task<void> {
+        m_selected.reset();
+        emit changed();
+        if (m_onRead) {
+            const OnRead onRead = m_onRead;
+            co_await onRead();
+        }
+    };
+    co_await change(std::move(request), std::move(applied));
+}
+
+QCoro::Task<void> NativeEventsSession::change(Step request, Step applied)
+{
     const QPointer<NativeEventsSession> self(this);
     m_busy = true;
     m_notice.reset();
     emit changed();
     std::exception_ptr failed;
     try {
-        co_await m_client->events().markRead(m_petID, eventID);
+        QCoro::Task<void> sent = request();
+        co_await std::move(sent);
     } catch (...) {
         failed = std::current_exception();
     }
     if (!self)
         co_return;
     if (!failed) {
-        m_selected.reset();
-        emit changed();
-        if (m_onRead) {
-            const OnRead onRead = m_onRead;
-            co_await onRead();
-            if (!self)
-                co_return;
-        }
+        QCoro::Task<void> applying = applied();
+        co_await std::move(applying);
+        if (!self)
+            co_return;
         co_await load();
         if (!self)
             co_return;

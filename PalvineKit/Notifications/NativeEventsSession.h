@@ -70,6 +70,11 @@ signals:
     void entryChanged();
 
 private:
+    using Step = std::function<QCoro::Task<void>()>;
+    // One change at the service while the page is busy: on success `applied` runs and the list
+    // reloads; a failure shows the failed-change notice; a cancellation shows nothing.
+    QCoro::Task<void> change(Step request, Step applied);
+
     QString copy(const char* key) const;
 
     QPointer<PalvineClient> m_client;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PalvineKit/ViewKit/NativeCreationStyle.h"
+
 #include <QColor>
 #include <QWidget>
 
@@ -9,8 +11,8 @@ class NativeText;
 
 // The look of the arrival capsule.
 struct NativeArrivalCapsuleStyle {
-    QColor dot = QColor::fromRgbF(1.0f, 0.72f, 0.68f);
-    QColor fill = QColor::fromRgbF(0.106f, 0.078f, 0.118f);
+    QColor dot = NativeCreationStyle::arrivalDot();
+    QColor fill = NativeCreationStyle::arrivalFill();
     double solidOpacity = 0.96;
     double translucentOpacity = 0.46;
     double borderOpacity = 0.18;

@@ -210,6 +210,54 @@ QColor NativeCreationStyle::nightDeep()
     return value;
 }
 
+QColor NativeCreationStyle::arrivalDot()
+{
+    static const QColor value = rgb(0xFFB8AD);
+    return value;
+}
+
+QColor NativeCreationStyle::arrivalFill()
+{
+    static const QColor value = rgb(0x1B141E);
+    return value;
+}
+
+QColor NativeCreationStyle::duskSky()
+{
+    static const QColor value = rgb(0x5B3A4F);
+    return value;
+}
+
+QColor NativeCreationStyle::duskEmber()
+{
+    static const QColor value = rgb(0x8E4B45);
+    return value;
+}
+
+QColor NativeCreationStyle::duskFloor()
+{
+    static const QColor value = rgb(0x2A1C26);
+    return value;
+}
+
+QColor NativeCreationStyle::eveningGlow()
+{
+    static const QColor value = rgb(0xF4B27A);
+    return value;
+}
+
+QColor NativeCreationStyle::emberGlow()
+{
+    static const QColor value = rgb(0xE07A5F);
+    return value;
+}
+
+QColor NativeCreationStyle::moonlight()
+{
+    static const QColor value = rgb(0xFFE9C9);
+    return value;
+}
+
 QColor NativeCreationStyle::primaryFace()
 {
     return rgb(0xC74738);

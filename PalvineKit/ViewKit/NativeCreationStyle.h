@@ -62,6 +62,15 @@ struct NativeCreationStyle {
     static QColor nightShade();
     static QColor nightPanel();
     static QColor nightDeep();
+    static QColor arrivalDot();  // #FFB8AD, the dot of the arrival capsule
+    static QColor arrivalFill(); // #1B141E, the arrival capsule's pill
+    // The sign-in picture's dusk: the sky from top to floor, the evening glow and the moon.
+    static QColor duskSky();
+    static QColor duskEmber();
+    static QColor duskFloor();
+    static QColor eveningGlow();
+    static QColor emberGlow();
+    static QColor moonlight();
 
     // Colours the kit's controls use that the palette table gives as fixed values.
     static QColor primaryFace();   // #C74738, the primary button and switch in both schemes

@@ -33,7 +33,7 @@ const QHash<QString, NativeFonts::NamedFace>& namedTable()
 
 void setPixelSize(QFont& font, double pixelSize)
 {
-    // Qt takes whole pixels; the spec's fractional sizes round to the nearest.
+    // Qt takes whole pixels; fractional point sizes round to the nearest.
     font.setPixelSize(std::max(1, static_cast<int>(std::lround(pixelSize))));
 }
 

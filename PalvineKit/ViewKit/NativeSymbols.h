@@ -10,7 +10,7 @@ class QPainter;
 
 namespace palvine {
 
-// The one table from the spec's symbol names to the bundled SVG icons, painted tinted. An unknown
+// The one table from the symbol names the views use to the bundled SVG icons, painted tinted. An unknown
 // name paints nothing and logs once.
 struct NativeSymbols {
     NativeSymbols() = delete;

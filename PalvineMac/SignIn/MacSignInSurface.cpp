@@ -71,18 +71,18 @@ protected:
         const QRectF area = rect();
         // The hero: a warm evening light over a dusk room, anchored to the top.
         QLinearGradient sky(area.topLeft(), area.bottomLeft());
-        sky.setColorAt(0, QColor(0x5B, 0x3A, 0x4F));
-        sky.setColorAt(0.55, QColor(0x8E, 0x4B, 0x45));
-        sky.setColorAt(1, QColor(0x2A, 0x1C, 0x26));
+        sky.setColorAt(0, NativeCreationStyle::duskSky());
+        sky.setColorAt(0.55, NativeCreationStyle::duskEmber());
+        sky.setColorAt(1, NativeCreationStyle::duskFloor());
         painter.fillRect(area, sky);
         QRadialGradient glow(QPointF(area.width() * 0.68, area.height() * 0.32), area.width() * 0.55);
-        glow.setColorAt(0, QColor(0xF4, 0xB2, 0x7A, 200));
-        glow.setColorAt(0.45, QColor(0xE0, 0x7A, 0x5F, 90));
-        glow.setColorAt(1, QColor(0xE0, 0x7A, 0x5F, 0));
+        glow.setColorAt(0, withOpacity(NativeCreationStyle::eveningGlow(), 200 / 255.0));
+        glow.setColorAt(0.45, withOpacity(NativeCreationStyle::emberGlow(), 90 / 255.0));
+        glow.setColorAt(1, withOpacity(NativeCreationStyle::emberGlow(), 0));
         painter.fillRect(area, glow);
         QRadialGradient moon(QPointF(area.width() * 0.68, area.height() * 0.32), area.width() * 0.09);
-        moon.setColorAt(0, QColor(0xFF, 0xE9, 0xC9, 240));
-        moon.setColorAt(1, QColor(0xFF, 0xE9, 0xC9, 0));
+        moon.setColorAt(0, withOpacity(NativeCreationStyle::moonlight(), 240 / 255.0));
+        moon.setColorAt(1, withOpacity(NativeCreationStyle::moonlight(), 0));
         painter.fillRect(area, moon);
         // The scrim that keeps the words readable.
         QLinearGradient shade(area.topLeft(), area.bottomLeft());

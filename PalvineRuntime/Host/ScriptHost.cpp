@@ -31,11 +31,11 @@ struct Outcome {
 // the thread; the watchdog only raises the context's interrupt flag, which is safe from any thread.
 class ScriptHost::Worker {
 public:
-    Worker(ScriptHostSpec spec, QString folder) : m_spec(std::move(spec)), m_folder(std::move(folder))
+    Worker(ScriptHostProfile profile, QString folder) : m_profile(std::move(profile)), m_folder(std::move(folder))
     {
         m_anchor = new QObject;
         m_anchor->moveToThread(&m_thread);
-        m_thread.setObjectName(QStringLiteral("script-") + m_spec.scriptName);
+        m_thread.setObjectName(QStringLiteral("script-") + m_profile.scriptName);
         m_thread.start();
         m_watchdog = std::thread([this] { watch(); });
     }
@@ -87,9 +87,9 @@ public:
 private:
     void load()
     {
-        const QString path = m_folder + u'/' + m_spec.scriptName + QStringLiteral(".js");
+        const QString path = m_folder + u'/' + m_profile.scriptName + QStringLiteral(".js");
         if (!QFileInfo(path).isFile())
-            throw PalvineError::engine(m_spec.missingText);
+            throw PalvineError::engine(m_profile.missingText);
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             throw PlatformError(QStringLiteral("The script %1 cannot be read: %2").arg(path, file.errorString()));
@@ -102,21 +102,21 @@ private:
         const bool failed = result.isError() || engine->hasError();
         if (failed) {
             adopt(nullptr); // the failed context is dropped; the next call loads again
-            throw PalvineError::engine(m_spec.loadFailureText);
+            throw PalvineError::engine(m_profile.loadFailureText);
         }
         m_engine = std::move(engine);
     }
 
     QString call(const QString& method, const QString& argument)
     {
-        const QJSValue global = m_engine->globalObject().property(m_spec.globalObject);
+        const QJSValue global = m_engine->globalObject().property(m_profile.globalObject);
         const QJSValue function = global.isObject() ? global.property(method) : QJSValue();
         if (!function.isCallable())
-            throw PalvineError::engine(m_spec.callFailureText);
+            throw PalvineError::engine(m_profile.callFailureText);
         const QJSValue result = guarded([&] { return function.callWithInstance(global, {QJSValue(argument)}); });
         if (result.isError() || m_engine->hasError()) {
             m_engine->catchError(); // the exception is cleared and the context kept
-            throw PalvineError::engine(m_spec.callFailureText);
+            throw PalvineError::engine(m_profile.callFailureText);
         }
         return result.toString();
     }
@@ -172,7 +172,7 @@ private:
         }
     }
 
-    const ScriptHostSpec m_spec;
+    const ScriptHostProfile m_profile;
     const QString m_folder;
     QThread m_thread;
     QObject* m_anchor = nullptr;         // lives on m_thread
@@ -189,8 +189,8 @@ private:
     std::chrono::milliseconds m_timeout{5000};
 };
 
-ScriptHost::ScriptHost(ScriptHostSpec spec, QString folder)
-    : m_spec(spec), m_worker(std::make_unique<Worker>(std::move(spec), std::move(folder)))
+ScriptHost::ScriptHost(ScriptHostProfile profile, QString folder)
+    : m_profile(profile), m_worker(std::make_unique<Worker>(std::move(profile), std::move(folder)))
 {
 }
 
@@ -217,7 +217,7 @@ QCoro::Task<QString> ScriptHost::invoke(QString method, QString argument)
         throw PalvineError::invalidResponse();
 
     // The host may be gone when the call resumes: nothing of it is read after the wait.
-    const QString callFailure = m_spec.callFailureText;
+    const QString callFailure = m_profile.callFailureText;
     auto outcome = std::make_shared<Outcome>();
     auto promise = std::make_shared<QPromise<void>>();
     QFuture<void> finished = promise->future();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PalvineRuntime/Host/ScriptHostSpec.h"
+#include "PalvineRuntime/Host/ScriptHostProfile.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
@@ -16,7 +16,7 @@ namespace palvine {
 class ScriptHost {
 public:
     // Scripts are read from `folder` ("<folder>/<name>.js"); the module's resources by default.
-    explicit ScriptHost(ScriptHostSpec spec, QString folder = defaultFolder());
+    explicit ScriptHost(ScriptHostProfile profile, QString folder = defaultFolder());
     ~ScriptHost();
     ScriptHost(const ScriptHost&) = delete;
     ScriptHost& operator=(const ScriptHost&) = delete;
@@ -27,7 +27,7 @@ public:
     void setCallTimeout(std::chrono::milliseconds timeout);
 
     // False for a name outside the host's accepted list.
-    bool accepts(const QString& method) const { return !m_spec.methods || m_spec.methods->contains(method); }
+    bool accepts(const QString& method) const { return !m_profile.methods || m_profile.methods->contains(method); }
 
     // Throws PalvineError: invalidResponse for a name the host does not accept (nothing is loaded),
     // engine with the missing-script, load-failure or call-failure text; a script file that exists
@@ -39,7 +39,7 @@ public:
 
 private:
     class Worker;
-    const ScriptHostSpec m_spec;
+    const ScriptHostProfile m_profile;
     std::unique_ptr<Worker> m_worker;
 };
 

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""Lists every system symbol name the specification uses, one per line, sorted.
+"""Lists every system symbol name the design documents use, one per line, sorted.
 
 A name is a quoted token near the word "symbol" whose first segment is a symbol base word; other
-quoted tokens there (text keys, kind words) are not symbols. Usage: gather-symbol-names.py SPEC_DIR
+quoted tokens there (text keys, kind words) are not symbols. Usage: gather-symbol-names.py DESIGN_DIR
 """
 import pathlib
 import re
@@ -21,9 +21,9 @@ NAME = re.compile(r'"([a-z0-9]+(?:\.[a-z0-9]+)*)"')
 WINDOW = 300
 
 def main() -> int:
-    spec = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else "spec")
+    docs = pathlib.Path(sys.argv[1])
     names = set()
-    for path in sorted(spec.glob("*.md")):
+    for path in sorted(docs.glob("*.md")):
         text = path.read_text(encoding="utf-8")
         for anchor in re.finditer(r"[Ss]ymbol", text):
             window = text[anchor.start(): anchor.start() + WINDOW]

@@ -1,21 +1,21 @@
 #!/usr/bin/env bash
 # Refreshes the vendored symbol SVGs from @phosphor-icons/core (MIT): keeps only the icons that
 # symbol-map.tsv names, with the licence, and writes the name table the view kit reads.
-# Usage: tools/symbols/refresh-symbols.sh [SPEC_DIR]   (run from the repository root)
+# Usage: tools/symbols/refresh-symbols.sh [DESIGN_DIR]   (run from the repository root)
 set -euo pipefail
 root=$(pwd)
 here="$root/tools/symbols"
 out="$root/PalvineKit/ViewKit/Resources/symbols"
-spec="${1:-}"
+docs="${1:-}"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 (cd "$work" && npm pack --silent @phosphor-icons/core >/dev/null && tar xzf phosphor-icons-core-*.tgz)
 assets="$work/package/assets"
 
-# Every name the spec uses must have a row in the map.
-if [ -n "$spec" ]; then
-  missing=$(comm -23 <(python3 "$here/gather-symbol-names.py" "$spec") \
+# Every name the design documents use must have a row in the map.
+if [ -n "$docs" ]; then
+  missing=$(comm -23 <(python3 "$here/gather-symbol-names.py" "$docs") \
     <(grep -v '^#' "$here/symbol-map.tsv" | cut -f1 | sort))
   if [ -n "$missing" ]; then
     echo "refresh-symbols: no icon for: $missing" >&2

@@ -1,18 +1,18 @@
-#include "PalvineRuntime/Host/ScriptHostSpec.h"
+#include "PalvineRuntime/Host/ScriptHostProfile.h"
 
 namespace palvine {
 
-const ScriptHostSpec& ScriptHostSpec::engine()
+const ScriptHostProfile& ScriptHostProfile::engine()
 {
-    static const ScriptHostSpec spec{
+    static const ScriptHostProfile profile{
         QStringLiteral("engine"),         QStringLiteral("PalvineNative"), std::nullopt,
         QStringLiteral("bundle missing"), QStringLiteral("bootstrap"),     QStringLiteral("bridge")};
-    return spec;
+    return profile;
 }
 
-const ScriptHostSpec& ScriptHostSpec::life()
+const ScriptHostProfile& ScriptHostProfile::life()
 {
-    static const ScriptHostSpec spec{
+    static const ScriptHostProfile profile{
         QStringLiteral("life"),
         QStringLiteral("PalvineLife"),
         QStringList{QStringLiteral("relationship"), QStringLiteral("skills"), QStringLiteral("actionUsage"),
@@ -24,19 +24,19 @@ const ScriptHostSpec& ScriptHostSpec::life()
         QStringLiteral("life missing"),
         QStringLiteral("life bootstrap"),
         QStringLiteral("life action")};
-    return spec;
+    return profile;
 }
 
-const ScriptHostSpec& ScriptHostSpec::studio()
+const ScriptHostProfile& ScriptHostProfile::studio()
 {
-    static const ScriptHostSpec spec{
+    static const ScriptHostProfile profile{
         QStringLiteral("studio"),
         QStringLiteral("PalvineStudio"),
         QStringList{QStringLiteral("initialize"), QStringLiteral("dispatch"), QStringLiteral("library")},
         QStringLiteral("studio missing"),
         QStringLiteral("studio bootstrap"),
         QStringLiteral("studio action")};
-    return spec;
+    return profile;
 }
 
 } // namespace palvine

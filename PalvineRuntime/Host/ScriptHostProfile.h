@@ -8,7 +8,7 @@ namespace palvine {
 
 // What sets one script host apart: its script, its global object, the method names it accepts and
 // the messages of its three failures.
-struct ScriptHostSpec {
+struct ScriptHostProfile {
     QString scriptName;                 // file name without ".js"
     QString globalObject;               // declared by the script with a top-level `var`
     std::optional<QStringList> methods; // absent: any name
@@ -16,9 +16,9 @@ struct ScriptHostSpec {
     QString loadFailureText;
     QString callFailureText;
 
-    static const ScriptHostSpec& engine();
-    static const ScriptHostSpec& life();
-    static const ScriptHostSpec& studio();
+    static const ScriptHostProfile& engine();
+    static const ScriptHostProfile& life();
+    static const ScriptHostProfile& studio();
 };
 
 } // namespace palvine
