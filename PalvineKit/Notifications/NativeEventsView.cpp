@@ -133,6 +133,7 @@ NativeEventsView::NativeEventsView(PalvineClient* client, QString petID, std::op
       m_embedded(embedded), m_page(new NativeUIPage(m_style.pageInset))
 {
     setObjectName(QStringLiteral("events.page"));
+    ViewEnvironment::track(this);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
@@ -165,6 +166,12 @@ NativeEventsView::NativeEventsView(PalvineClient* client, QString petID, std::op
     connect(m_session, &NativeEventsSession::changed, this, &NativeEventsView::rebuild);
     connect(m_session, &NativeEventsSession::entryChanged, this, &NativeEventsView::updateEntryControls);
     rebuild();
+}
+
+void NativeEventsView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), NativeCreationStyle::paper(ViewEnvironment::values(this).scheme));
 }
 
 NativeEventsView::~NativeEventsView()

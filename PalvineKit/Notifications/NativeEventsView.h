@@ -48,6 +48,8 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // The page canvas, also behind the header row, in the scheme in force.
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void rebuild();

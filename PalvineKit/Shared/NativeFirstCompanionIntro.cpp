@@ -5,10 +5,12 @@
 #include "PalvineKit/ViewKit/NativeButton.h"
 #include "PalvineKit/ViewKit/NativeButtonBody.h"
 #include "PalvineKit/ViewKit/NativeCard.h"
+#include "PalvineKit/ViewKit/NativeCreationStyle.h"
 #include "PalvineKit/ViewKit/NativeInlineFailure.h"
 #include "PalvineKit/ViewKit/NativeRows.h"
 #include "PalvineKit/ViewKit/NativeSymbols.h"
 #include "PalvineKit/ViewKit/NativeText.h"
+#include "PalvineKit/ViewKit/ViewEnvironment.h"
 #include "PalvineModels/Catalogue/NativeCatalogOrder.h"
 #include "PalvineModels/Text/NativeCopy.h"
 #include "PalvineTransport/Transport/AuthSession.h"
@@ -17,6 +19,7 @@
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QVBoxLayout>
 
 namespace palvine {
@@ -55,6 +58,7 @@ NativeFirstCompanionIntro::NativeFirstCompanionIntro(PalvineClient* client,
       m_column(new QVBoxLayout(this))
 {
     setObjectName(QStringLiteral("home.firstCompanion"));
+    ViewEnvironment::track(this);
     m_column->setContentsMargins(0, 0, 0, 0);
     rebuild();
 }
@@ -183,6 +187,12 @@ void NativeFirstCompanionIntro::rebuild()
     column->addWidget(create);
     column->addStretch(1);
     m_column->addWidget(m_body);
+}
+
+void NativeFirstCompanionIntro::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), NativeCreationStyle::paper(ViewEnvironment::values(this).scheme));
 }
 
 } // namespace palvine

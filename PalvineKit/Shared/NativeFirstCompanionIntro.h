@@ -41,6 +41,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // The page canvas in the scheme in force.
+    void paintEvent(QPaintEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:

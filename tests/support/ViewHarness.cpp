@@ -78,11 +78,22 @@ void ViewHarness::click(QWidget* widget)
 
 QString ViewHarness::save(QWidget* widget, const QString& name)
 {
-    const QString folder = QDir::temp().filePath(QStringLiteral("palvine-views"));
+    // Only when PALVINE_SCREENSHOTS names a folder: the view in light and in dark, for looking at it.
+    const QString folder = qEnvironmentVariable("PALVINE_SCREENSHOTS");
+    if (folder.isEmpty())
+        return {};
     QDir().mkpath(folder);
-    const QString path = QDir(folder).filePath(name + QStringLiteral(".png"));
-    render(widget).save(path);
-    return path;
+    ViewEnvironment& environment = ViewEnvironment::shared();
+    const AppearanceSetting before = environment.appearance();
+    for (const auto& [appearance, suffix] :
+         {std::pair(AppearanceSetting::light, "-light.png"), std::pair(AppearanceSetting::dark, "-dark.png")}) {
+        environment.setAppearance(appearance);
+        settle();
+        render(widget).save(QDir(folder).filePath(name + QLatin1String(suffix)));
+    }
+    environment.setAppearance(before);
+    settle();
+    return QDir(folder).filePath(name + QStringLiteral("-light.png"));
 }
 
 bool near(const QColor& a, const QColor& b, int tolerance)

@@ -34,7 +34,7 @@ protected:
     static QColor pixel(QWidget* widget, QPoint point);
     // Clicks the centre of `widget` with the left button.
     static void click(QWidget* widget);
-    // Saves the rendering under the test output folder (for looking at a view while writing it).
+    // Saves the rendering in light and dark under PALVINE_SCREENSHOTS when it names a folder.
     static QString save(QWidget* widget, const QString& name);
 };
 
