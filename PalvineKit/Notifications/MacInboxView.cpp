@@ -16,6 +16,7 @@
 #include "PalvineModels/Text/NativeCopy.h"
 #include "PalvineTransport/Transport/PalvineClient.h"
 #include "Platform/Async/CancellationError.h"
+#include "Platform/Async/Detach.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -200,12 +201,7 @@ void MacInboxView::paintEvent(QPaintEvent*)
 
 void MacInboxView::run(QCoro::Task<void> task)
 {
-    [](QCoro::Task<void> work) -> QCoro::Task<void> {
-        try {
-            co_await std::move(work);
-        } catch (...) {
-        }
-    }(std::move(task));
+    detach(std::move(task));
 }
 
 QCoro::Task<void> MacInboxView::load(CancellationToken token)

@@ -14,6 +14,7 @@
 #include "PalvineKit/ViewKit/NativeUIPage.h"
 #include "PalvineKit/ViewKit/ViewEnvironment.h"
 #include "PalvineModels/Text/NativeCopy.h"
+#include "Platform/Async/Detach.h"
 
 #include <QAbstractButton>
 #include <QDateTimeEdit>
@@ -210,12 +211,7 @@ void NativeEventsView::showEvent(QShowEvent* event)
 void NativeEventsView::run(QCoro::Task<void> task)
 {
     // Actions run to their end even when the page goes away; the session guards itself.
-    [](QCoro::Task<void> work) -> QCoro::Task<void> {
-        try {
-            co_await std::move(work);
-        } catch (...) {
-        }
-    }(std::move(task));
+    detach(std::move(task));
 }
 
 QWidget* NativeEventsView::section(const QString& title, const QString& symbol, const QString& name, QWidget* content)
