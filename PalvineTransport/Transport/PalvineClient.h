@@ -17,6 +17,8 @@
 #include "PalvineTransport/Transport/CompanionEndpointRecords.h"
 #include "PalvineTransport/Transport/Endpoints/CompanionEndpoints.h"
 #include "PalvineTransport/Transport/Endpoints/EventEndpoints.h"
+#include "PalvineTransport/Transport/Endpoints/NoteEndpoints.h"
+#include "PalvineTransport/Transport/Endpoints/PlazaEndpoints.h"
 #include "PalvineTransport/Transport/Endpoints/TaskEndpoints.h"
 #include "PalvineTransport/Transport/FeatureEndpointRecords.h"
 #include "PalvineTransport/Transport/NetworkSession.h"
@@ -226,6 +228,8 @@ public:
     TaskEndpoints tasks() { return TaskEndpoints(*this); }
     EventEndpoints events() { return EventEndpoints(*this); }
     CompanionEndpoints companions() { return CompanionEndpoints(*this); }
+    PlazaEndpoints plaza() { return PlazaEndpoints(*this); }
+    NoteEndpoints notes() { return NoteEndpoints(*this); }
 
     // Account, consent, creation and reports.
     // <endpoints:account>
@@ -262,7 +266,7 @@ public:
     QCoro::Task<void> streamWorkoutReply(QString companionID, JSONValue body, WorkoutHandler handler,
                                          CancellationToken token = {});
 
-    // Chat, greetings, bedtime, wishes, weather, notes and plaza.
+    // Chat, greetings, bedtime, wishes and weather.
     // <endpoints:features>
     // Throws PalvineError::invalidResponse unless `identifier` is 1 to 128 ASCII letters, digits, "_", ":" or "-".
     static QString checkedID(const QString& identifier);
@@ -314,28 +318,6 @@ public:
     // The weather card with its forecast; none when the service has no card. `offsetMinutes` is east of UTC.
     QCoro::Task<std::optional<ChatWeatherCard>> fetchWeather(QString companionID, int offsetMinutes, QString language,
                                                              QLocale locale = QLocale(), CancellationToken token = {});
-
-    // Notebook notes; changes post "palvine.reminder.changed".
-    QCoro::Task<QList<NativeNotebookNote>> lifeNotes(QString companionID, std::optional<QString> kind = {},
-                                                     std::optional<QString> status = {}, CancellationToken token = {});
-    QCoro::Task<NativeNotebookNote> createLifeNote(QString companionID, QString text, QString locale,
-                                                   qint64 tzOffsetMinutes, CancellationToken token = {});
-    QCoro::Task<NativeNotebookNote> updateLifeNote(QString companionID, QString noteID, JSONValue changes,
-                                                   CancellationToken token = {});
-    QCoro::Task<void> deleteLifeNote(QString companionID, QString noteID, CancellationToken token = {});
-
-    // The plaza. A closed plaza browses as no shelf.
-    QCoro::Task<std::optional<PlazaShelf>> plazaShelf(QString category, QString sort, qint64 page,
-                                                      CancellationToken token = {});
-    QCoro::Task<PlazaWork> plazaWork(QString id, CancellationToken token = {});
-    QCoro::Task<PlazaLike> setPlazaLike(QString workID, bool liked, CancellationToken token = {});
-    QCoro::Task<void> reportPlazaWork(QString id, QString reason, QString note, CancellationToken token = {});
-    QCoro::Task<QList<PlazaBlockedAuthor>> plazaBlockedAuthors(CancellationToken token = {});
-    // `authorHandle` must be a textual UUID.
-    QCoro::Task<void> setPlazaBlock(QString authorHandle, bool blocked, CancellationToken token = {});
-    QCoro::Task<PlazaShare> plazaShare(QString petID, CancellationToken token = {});
-    QCoro::Task<PlazaShare> publishPlazaShare(QString petID, bool likenessConsent, CancellationToken token = {});
-    QCoro::Task<PlazaShare> withdrawPlazaShare(QString petID, CancellationToken token = {});
 
 private:
     // The wish of the day: per key, the last wish read, the runs in progress and their waiters, the
