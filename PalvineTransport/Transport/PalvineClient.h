@@ -15,6 +15,7 @@
 #include "PalvineTransport/Transport/AuthSession.h"
 #include "PalvineTransport/Transport/ChatEventStream.h"
 #include "PalvineTransport/Transport/CompanionEndpointRecords.h"
+#include "PalvineTransport/Transport/Endpoints/BedtimeEndpoints.h"
 #include "PalvineTransport/Transport/Endpoints/CompanionEndpoints.h"
 #include "PalvineTransport/Transport/Endpoints/EventEndpoints.h"
 #include "PalvineTransport/Transport/Endpoints/NoteEndpoints.h"
@@ -230,6 +231,7 @@ public:
     CompanionEndpoints companions() { return CompanionEndpoints(*this); }
     PlazaEndpoints plaza() { return PlazaEndpoints(*this); }
     NoteEndpoints notes() { return NoteEndpoints(*this); }
+    BedtimeEndpoints bedtime() { return BedtimeEndpoints(*this); }
 
     // Account, consent, creation and reports.
     // <endpoints:account>
@@ -266,7 +268,7 @@ public:
     QCoro::Task<void> streamWorkoutReply(QString companionID, JSONValue body, WorkoutHandler handler,
                                          CancellationToken token = {});
 
-    // Chat, greetings, bedtime, wishes and weather.
+    // Chat, greetings, wishes and weather.
     // <endpoints:features>
     // Throws PalvineError::invalidResponse unless `identifier` is 1 to 128 ASCII letters, digits, "_", ":" or "-".
     static QString checkedID(const QString& identifier);
@@ -299,13 +301,6 @@ public:
     QCoro::Task<NativeGreeting> fetchGreeting(QString companionID, CancellationToken token = {});
     QCoro::Task<NativeGreeting> postGreeting(QString companionID, NativeGreeting greeting,
                                              CancellationToken token = {});
-
-    // "api/native/v1/companions/{id}/bedtime/"; throws PalvineError::invalidResponse for an unusable identifier.
-    static QString bedtimePath(const QString& companionID);
-    QCoro::Task<NativeBedtimeStory> createBedtimeStory(QString companionID, NativeBedtimeRequest request,
-                                                       CancellationToken token = {});
-    // `storyID` is "bedtime:" and 64 lowercase hexadecimal digits.
-    QCoro::Task<QByteArray> bedtimeAudio(QString companionID, QString storyID, CancellationToken token = {});
 
     // Reports what the user just did; when it fulfils the day's open wish the service hears it once, and
     // "Palvine.wish.received" is posted with the fresh today page. Ends as cancelled after a sign-out.

@@ -196,7 +196,7 @@ TEST_F(FeatureEndpoints, EachRequestAndItsDecodedAnswer)
          "POST", "/api/companions/pet_mochi/greeting", "locale=" + locale.toUtf8() + "&tz=*", R"({"fallback":true})"},
         {"bedtime story",
          [&] {
-             return expect<NativeBedtimeStory>(client->createBedtimeStory(pet, story), [](const auto& s) {
+             return expect<NativeBedtimeStory>(client->bedtime().createStory(pet, story), [](const auto& s) {
                  return s.durationSec == 184.5 && s.title == "The Lantern by the Pond";
              });
          },
@@ -204,7 +204,7 @@ TEST_F(FeatureEndpoints, EachRequestAndItsDecodedAnswer)
          R"({"idempotencyKey":"c1f0e7d2-9a1b-4c3d-8e5f-6a7b8c9d0e1f","locale":"en","topic":"trip","tz":"Europe/Lisbon"})"},
         {"bedtime narration",
          [&] {
-             return expect<QByteArray>(client->bedtimeAudio(pet, storyID),
+             return expect<QByteArray>(client->bedtime().audio(pet, storyID),
                                        [](const QByteArray& b) { return b.startsWith("RIFF"); });
          },
          "GET", "/api/native/v1/companions/pet_mochi/bedtime/" + storyID.toUtf8() + "/audio", "", ""},
