@@ -34,6 +34,7 @@ class AuthSession;
 class CompanionEngine;
 class CompanionPlayback;
 class PalvineClient;
+class RoomEngine;
 class StateWriteCoordinator;
 class UserDefaults;
 
@@ -141,6 +142,8 @@ public:
     PalvineClient& client() const { return *m_client; }
     AuthSession& auth() const;
     const std::shared_ptr<CompanionEngine>& engine() const { return m_engine; }
+    // The room engine of the open companion: driver, clip events, touches and their saving.
+    RoomEngine& roomEngine() const { return *m_roomEngine; }
 
     NativeStartupPhase startupPhase() const { return m_startupPhase; }
     bool restoring() const { return m_restoring; }
@@ -215,6 +218,8 @@ signals:
     void roomStarted(const palvine::CompanionDetail& detail);
 
 private:
+    friend class RoomEngine;
+
     template <typename T> void assign(T& field, T value)
     {
         if (setIfDifferent(field, std::move(value)))
@@ -323,6 +328,9 @@ private:
     bool m_backgroundSound = false;
     double m_voiceVolume = 0.9;
     double m_backgroundVolume = 0.3;
+
+    // Last: its tasks end before the state they read goes.
+    std::unique_ptr<RoomEngine> m_roomEngine;
 };
 
 } // namespace palvine
