@@ -613,18 +613,16 @@ QCoro::Task<void> MacAppModel::openCompanionNow(MacCompanion companion)
         }
         assignAlways(m_detail, std::optional<CompanionDetail>(network));
 
-        JSONValue state = co_await CompanionEngineBridge::bootstrap(m_engine, network, m_engineID);
+        co_await m_roomEngine->bootstrapEngine(network);
         if (!current()) {
             co_await settle(children);
             co_return;
         }
-        assign(m_engineState, std::optional<JSONValue>(std::move(state)));
-        QList<CompanionAction> actions = co_await CompanionEngineBridge::affordances(m_engine, network);
+        co_await m_roomEngine->refreshAffordances(network);
         if (!current()) {
             co_await settle(children);
             co_return;
         }
-        assignAlways(m_availableActions, std::move(actions));
         co_await client->auth().currentToken();
         if (!current() || !m_user) {
             co_await settle(children);

@@ -105,6 +105,7 @@ public:
     bool writingMeeting() const { return m_writingMeeting; }
     bool meetingSaveFailed() const { return m_meetingSaveFailed; }
     const std::optional<QString>& visitNotice() const { return m_visitNotice; }
+    const std::optional<QString>& welcomeLine() const { return m_welcomeLine; }
 
     // Account.
     QCoro::Task<void> applySignedIn(AuthUser user);

@@ -1,5 +1,6 @@
 #include "PalvineMac/RoomEngine/RoomEngine.h"
 
+#include "PalvineKit/Companion/CompanionEngineBridge.h"
 #include "PalvineKit/Companion/StateWriteCoordinator.h"
 #include "PalvineMac/AppModel/MacAppModel.h"
 #include "PalvineMedia/Playback/CompanionPlayback.h"
@@ -9,6 +10,7 @@
 #include "PalvineModels/Text/NativeCopy.h"
 #include "PalvineRuntime/Checks/EngineAnswerCheck.h"
 #include "PalvineRuntime/CompanionEngine.h"
+#include "PalvineTransport/Transport/PalvineClient.h"
 #include "Platform/Async/CancellationError.h"
 #include "Platform/Async/Clock.h"
 
@@ -62,6 +64,13 @@ JSONValue::Object clipRequest(const EngineClipRequest& clip)
     return {
         {QStringLiteral("clip"), JSONValue(JSONValue::Object{{QStringLiteral("kind"), JSONValue(clip.kind)},
                                                              {QStringLiteral("priority"), JSONValue(clip.priority)}})}};
+}
+
+// The first greeting of a first meeting, by the kind of companion.
+QString firstGreeting(const QString& kindWord, const QString& name)
+{
+    return NativeCopy::format(QStringLiteral("lines.greeting.first_") + kindWord, {{QStringLiteral("name"), name}},
+                              NativeCopy::locale());
 }
 
 } // namespace
@@ -149,31 +158,7 @@ QCoro::Task<void> RoomEngine::runEngineDriver(qint64 epoch, qint64 selectionEpoc
     while (true) {
         if (token.isCancelled() || !self || !isCurrent(epoch, selectionEpoch))
             co_return;
-        // The night and media steps come here once they exist; they run whether or not the companion
-        // is busy.
-        if (companionIsIdle()) {
-            std::optional<NativeFirstMeeting> meeting =
-                co_await m_model.meetingOperation(QString::fromLatin1("tick"), std::nullopt);
-            if (!self || !isCurrent(epoch, selectionEpoch))
-                co_return;
-            if (meeting && meeting->clip) {
-                const JSONValue request(clipRequest(*meeting->clip));
-                co_await applyEngineOutput(request);
-            } else {
-                if (m_model.m_meeting && m_model.m_meeting->complete)
-                    co_await m_model.recordFirstMeetingIfComplete();
-                if (!self || !isCurrent(epoch, selectionEpoch))
-                    co_return;
-                const JSONValue event(tickEvent(nowMs(), localHour()));
-                std::optional<JSONValue::Object> answer = co_await sendEngineEvent(event);
-                if (!self || !isCurrent(epoch, selectionEpoch))
-                    co_return;
-                if (answer) {
-                    const JSONValue output(*answer);
-                    co_await applyEngineOutput(output);
-                }
-            }
-        }
+        co_await driveOnce(epoch, selectionEpoch);
         try {
             co_await clock->sleep(std::chrono::seconds(1), token);
         } catch (const CancellationError&) {
@@ -182,7 +167,66 @@ QCoro::Task<void> RoomEngine::runEngineDriver(qint64 epoch, qint64 selectionEpoc
     }
 }
 
+QCoro::Task<void> RoomEngine::driveOnce(qint64 epoch, qint64 selectionEpoch)
+{
+    // The night and media steps come first once they exist; they run whether or not the companion
+    // is busy.
+    if (!companionIsIdle())
+        co_return;
+    const QPointer<RoomEngine> self(this);
+    std::optional<NativeFirstMeeting> meeting =
+        co_await m_model.meetingOperation(QString::fromLatin1("tick"), std::nullopt);
+    if (!self || !isCurrent(epoch, selectionEpoch))
+        co_return;
+    if (meeting && meeting->clip) {
+        const JSONValue request(clipRequest(*meeting->clip));
+        co_await applyEngineOutput(request);
+        co_return;
+    }
+    if (m_model.m_meeting && m_model.m_meeting->complete)
+        co_await m_model.recordFirstMeetingIfComplete();
+    if (!self || !isCurrent(epoch, selectionEpoch))
+        co_return;
+    const JSONValue event(tickEvent(nowMs(), localHour()));
+    std::optional<JSONValue::Object> answer = co_await sendEngineEvent(event);
+    if (!self || !isCurrent(epoch, selectionEpoch) || !answer)
+        co_return;
+    const JSONValue output(*answer);
+    co_await applyEngineOutput(output);
+}
+
 // Engine calls --------------------------------------------------------------------------------------
+
+QCoro::Task<void> RoomEngine::bootstrapEngine(CompanionDetail detail)
+{
+    m_driver.cancel();
+    const QPointer<RoomEngine> self(this);
+    const QString previous = m_model.m_engineID;
+    const QString current = CompanionEngineBridge::newEngineID();
+    m_model.assign(m_model.m_engineID, current);
+    const std::shared_ptr<CompanionEngine> engine = m_model.m_engine;
+    co_await CompanionEngineBridge::disposeQuietly(engine, previous);
+    if (!self || m_model.m_engineID != current)
+        co_return;
+    JSONValue state = co_await CompanionEngineBridge::bootstrap(engine, std::move(detail), current);
+    if (!self || m_model.m_engineID != current)
+        co_return;
+    m_model.assign(m_model.m_engineState, std::optional<JSONValue>(std::move(state)));
+}
+
+QCoro::Task<void> RoomEngine::refreshAffordances(CompanionDetail detail)
+{
+    if (!detail.pack) {
+        m_model.assignAlways(m_model.m_availableActions, QList<CompanionAction>());
+        co_return;
+    }
+    const QPointer<RoomEngine> self(this);
+    const QString engineID = m_model.m_engineID;
+    QList<CompanionAction> actions = co_await CompanionEngineBridge::affordances(m_model.m_engine, std::move(detail));
+    if (!self || m_model.m_engineID != engineID)
+        co_return;
+    m_model.assignAlways(m_model.m_availableActions, std::move(actions));
+}
 
 QCoro::Task<std::optional<JSONValue::Object>> RoomEngine::sendEngineEvent(JSONValue event)
 {
@@ -347,6 +391,7 @@ QCoro::Task<void> RoomEngine::clipStarted(QString kind, qint64 durationMs, qint6
         co_return;
     if (!isCurrent(epoch, selectionEpoch))
         co_return;
+    visitCheckAfterClipStart(core->owner(), epoch, selectionEpoch);
     co_await reportEngineOperation(QString::fromLatin1("started"), kind, durationMs, double(priority));
     if (!self)
         co_return;
@@ -375,6 +420,93 @@ QCoro::Task<std::optional<EngineClipRequest>> RoomEngine::clipEnded(QString kind
     if (!self || !isCurrent(epoch, selectionEpoch))
         co_return std::nullopt;
     co_return next;
+}
+
+// Visits ---------------------------------------------------------------------------------------------
+
+QCoro::Task<void> RoomEngine::visitCheckAfterClipStart(std::optional<QUuid> owner, qint64 epoch, qint64 selectionEpoch)
+{
+    const std::shared_ptr<CompanionPlayback> core = m_model.m_playback;
+    if (!isCurrent(epoch, selectionEpoch) || !core || core->owner() != owner || !core->isActive())
+        co_return;
+    co_await recordRoomVisit();
+}
+
+QCoro::Task<void> RoomEngine::recordRoomVisit()
+{
+    const QPointer<RoomEngine> self(this);
+    PalvineClient* client = m_model.m_client;
+    if (m_model.m_meetingSaveFailed && m_model.m_selectedID && m_model.m_writer) {
+        const QString engineID = m_model.m_engineID;
+        std::optional<CompanionDetail> fetched;
+        try {
+            fetched = co_await client->companions().detail(*m_model.m_selectedID);
+        } catch (...) {
+            if (self && m_model.m_engineID == engineID)
+                m_model.assign(m_model.m_visitNotice, std::optional<QString>(copy("native.visitFailed")));
+            co_return;
+        }
+        if (!self || m_model.m_engineID != engineID || !fetched->stateRevision || !m_model.m_writer)
+            co_return;
+        m_model.m_writer->reset(*fetched->stateRevision);
+        m_model.assign(m_model.m_meetingSaveFailed, false);
+        co_await m_model.recordFirstMeetingIfComplete();
+        co_return;
+    }
+
+    const std::shared_ptr<CompanionPlayback> core = m_model.m_playback;
+    if (!m_model.m_roomVisitsAvailable || !m_model.m_selectedID || !core || !core->isActive() || m_model.m_roomVisit ||
+        m_model.m_recordingVisit)
+        co_return;
+    const QUuid visitID = m_model.m_roomVisitID;
+    const auto now = Clock::shared()->monotonicNow();
+    if (m_visitBackoffFor == visitID && now < m_visitRetryAt)
+        co_return;
+    const qint64 epoch = m_model.m_epoch;
+    const qint64 selectionEpoch = m_model.m_selectionEpoch;
+    const QString companionID = *m_model.m_selectedID;
+    m_model.assign(m_model.m_recordingVisit, true);
+    std::optional<NativeRoomVisit> visit;
+    try {
+        visit = co_await client->recordVisit(companionID, visitID);
+    } catch (...) {
+        const std::exception_ptr failure = std::current_exception();
+        if (!self)
+            co_return;
+        if (!isCancellation(failure) && isCurrent(epoch, selectionEpoch)) {
+            m_model.assign(m_model.m_visitNotice, std::optional<QString>(copy("native.visitFailed")));
+            // 5 s after the first failure, doubling up to 5 minutes.
+            if (m_visitBackoffFor != visitID) {
+                m_visitBackoffFor = visitID;
+                m_visitFailures = 0;
+            }
+            m_visitFailures = std::min(m_visitFailures + 1, 7);
+            const auto delay = std::min<std::chrono::seconds>(std::chrono::seconds(5 << (m_visitFailures - 1)),
+                                                              std::chrono::minutes(5));
+            m_visitRetryAt = Clock::shared()->monotonicNow() + delay;
+        }
+        clearFlag(Flag::recordingVisit, epoch, selectionEpoch);
+        co_return;
+    }
+    if (!self)
+        co_return;
+    if (isCurrent(epoch, selectionEpoch) && m_model.m_roomVisitID == visitID) {
+        m_model.assign(m_model.m_roomVisit, visit);
+        m_model.assign(m_model.m_visitNotice, std::optional<QString>());
+        if (!visit->metAt && visit->firstMeetingEntryAt) {
+            co_await m_model.meetingOperation(QString::fromLatin1("begin"), visit->firstMeetingEntryAt);
+            if (!self)
+                co_return;
+            if (isCurrent(epoch, selectionEpoch) && !m_model.m_hasSpoken) {
+                const char* kindWord = m_model.selectedCompanionIsMemorial()          ? "memorial"
+                                       : m_model.selectedCompanionIsHumanOrMemorial() ? "person"
+                                                                                      : "animal";
+                const QString line = firstGreeting(QString::fromLatin1(kindWord), m_model.selectedCompanionName());
+                m_model.assign(m_model.m_welcomeLine, std::optional<QString>(line));
+            }
+        }
+    }
+    clearFlag(Flag::recordingVisit, epoch, selectionEpoch);
 }
 
 // Touches --------------------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PalvineModels/Account/CompanionDetail.h"
 #include "PalvineModels/Engine/CompanionEngineOutput.h"
 #include "PalvineModels/JSONValue.h"
 #include "PalvineModels/TimeYear/TouchSample.h"
@@ -11,6 +12,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <chrono>
 #include <optional>
 
 namespace palvine {
@@ -28,12 +30,19 @@ public:
     explicit RoomEngine(MacAppModel& model);
     ~RoomEngine() override;
 
+    // A fresh engine instance for the companion (the previous one disposed), and the actions its room
+    // offers. Throw the engine's and the coder's failures; a stale answer is dropped silently.
+    QCoro::Task<void> bootstrapEngine(CompanionDetail detail);
+    QCoro::Task<void> refreshAffordances(CompanionDetail detail);
+
     // Driver start: stage preparation, the clip handlers, the idle restart and the driver task, all
     // bound to this pair of epochs.
     void startRoomDriver(qint64 epoch, qint64 selectionEpoch);
     void stopRoomDriver();
     bool driverRunning() const { return m_driver.isRunning(); }
     QCoro::Task<void> runEngineDriver(qint64 epoch, qint64 selectionEpoch, CancellationToken token = {});
+    // One second of the driver: the first-meeting step or a tick, and the clip either asks for.
+    QCoro::Task<void> driveOnce(qint64 epoch, qint64 selectionEpoch);
     QCoro::Task<void> restartIdleAtStart(qint64 epoch, qint64 selectionEpoch);
     // Nothing busy on the stage or in the model: the driver may advance the engine.
     bool companionIsIdle() const;
@@ -50,6 +59,11 @@ public:
     QCoro::Task<void> clipStarted(QString kind, qint64 durationMs, qint64 priority, qint64 epoch,
                                   qint64 selectionEpoch);
     QCoro::Task<std::optional<EngineClipRequest>> clipEnded(QString kind, qint64 epoch, qint64 selectionEpoch);
+
+    // Reports this opening's visit once; after a failed first-meeting save, retries that save instead.
+    // A visit report that fails waits longer before each new try.
+    QCoro::Task<void> recordRoomVisit();
+    QCoro::Task<void> visitCheckAfterClipStart(std::optional<QUuid> owner, qint64 epoch, qint64 selectionEpoch);
 
     // Touches on the stage.
     QCoro::Task<std::optional<CompanionEngineOutput>> touch(QList<TouchSample> samples, QPointF at, QString pressID,
@@ -83,6 +97,10 @@ private:
     // The affection last written for the open engine instance; equal values are not written again.
     std::optional<double> m_savedAffection;
     QString m_savedAffectionEngine;
+    // Back-off of the visit report of one opening.
+    QUuid m_visitBackoffFor;
+    int m_visitFailures = 0;
+    std::chrono::steady_clock::duration m_visitRetryAt{};
     TaskHandle m_driver{this};
 };
 

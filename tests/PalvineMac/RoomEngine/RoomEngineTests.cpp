@@ -400,5 +400,76 @@ TEST_F(RoomEngineTest, ClipEventsReachTheQueueAndNameTheNextClip)
     EXPECT_EQ((*next.value)->priority, 0);
 }
 
+TEST_F(RoomEngineTest, EachOpeningReportsItsVisitOnceWhenAClipStartsOnTheLiveStage)
+{
+    const qint64 epoch = model->epoch();
+    const qint64 selection = model->selectionEpoch();
+    // A clip shown before any window holds the stage reports no visit.
+    ASSERT_FALSE(run(room->clipStarted(QStringLiteral("idle"), 0, 0, epoch, selection)).error);
+    spinUntil([] { return false; }, 100);
+    EXPECT_TRUE(requestsTo(QStringLiteral("/visits"), "POST").isEmpty());
+
+    holdStage();
+    for (int clip = 0; clip < 3; ++clip)
+        ASSERT_FALSE(run(room->clipStarted(QStringLiteral("idle"), 4000, 0, epoch, selection)).error);
+    ASSERT_TRUE(spinUntil([&] { return model->roomVisit().has_value(); }));
+    spinUntil([] { return false; }, 100);
+    const auto visits = requestsTo(QStringLiteral("/visits"), "POST");
+    ASSERT_EQ(visits.size(), 1);
+    EXPECT_EQ(bodyOf(visits[0]),
+              (QJsonObject{{"client_request_id", model->roomVisitID().toString(QUuid::WithoutBraces)},
+                           {"kind", "entered"},
+                           {"presented", true}}));
+    EXPECT_EQ(model->roomVisit()->visitId, QStringLiteral("visit_7f3a"));
+    EXPECT_FALSE(model->meeting()) << "a companion that has met the user starts no first meeting";
+    EXPECT_FALSE(model->visitNotice());
+}
+
+TEST_F(RoomEngineTest, AVisitReportThatKeepsFailingBacksOff)
+{
+    service().route("POST", QStringLiteral("/api/native/v1/companions/{id}/visits"),
+                    localservice::Answer::json(503, R"({"error":"busy"})"));
+    holdStage();
+    const auto visitsAfter = [&](std::chrono::seconds wait) {
+        clock->advance(wait);
+        ASSERT_FALSE(run(room->recordRoomVisit()).error);
+    };
+    struct Step {
+        std::chrono::seconds wait;
+        qsizetype posts;
+    };
+    const QList<Step> steps = {{std::chrono::seconds(0), 1}, {std::chrono::seconds(1), 1},
+                               {std::chrono::seconds(4), 2}, {std::chrono::seconds(5), 2},
+                               {std::chrono::seconds(5), 3}, {std::chrono::seconds(19), 3},
+                               {std::chrono::seconds(1), 4}};
+    for (const Step& step : steps) {
+        visitsAfter(step.wait);
+        EXPECT_EQ(requestsTo(QStringLiteral("/visits"), "POST").size(), step.posts);
+    }
+    EXPECT_EQ(model->visitNotice(), std::optional<QString>(text("native.visitFailed")));
+    EXPECT_FALSE(model->roomVisit());
+
+    // A new opening reports at once.
+    ASSERT_FALSE(run(model->reloadAndOpenCompanion(QStringLiteral("pet_mochi"))).error);
+    holdStage();
+    ASSERT_FALSE(run(room->recordRoomVisit()).error);
+    EXPECT_EQ(requestsTo(QStringLiteral("/visits"), "POST").size(), 5);
+}
+
+TEST_F(RoomEngineTest, AFirstVisitBeginsTheFirstMeetingWithItsGreeting)
+{
+    service().route("POST", QStringLiteral("/api/native/v1/companions/{id}/visits"),
+                    localservice::Answer::json(200, R"({"visit_id":"visit_1","entered_at":"2026-12-18T09:00:00Z",)"
+                                                    R"("first_meeting_entry_at":"2026-12-18T09:00:00Z"})"));
+    holdStage();
+    ASSERT_FALSE(run(room->recordRoomVisit()).error);
+    ASSERT_TRUE(model->roomVisit());
+    ASSERT_TRUE(model->meeting());
+    EXPECT_TRUE(model->meeting()->active);
+    EXPECT_EQ(model->welcomeLine(), std::optional<QString>(NativeCopy::format(
+                                        QStringLiteral("lines.greeting.first_animal"),
+                                        {{QStringLiteral("name"), QStringLiteral("Mochi")}}, NativeCopy::locale())));
+}
+
 } // namespace
 } // namespace palvine::test
