@@ -1,6 +1,6 @@
 // One second of the room engine's driver for an idle companion (the first-meeting step, the tick sent
 // to the engine, and the idle clip it asks for now and then), beside the engine's bare "dispatch" of
-// the same tick. Wall time per iteration, which holds the engine thread's work as well.
+// the same tick. CPU time is the whole process's, so the engine thread's work counts too.
 #include "BenchRatioReporter.h"
 
 #include "PalvineMac/AppModel/MacAppModel.h"
@@ -83,8 +83,8 @@ void driverSecond(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(rawTick)->Name("tick/raw")->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(driverSecond)->Name("tick/driver")->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(rawTick)->Name("tick/raw")->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
+BENCHMARK(driverSecond)->Name("tick/driver")->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 int main(int argc, char** argv)
 {
