@@ -2,6 +2,7 @@
 
 #include "PalvineKit/Companion/CompanionEngineBridge.h"
 #include "PalvineKit/Companion/StateWriteCoordinator.h"
+#include "PalvineKit/ViewKit/ViewEnvironment.h"
 #include "PalvineMac/AppModel/MacAppModel.h"
 #include "PalvineMedia/Playback/CompanionPlayback.h"
 #include "PalvineModels/Coding/JSONCoding.h"
@@ -71,6 +72,15 @@ QString firstGreeting(const QString& kindWord, const QString& name)
 {
     return NativeCopy::format(QStringLiteral("lines.greeting.first_") + kindWord, {{QStringLiteral("name"), name}},
                               NativeCopy::locale());
+}
+
+// The moment of a room action: the time and the user's offset from UTC in whole minutes.
+JSONValue::Object visitPatch(const QDateTime& now)
+{
+    const JSONValue::Object settings{
+        {QStringLiteral("tz_offset_minutes"), JSONValue(double(now.toLocalTime().offsetFromUtc() / 60))}};
+    return {{QStringLiteral("last_seen_at"), JSONValue(now.toUTC().toString(Qt::ISODate))},
+            {QStringLiteral("settings"), JSONValue(settings)}};
 }
 
 } // namespace
@@ -655,6 +665,67 @@ QCoro::Task<void> RoomEngine::saveAffection(QString engineID, double affection)
     // A value that did not reach the service is written again with the next change.
     if (!saved && self && m_savedAffectionEngine == engineID && m_savedAffection == affection)
         m_savedAffection = previous;
+}
+
+// Room actions ---------------------------------------------------------------------------------------
+
+QCoro::Task<void> RoomEngine::performAction(CompanionAction action, QUuid owner)
+{
+    const std::shared_ptr<CompanionPlayback> core = m_model.m_playback;
+    if (!core)
+        co_return;
+    core->endNight();
+    const QString kind = action.requires_;
+    if (m_model.m_sending || ViewEnvironment::shared().reduceMotion()) {
+        // Reduce motion refuses every action; the user is told why rather than left guessing.
+        if (!m_model.m_sending)
+            m_model.setError(copy("shell.room_actions_rest_while_reduce_motion_is_on"));
+        co_return;
+    }
+    bool offered = false;
+    for (const CompanionAction& available : std::as_const(m_model.m_availableActions))
+        offered = offered || (available.id == action.id && available.requires_ == kind);
+    if (m_model.m_changingScene || core->owner() != std::optional<QUuid>(owner) || !offered ||
+        !core->hasReadyFile(kind)) {
+        m_model.setError(copy("shell.this_action_has_not_loaded_yet"));
+        co_return;
+    }
+    if (!m_model.m_detail || !m_model.m_detail->pack)
+        co_return;
+
+    const QPointer<RoomEngine> self(this);
+    const QString engineID = m_model.m_engineID;
+    std::optional<JSONValue> answer;
+    try {
+        const JSONValue::Object input{
+            {QString::fromLatin1("id"), JSONValue(engineID)},
+            {QString::fromLatin1("kit"), JSONValue(m_model.m_detail->pet.kitId())},
+            {QString::fromLatin1("pack"), coding::encode(*m_model.m_detail->pack, coding::wire)},
+            {QString::fromLatin1("sceneId"), JSONValue(currentSceneID())},
+            {QString::fromLatin1("actionId"), JSONValue(action.id)},
+            {QString::fromLatin1("loadedKinds"), loadedKinds()},
+            {QString::fromLatin1("at"), JSONValue(nowMs())},
+            {QString::fromLatin1("hour"), JSONValue(localHour())}};
+        const std::shared_ptr<CompanionEngine> engine = m_model.m_engine;
+        const QString text = co_await engine->call(QString::fromLatin1("action"), JSONValue(input).jsonString());
+        answer = JSONValue::decode(text.toUtf8());
+    } catch (...) {
+        if (self && !isCancellation(std::current_exception()))
+            m_model.setError(copy("shell.this_action_is_unavailable_wait_for_its_footage_to_load"));
+        co_return;
+    }
+    if (!self || m_model.m_changingScene || m_model.m_engineID != engineID || m_model.m_playback != core ||
+        core->owner() != std::optional<QUuid>(owner) || answer->kind() != JSONValue::Kind::object)
+        co_return;
+    // An answer without a state keeps the one the engine gave last: an absent state would silence
+    // every later clip report of this engine instance.
+    if (answer->object().contains(QString::fromLatin1("state")))
+        m_model.assign(m_model.m_engineState, std::optional<JSONValue>((*answer)["state"]));
+    const JSONValue output = *answer;
+    co_await applyEngineOutput(output);
+    if (!self)
+        co_return;
+    co_await saveRoomState(visitPatch(Clock::shared()->wallNow()));
 }
 
 // State ------------------------------------------------------------------------------------------------

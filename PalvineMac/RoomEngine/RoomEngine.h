@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PalvineModels/Account/CompanionDetail.h"
+#include "PalvineModels/Catalogue/CompanionAction.h"
 #include "PalvineModels/Engine/CompanionEngineOutput.h"
 #include "PalvineModels/JSONValue.h"
 #include "PalvineModels/TimeYear/TouchSample.h"
@@ -64,6 +65,10 @@ public:
     // A visit report that fails waits longer before each new try.
     QCoro::Task<void> recordRoomVisit();
     QCoro::Task<void> visitCheckAfterClipStart(std::optional<QUuid> owner, qint64 epoch, qint64 selectionEpoch);
+
+    // A room action the user picked on the surface `owner`; refusals the user should see go to the
+    // model's error text.
+    QCoro::Task<void> performAction(CompanionAction action, QUuid owner);
 
     // Touches on the stage.
     QCoro::Task<std::optional<CompanionEngineOutput>> touch(QList<TouchSample> samples, QPointF at, QString pressID,

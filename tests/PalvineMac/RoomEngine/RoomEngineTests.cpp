@@ -1,4 +1,5 @@
 #include "PalvineKit/Companion/StateWriteCoordinator.h"
+#include "PalvineKit/ViewKit/ViewEnvironment.h"
 #include "PalvineMac/AppModel/MacAppModel.h"
 #include "PalvineMac/RoomEngine/RoomEngine.h"
 #include "PalvineMedia/Testing/FakeCompanionPlayback.h"
@@ -21,6 +22,7 @@ const QStringList stageKinds = {
     QStringLiteral("idle"),       QStringLiteral("idle_bounce"), QStringLiteral("idle_play"),
     QStringLiteral("idle_sway"),  QStringLiteral("idle_smile"),  QStringLiteral("idle_look"),
     QStringLiteral("touch_head"), QStringLiteral("happy"),       QStringLiteral("react_tap"),
+    QStringLiteral("shake_paw"),
 };
 
 // The fixture companion with a filmed pack: one scene of the living room whose head is a touch zone.
@@ -384,19 +386,19 @@ TEST_F(RoomEngineTest, ClipEventsReachTheQueueAndNameTheNextClip)
     holdStage();
     const qint64 epoch = model->epoch();
     const qint64 selection = model->selectionEpoch();
-    // "sit" is not ready, so the queue holds it; once ready, the end of the playing clip names it.
-    auto asked = run(room->reportEngineOperation(QStringLiteral("request"), QStringLiteral("sit"), 0, 0));
+    // "roll_over" is not ready, so the queue holds it; once ready, the end of the playing clip names it.
+    auto asked = run(room->reportEngineOperation(QStringLiteral("request"), QStringLiteral("roll_over"), 0, 0));
     ASSERT_TRUE(asked.value);
     EXPECT_FALSE(*asked.value);
-    EXPECT_EQ(model->pendingClip(), std::optional<QString>(QStringLiteral("sit")));
-    playback->files.insert(QStringLiteral("sit"), QUrl(QStringLiteral("file:///clips/sit")));
+    EXPECT_EQ(model->pendingClip(), std::optional<QString>(QStringLiteral("roll_over")));
+    playback->files.insert(QStringLiteral("roll_over"), QUrl(QStringLiteral("file:///clips/roll_over")));
     ASSERT_FALSE(run(room->clipStarted(QStringLiteral("idle"), 4000, 0, epoch, selection)).error);
 
     auto next = run(room->clipEnded(QStringLiteral("idle"), epoch + 1, selection));
     EXPECT_FALSE(next.value && *next.value) << "an old epoch pair asks for nothing";
     next = run(room->clipEnded(QStringLiteral("idle"), epoch, selection));
     ASSERT_TRUE(next.value && *next.value);
-    EXPECT_EQ((*next.value)->kind, QStringLiteral("sit"));
+    EXPECT_EQ((*next.value)->kind, QStringLiteral("roll_over"));
     EXPECT_EQ((*next.value)->priority, 0);
 }
 
@@ -469,6 +471,67 @@ TEST_F(RoomEngineTest, AFirstVisitBeginsTheFirstMeetingWithItsGreeting)
     EXPECT_EQ(model->welcomeLine(), std::optional<QString>(NativeCopy::format(
                                         QStringLiteral("lines.greeting.first_animal"),
                                         {{QStringLiteral("name"), QStringLiteral("Mochi")}}, NativeCopy::locale())));
+}
+
+TEST_F(RoomEngineTest, ARoomActionPlaysItsClipAndRecordsTheMoment)
+{
+    holdStage();
+    CompanionAction shake;
+    for (const CompanionAction& action : model->availableActions()) {
+        if (action.id == QLatin1String("shake_paw"))
+            shake = action;
+    }
+    ASSERT_EQ(shake.requires_, QStringLiteral("shake_paw")) << "the room offers the filmed action";
+    ASSERT_FALSE(run(room->performAction(shake, owner)).error);
+    ASSERT_EQ(playback->plays.size(), 1);
+    EXPECT_EQ(playback->plays[0].kind, QStringLiteral("shake_paw"));
+    EXPECT_EQ(playback->plays[0].options.priority, 1);
+    EXPECT_FALSE(model->error());
+    const QList<QJsonObject> patches = patchesSinceOpen();
+    ASSERT_EQ(patches.size(), 1);
+    EXPECT_EQ(patches[0].value("last_seen_at").toString(), QStringLiteral("2026-12-18T09:00:00Z"));
+    const QJsonValue offset = patches[0].value("settings").toObject().value("tz_offset_minutes");
+    EXPECT_TRUE(offset.isDouble());
+    EXPECT_EQ(offset.toInt(), QDateTime::currentDateTime().offsetFromUtc() / 60);
+}
+
+TEST_F(RoomEngineTest, ARefusedRoomActionSaysWhy)
+{
+    CompanionAction shake;
+    shake.id = QStringLiteral("shake_paw");
+    shake.requires_ = QStringLiteral("shake_paw");
+    CompanionAction renamed = shake;
+    renamed.requires_ = QStringLiteral("happy");
+    CompanionAction unknown;
+    unknown.id = QStringLiteral("dance");
+    unknown.requires_ = QStringLiteral("happy");
+    struct Case {
+        const char* name;
+        CompanionAction action;
+        std::function<void()> setUp;
+        std::optional<QString> error;
+    };
+    const QList<Case> cases = {
+        {"reduce motion", shake, [] { ViewEnvironment::shared().setReduceMotion(true); },
+         text("shell.room_actions_rest_while_reduce_motion_is_on")},
+        {"another window", shake, [&] { playback->claim(QUuid::createUuid(), false); },
+         text("shell.this_action_has_not_loaded_yet")},
+        {"not offered", unknown, [] {}, text("shell.this_action_has_not_loaded_yet")},
+        {"offered with another clip", renamed, [] {}, text("shell.this_action_has_not_loaded_yet")},
+        {"footage missing", shake, [&] { playback->files.remove(QStringLiteral("shake_paw")); },
+         text("shell.this_action_has_not_loaded_yet")},
+    };
+    for (const Case& refusal : cases) {
+        holdStage();
+        model->setError(std::nullopt);
+        refusal.setUp();
+        ASSERT_FALSE(run(room->performAction(refusal.action, owner)).error);
+        ViewEnvironment::shared().setReduceMotion(false);
+        playback->files.insert(QStringLiteral("shake_paw"), QUrl(QStringLiteral("file:///clips/shake_paw")));
+        EXPECT_EQ(model->error(), refusal.error) << refusal.name;
+        EXPECT_TRUE(playback->plays.isEmpty()) << refusal.name;
+    }
+    EXPECT_TRUE(patchesSinceOpen().isEmpty());
 }
 
 } // namespace
