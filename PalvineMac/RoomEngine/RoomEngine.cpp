@@ -77,8 +77,8 @@ QString firstGreeting(const QString& kindWord, const QString& name)
 // The moment of a room action: the time and the user's offset from UTC in whole minutes.
 JSONValue::Object visitPatch(const QDateTime& now)
 {
-    const JSONValue::Object settings{
-        {QStringLiteral("tz_offset_minutes"), JSONValue(double(now.toLocalTime().offsetFromUtc() / 60))}};
+    const qint64 wholeMinutes = now.toLocalTime().offsetFromUtc() / 60;
+    const JSONValue::Object settings{{QStringLiteral("tz_offset_minutes"), JSONValue(double(wholeMinutes))}};
     return {{QStringLiteral("last_seen_at"), JSONValue(now.toUTC().toString(Qt::ISODate))},
             {QStringLiteral("settings"), JSONValue(settings)}};
 }
@@ -112,6 +112,82 @@ JSONValue RoomEngine::loadedKinds() const
 const QHash<QString, qint64>& RoomEngine::guideTouchCounts() const
 {
     return m_model.m_guideTouchCounts;
+}
+
+// Detail reload -------------------------------------------------------------------------------------
+
+namespace {
+
+std::optional<QString> filmedScene(const CompanionDetail& detail)
+{
+    if (!detail.pack || detail.pack->mode != QLatin1String("film"))
+        return std::nullopt;
+    const std::optional<ClientScene> scene = CompanionSceneResolver::resolve(detail);
+    return scene ? std::optional<QString>(scene->id) : std::nullopt;
+}
+
+QList<JSONValue> engineInteractions(const CompanionDetail& detail)
+{
+    if (!detail.pack)
+        return {};
+    if (detail.pack->mode == QLatin1String("film")) {
+        const std::optional<ClientScene> scene = CompanionSceneResolver::resolve(detail);
+        if (scene && scene->interactions)
+            return *scene->interactions;
+    }
+    return detail.pack->interactions;
+}
+
+} // namespace
+
+QCoro::Task<void> RoomEngine::reloadDetail()
+{
+    if (!m_model.m_selectedID)
+        co_return;
+    const QPointer<RoomEngine> self(this);
+    const qint64 epoch = m_model.m_epoch;
+    const qint64 selectionEpoch = m_model.m_selectionEpoch;
+    PalvineClient* client = m_model.m_client;
+    std::exception_ptr failure;
+    try {
+        CompanionDetail fetched = co_await client->companions().detail(*m_model.m_selectedID);
+        if (!self || !isCurrent(epoch, selectionEpoch))
+            co_return;
+        co_await applyReloadedDetail(std::move(fetched), epoch, selectionEpoch);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure && self && !isCancellation(failure))
+        m_model.showRoomOpenFailure(failure);
+}
+
+QCoro::Task<void> RoomEngine::applyReloadedDetail(CompanionDetail fetched, qint64 epoch, qint64 selectionEpoch)
+{
+    if (!m_model.m_detail)
+        throw CancellationError();
+    const CompanionDetail open = *m_model.m_detail;
+    if (fetched.pet.id != open.pet.id || fetched.pet.kitId() != open.pet.kitId() ||
+        filmedScene(fetched) != filmedScene(open))
+        throw CancellationError();
+    const QPointer<RoomEngine> self(this);
+    const JSONValue::Object profile{{QString::fromLatin1("id"), JSONValue(m_model.m_engineID)},
+                                    {QString::fromLatin1("kit"), JSONValue(fetched.pet.kitId())},
+                                    {QString::fromLatin1("personality"), JSONValue(fetched.pet.personality)},
+                                    {QString::fromLatin1("interactions"), JSONValue(engineInteractions(open))}};
+    const std::shared_ptr<CompanionEngine> engine = m_model.m_engine;
+    const QString answer = co_await engine->call(QString::fromLatin1("updateProfile"), JSONValue(profile).jsonString());
+    if (!self || !isCurrent(epoch, selectionEpoch))
+        throw CancellationError();
+    JSONValue state = JSONValue::decode(answer.toUtf8());
+    m_model.assign(m_model.m_engineState, std::optional<JSONValue>(std::move(state)));
+    CompanionDetail merged = open;
+    merged.pet = fetched.pet;
+    merged.stateRevision = fetched.stateRevision;
+    m_model.assignAlways(m_model.m_detail, std::optional<CompanionDetail>(std::move(merged)));
+    if (open.pet.identityVersion != fetched.pet.identityVersion || !(open.pet.settings == fetched.pet.settings))
+        m_model.assign(m_model.m_welcomeLine, std::optional<QString>());
+    if (fetched.stateRevision && open.stateRevision != fetched.stateRevision && m_model.m_writer)
+        m_model.m_writer->takeRevision(*fetched.stateRevision);
 }
 
 // Driver ---------------------------------------------------------------------------------------------
@@ -458,7 +534,7 @@ QCoro::Task<void> RoomEngine::recordRoomVisit()
         }
         if (!self || m_model.m_engineID != engineID || !fetched->stateRevision || !m_model.m_writer)
             co_return;
-        m_model.m_writer->reset(*fetched->stateRevision);
+        m_model.m_writer->takeRevision(*fetched->stateRevision);
         m_model.assign(m_model.m_meetingSaveFailed, false);
         co_await m_model.recordFirstMeetingIfComplete();
         co_return;

@@ -36,6 +36,12 @@ public:
     QCoro::Task<void> bootstrapEngine(CompanionDetail detail);
     QCoro::Task<void> refreshAffordances(CompanionDetail detail);
 
+    // The selected companion's record again from the service, folded into the open detail without
+    // touching the media on stage; the engine's profile follows it.
+    QCoro::Task<void> reloadDetail();
+    // Throws CancellationError when the fetched detail no longer fits the open room or the epochs moved.
+    QCoro::Task<void> applyReloadedDetail(CompanionDetail fetched, qint64 epoch, qint64 selectionEpoch);
+
     // Driver start: stage preparation, the clip handlers, the idle restart and the driver task, all
     // bound to this pair of epochs.
     void startRoomDriver(qint64 epoch, qint64 selectionEpoch);

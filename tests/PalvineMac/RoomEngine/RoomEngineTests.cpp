@@ -183,6 +183,8 @@ TEST_F(RoomEngineTest, ANewSelectionEndsTheDriverOfTheOldOne)
     ASSERT_FALSE(run(model->reloadAndOpenCompanion(QStringLiteral("pet_mochi"))).error);
     EXPECT_NE(model->engineID(), firstEngine);
     EXPECT_TRUE(room->driverRunning()) << "the new opening has its own driver";
+    ASSERT_TRUE(spinUntil([&] { return clock->pendingSleeps() > 0; }));
+    spinUntil([] { return false; }, 100);
     EXPECT_EQ(clock->pendingSleeps(), 1) << "only one driver sleeps";
 
     // Moving the epochs away without a new start ends the loop at its next head.
@@ -532,6 +534,60 @@ TEST_F(RoomEngineTest, ARefusedRoomActionSaysWhy)
         EXPECT_TRUE(playback->plays.isEmpty()) << refusal.name;
     }
     EXPECT_TRUE(patchesSinceOpen().isEmpty());
+}
+
+TEST_F(RoomEngineTest, AReloadedDetailKeepsTheStageMediaAndFollowsTheRecord)
+{
+    struct Case {
+        const char* name;
+        std::function<void(QJsonObject&)> change;
+        bool applied;
+    };
+    const QList<Case> cases = {
+        {"another kit", [](QJsonObject& pet) { pet.insert("resolved_kit", "cat"); }, false},
+        {"another companion", [](QJsonObject& pet) { pet.insert("id", "pet_other"); }, false},
+        {"a new name and settings",
+         [](QJsonObject& pet) {
+             pet.insert("name", "Mochi II");
+             pet.insert("settings", QJsonObject{{"welcome_seen", false}});
+         },
+         true},
+    };
+    for (const Case& reload : cases) {
+        const auto revision = stateRevision;
+        const auto change = reload.change;
+        service().route("GET", QStringLiteral("/api/native/v1/companions/{id}"),
+                        [revision, change](const localservice::RecordedRequest&) {
+                            QJsonObject detail = filmedDetail(*revision + 3, 42);
+                            QJsonObject pet = detail.value("pet").toObject();
+                            change(pet);
+                            detail.insert("pet", pet);
+                            return localservice::Answer::json(200, QJsonValue(detail));
+                        });
+        const CompanionDetail before = *model->detail();
+        ASSERT_FALSE(run(room->reloadDetail()).error);
+        EXPECT_FALSE(model->error()) << reload.name;
+        ASSERT_TRUE(model->detail()->pack) << reload.name << ": the stage's media stay";
+        if (!reload.applied) {
+            EXPECT_EQ(model->detail()->pet.name, before.pet.name) << reload.name;
+            EXPECT_EQ(model->detail()->stateRevision, before.stateRevision) << reload.name;
+            continue;
+        }
+        EXPECT_EQ(model->detail()->pet.name, QStringLiteral("Mochi II"));
+        EXPECT_EQ(model->detail()->stateRevision, std::optional<qint64>(*stateRevision + 3));
+        EXPECT_EQ(model->writer()->revision(), *stateRevision + 3) << "the next write expects the fresh revision";
+    }
+}
+
+TEST_F(RoomEngineTest, AFreshRevisionKeepsTheWritesAlreadyQueued)
+{
+    const JSONValue::Object patch{{QStringLiteral("affection"), JSONValue(50.0)}};
+    auto save = start(room->saveRoomState(patch));
+    auto reload = start(room->reloadDetail());
+    ASSERT_TRUE(spinUntil([&] { return save->finished && reload->finished; }));
+    EXPECT_EQ(save->value, std::optional<bool>(true));
+    EXPECT_FALSE(model->error());
+    EXPECT_EQ(patchesSinceOpen().size(), 1);
 }
 
 } // namespace
