@@ -804,6 +804,25 @@ QCoro::Task<void> RoomEngine::performAction(CompanionAction action, QUuid owner)
     co_await saveRoomState(visitPatch(Clock::shared()->wallNow()));
 }
 
+QCoro::Task<void> RoomEngine::goodnight(QUuid owner)
+{
+    const std::shared_ptr<CompanionPlayback> core = m_model.m_playback;
+    if (!core || core->owner() != std::optional<QUuid>(owner) || m_model.m_sending || m_model.m_changingScene)
+        co_return;
+    const std::optional<QString> selected = m_model.m_selectedID;
+    m_model.stopReply();
+    // The move to the night room comes with scene changes; until then the companion sleeps where it is.
+    if (m_model.m_selectedID != selected)
+        co_return;
+    const QPointer<RoomEngine> self(this);
+    try {
+        co_await core->enterNight(m_model.selectedCompanionKit().value_or(QString()), owner);
+    } catch (...) {
+        if (self && !isCancellation(std::current_exception()))
+            core->showStatus(QString::fromLatin1("native.goodnightSleepFailed"));
+    }
+}
+
 // State ------------------------------------------------------------------------------------------------
 
 QCoro::Task<bool> RoomEngine::saveRoomState(JSONValue::Object patch)

@@ -76,6 +76,9 @@ public:
     // model's error text.
     QCoro::Task<void> performAction(CompanionAction action, QUuid owner);
 
+    // Goodnight from the surface `owner`: the reply stops and the companion sleeps.
+    QCoro::Task<void> goodnight(QUuid owner);
+
     // Touches on the stage.
     QCoro::Task<std::optional<CompanionEngineOutput>> touch(QList<TouchSample> samples, QPointF at, QString pressID,
                                                             QUuid owner, std::optional<QString> guideZone = {});

@@ -56,6 +56,8 @@ public:
     // The scene on stage; none before the first scene is shown.
     virtual std::optional<QString> sceneID() const = 0;
     virtual void clearScene(bool force) = 0;
+    // Shows the text of `key` as the stage's status line.
+    virtual void showStatus(const QString& key) = 0;
 
     // The owner's handlers: told when a clip shows (kind, duration when known, priority); asked at a
     // clip's end for the next clip. Replacing them drops the previous ones.

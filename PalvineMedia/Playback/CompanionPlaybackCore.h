@@ -161,6 +161,7 @@ public:
     const PlaybackRequestSlot& requests() const { return m_requests; }
     int playingPriority() const { return m_playingPriority; }
     QString statusText() const { return m_statusText; }
+    void showStatus(const QString& key) override { setStatusKey(key); }
     double aspectRatio() const { return m_aspectRatio; }
     // Arrival presentation and clip resume.
     CompanionArrival& arrival() { return *m_arrival; }

@@ -36,6 +36,8 @@ public:
     bool tripTransition = false;
     bool handingOver = false;
     std::optional<QString> stageScene;
+    std::optional<QString> statusKey;
+    std::exception_ptr nightFailure;
     ClipStartedHandler clipStarted;
     ClipEndedHandler clipEnded;
 
@@ -80,6 +82,7 @@ public:
         clipStarted = std::move(started);
         clipEnded = std::move(ended);
     }
+    void showStatus(const QString& key) override { statusKey = key; }
     void clearScene(bool force) override
     {
         calls.append(QString::fromLatin1(force ? "clearScene:force" : "clearScene"));
@@ -116,6 +119,8 @@ public:
     QCoro::Task<void> enterNight(QString kit, std::optional<QUuid>, CancellationToken = {}) override
     {
         calls.append(QString::fromLatin1("enterNight:") + kit);
+        if (nightFailure)
+            std::rethrow_exception(nightFailure);
         nightHolding = true;
         co_return;
     }

@@ -590,5 +590,26 @@ TEST_F(RoomEngineTest, AFreshRevisionKeepsTheWritesAlreadyQueued)
     EXPECT_EQ(patchesSinceOpen().size(), 1);
 }
 
+TEST_F(RoomEngineTest, GoodnightPutsTheCompanionToSleepForTheHolderOnly)
+{
+    playback->claim(QUuid::createUuid(), false);
+    ASSERT_FALSE(run(room->goodnight(owner)).error);
+    EXPECT_FALSE(playback->nightHolding) << "another window holds the stage";
+
+    holdStage();
+    ASSERT_FALSE(run(room->goodnight(owner)).error);
+    EXPECT_TRUE(playback->calls.contains(QStringLiteral("enterNight:dog")));
+    EXPECT_TRUE(playback->calls.contains(QStringLiteral("stopSpeaking"))) << "the reply stops first";
+    EXPECT_FALSE(playback->statusKey);
+
+    playback->nightFailure = std::make_exception_ptr(PalvineError::invalidResponse());
+    ASSERT_FALSE(run(room->goodnight(owner)).error);
+    EXPECT_EQ(playback->statusKey, std::optional<QString>(QStringLiteral("native.goodnightSleepFailed")));
+    playback->statusKey.reset();
+    playback->nightFailure = std::make_exception_ptr(CancellationError());
+    ASSERT_FALSE(run(room->goodnight(owner)).error);
+    EXPECT_FALSE(playback->statusKey) << "a cancelled night shows nothing";
+}
+
 } // namespace
 } // namespace palvine::test
