@@ -175,6 +175,9 @@ public:
     const QList<CompanionAction>& availableActions() const { return m_availableActions; }
     const QList<ChatMessage>& messages() const { return m_messages; }
     const QList<MacMemory>& memories() const { return m_memories; }
+    bool memoriesLoading() const { return m_memoriesLoading; }
+    bool memoriesLoaded() const { return m_memoriesLoaded; }
+    const std::optional<QString>& memoriesError() const { return m_memoriesError; }
     const QList<NativeFailedChatTurn>& failedTurns() const { return m_failedTurns; }
     const QString& streamingReply() const { return m_streamingReply; }
     bool busy() const { return m_busy; }
@@ -279,6 +282,7 @@ private:
     QList<CompanionAction> m_availableActions;
     QList<MacMemory> m_memories;
     bool m_memoriesLoaded = false;
+    bool m_memoriesLoading = false;
     std::optional<QString> m_memoriesError;
 
     QList<ChatMessage> m_messages;

@@ -879,4 +879,41 @@ void RoomEngine::clearFlag(Flag flag, qint64 epoch, qint64 selectionEpoch)
     m_model.assign(field, false);
 }
 
+QCoro::Task<void> RoomEngine::loadMemories()
+{
+    if (!m_model.m_selectedID || !m_model.m_authenticated || m_model.m_memoriesLoading)
+        co_return;
+    const QPointer<RoomEngine> self(this);
+    const qint64 epoch = m_model.m_epoch;
+    const qint64 selectionEpoch = m_model.m_selectionEpoch;
+    m_model.assign(m_model.m_memoriesLoading, true);
+    m_model.assign(m_model.m_memoriesError, std::optional<QString>());
+    PalvineClient* client = m_model.m_client;
+    std::exception_ptr failure;
+    QList<CompanionMemory> loaded;
+    try {
+        loaded = co_await client->memories(*m_model.m_selectedID);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (!failure && isCurrent(epoch, selectionEpoch)) {
+        QList<MacMemory> memories;
+        for (const CompanionMemory& memory : std::as_const(loaded))
+            memories.append(MacMemory{memory});
+        m_model.assignAlways(m_model.m_memories, std::move(memories));
+    } else if (failure && !isCancellation(failure) && isCurrent(epoch, selectionEpoch)) {
+        m_model.assign(m_model.m_memoriesError, std::optional<QString>(copy("r3.memoryError")));
+    }
+    finishMemoriesLoad(epoch, selectionEpoch);
+}
+
+void RoomEngine::finishMemoriesLoad(qint64 epoch, qint64 selectionEpoch)
+{
+    m_model.assign(m_model.m_memoriesLoading, false);
+    if (isCurrent(epoch, selectionEpoch))
+        m_model.assign(m_model.m_memoriesLoaded, true);
+}
+
 } // namespace palvine

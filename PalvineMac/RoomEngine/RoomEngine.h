@@ -92,6 +92,10 @@ public:
 
     void clearFlag(Flag flag, qint64 epoch, qint64 selectionEpoch);
 
+    // The selected companion's memories; one load at a time.
+    QCoro::Task<void> loadMemories();
+    void finishMemoriesLoad(qint64 epoch, qint64 selectionEpoch);
+
     const std::optional<QString>& reactionNotice() const { return m_reactionNotice; }
     const QHash<QString, qint64>& guideTouchCounts() const;
 

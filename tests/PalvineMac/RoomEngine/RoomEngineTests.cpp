@@ -611,5 +611,30 @@ TEST_F(RoomEngineTest, GoodnightPutsTheCompanionToSleepForTheHolderOnly)
     EXPECT_FALSE(playback->statusKey) << "a cancelled night shows nothing";
 }
 
+TEST_F(RoomEngineTest, MemoriesLoadForTheSelectionThatAskedForThem)
+{
+    ASSERT_FALSE(run(room->loadMemories()).error);
+    EXPECT_FALSE(model->memoriesLoading());
+    EXPECT_TRUE(model->memoriesLoaded());
+    EXPECT_FALSE(model->memoriesError());
+    EXPECT_FALSE(model->memories().isEmpty());
+
+    // A load that ends after another opening clears its busy flag but marks nothing loaded.
+    auto late = start(room->loadMemories());
+    EXPECT_TRUE(model->memoriesLoading());
+    ASSERT_FALSE(run(room->loadMemories()).error);
+    auto reopening = start(model->openCompanion(model->companions().first()));
+    ASSERT_TRUE(spinUntil([&] { return late->finished && reopening->finished; }));
+    EXPECT_EQ(requestsTo(QStringLiteral("/memories"), "GET").size(), 2) << "one load at a time";
+    EXPECT_FALSE(model->memoriesLoading());
+    EXPECT_FALSE(model->memoriesLoaded());
+
+    service().route("GET", QStringLiteral("/api/companions/{id}/memories"),
+                    localservice::Answer::json(500, R"({"error":"down"})"));
+    ASSERT_FALSE(run(room->loadMemories()).error);
+    EXPECT_TRUE(model->memoriesLoaded()) << "a failed load counts as finished, so the error shows";
+    EXPECT_EQ(model->memoriesError(), std::optional<QString>(text("r3.memoryError")));
+}
+
 } // namespace
 } // namespace palvine::test
