@@ -46,8 +46,7 @@ void NativeDefaultRoomPlate::showEvent(QShowEvent* event)
         KitResourceBundle::path(QStringLiteral("cloud-day"), QStringLiteral("webp"), QStringLiteral("RoomFallback"));
     if (!path)
         return;
-    const QString file = *path;
-    m_load.start([this, file](TaskRun run) -> QCoro::Task<void> {
+    m_load.start([this, file = *path](TaskRun run) -> QCoro::Task<void> {
         const QByteArray bytes = co_await run(readOffThread(file));
         if (bytes.isEmpty())
             co_return;
