@@ -2,6 +2,7 @@
 
 #include "PalvineKit/ViewKit/NativeButton.h"
 #include "PalvineKit/ViewKit/NativeCreationStyle.h"
+#include "PalvineKit/ViewKit/NativeLanguageModifier.h"
 #include "PalvineKit/ViewKit/NativeRows.h"
 #include "PalvineKit/ViewKit/NativeShapes.h"
 #include "PalvineKit/ViewKit/NativeSheets.h"
@@ -277,6 +278,9 @@ void NativeChipGroup::openSheet()
     auto* done =
         new NativeButton(NativeCopy::text(QStringLiteral("ui.done"), ViewEnvironment::shared().locale()), frame);
     done->setObjectName(QStringLiteral("native.chipGroup.done"));
+    NativeLanguageModifier::apply(done, [done] {
+        done->setText(NativeCopy::text(QStringLiteral("ui.done"), ViewEnvironment::shared().locale()));
+    });
     heading->addWidget(done, 0, Qt::AlignTop);
     frame->headerLayout()->addLayout(heading);
     for (const auto& [identifier, optionTitle] : m_options) {
@@ -433,13 +437,16 @@ NativeNumberControl::NativeNumberControl(const QString& title, int value, int mi
     m_layout->addWidget(titleText, 1);
     auto* stepper = new QHBoxLayout;
     stepper->setSpacing(8);
-    const QString locale = ViewEnvironment::shared().locale();
-    m_minus = new NativeButton(
-        NativeCopy::format(QStringLiteral("e1.decrease"), {{QStringLiteral("name"), title}}, locale), this);
+    m_minus = new NativeButton(QString(), this);
     m_minus->setObjectName(QStringLiteral("native.number.minus"));
-    m_plus = new NativeButton(
-        NativeCopy::format(QStringLiteral("e1.increase"), {{QStringLiteral("name"), title}}, locale), this);
+    m_plus = new NativeButton(QString(), this);
     m_plus->setObjectName(QStringLiteral("native.number.plus"));
+    NativeLanguageModifier::applyNow(this, [this, title] {
+        const QString locale = ViewEnvironment::shared().locale();
+        const QMap<QString, QString> name{{QStringLiteral("name"), title}};
+        m_minus->setText(NativeCopy::format(QStringLiteral("e1.decrease"), name, locale));
+        m_plus->setText(NativeCopy::format(QStringLiteral("e1.increase"), name, locale));
+    });
     for (NativeButton* button : {m_minus, m_plus}) {
         button->setStyle(NativeSecondaryButtonStyle{false, 12.0});
         button->setSymbol(button == m_minus ? QStringLiteral("minus") : QStringLiteral("plus"));
