@@ -1,5 +1,7 @@
 #include "PalvineKit/ViewKit/NativeChoiceControls.h"
 
+#include "PalvineKit/ViewKit/NativeAccessibility.h"
+
 #include "PalvineKit/ViewKit/NativeButton.h"
 #include "PalvineKit/ViewKit/NativeCreationStyle.h"
 #include "PalvineKit/ViewKit/NativeLanguageModifier.h"
@@ -11,6 +13,7 @@
 #include "PalvineKit/ViewKit/NativeTypography.h"
 #include "PalvineModels/Text/NativeCopy.h"
 
+#include <QAccessible>
 #include <QBoxLayout>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -302,11 +305,29 @@ void NativeChipGroup::openSheet()
 
 // ---- compact segmented
 
+namespace {
+
+// Tells assistive technologies that the chosen segment may have changed.
+void announceSelection(const QList<NativeButton*>& segments)
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessible::State changed;
+    changed.selected = true;
+    for (NativeButton* segment : segments) {
+        QAccessibleStateChangeEvent event(segment, changed);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+} // namespace
+
 NativeUISegmentedControl::NativeUISegmentedControl(NativeOptions options, const QString& selection,
                                                    Appearance appearance, bool compact, bool fillsWidth,
                                                    QWidget* parent)
     : QWidget(parent), m_options(std::move(options)), m_appearance(appearance), m_compact(compact)
 {
+    NativeAccessibility::install();
     auto* row = new QHBoxLayout(this);
     row->setSpacing(4);
     row->setContentsMargins(4, 4, 4, 4);
@@ -331,6 +352,7 @@ NativeUISegmentedControl::NativeUISegmentedControl(NativeOptions options, const 
 void NativeUISegmentedControl::setSelection(const QString& selection)
 {
     m_selection = selection;
+    announceSelection(m_segments);
     const bool fills = sizePolicy().horizontalPolicy() == QSizePolicy::Expanding;
     for (int i = 0; i < m_segments.size(); ++i)
         m_segments[i]->setBody(std::make_unique<CompactSegmentBody>(m_options[i].first == selection, m_compact,
@@ -353,6 +375,7 @@ NativeSegmentedControl::NativeSegmentedControl(const QString& title, NativeOptio
                                                QWidget* parent)
     : QWidget(parent), m_options(std::move(options))
 {
+    NativeAccessibility::install();
     setAccessibleName(title);
     auto* row = new QHBoxLayout(this);
     row->setSpacing(0);
@@ -390,6 +413,7 @@ QRectF NativeSegmentedControl::targetPill() const
 void NativeSegmentedControl::setSelection(const QString& selection, bool animated)
 {
     m_selection = selection;
+    announceSelection(m_segments);
     for (int i = 0; i < m_segments.size(); ++i)
         m_segments[i]->setBody(std::make_unique<SegmentBody>(m_options[i].first == selection));
     const QRectF target = targetPill();

@@ -20,12 +20,17 @@ std::optional<QDateTime> local(DesktopDate date, const QTimeZone& zone)
     return QDateTime::fromMSecsSinceEpoch(msecs, zone);
 }
 
+} // namespace
+
 DesktopDate desktopDate(const QDateTime& dateTime)
 {
     return double(dateTime.toMSecsSinceEpoch()) / 1000.0 - secondsFrom1970To2001;
 }
 
-} // namespace
+DesktopDate desktopNow()
+{
+    return desktopDate(QDateTime::currentDateTimeUtc());
+}
 
 DesktopCalendar DesktopCalendar::current()
 {

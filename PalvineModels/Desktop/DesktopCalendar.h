@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QTimeZone>
 
 #include <optional>
@@ -8,6 +9,10 @@ namespace palvine {
 
 // A point in time of the desktop records: seconds since 2001-01-01 00:00:00 UTC, as they are stored.
 using DesktopDate = double;
+
+DesktopDate desktopDate(const QDateTime& dateTime);
+// The system clock's time.
+DesktopDate desktopNow();
 
 // The Gregorian calendar in one time zone: the day boundaries and clock readings of the desktop
 // records. Callers hand it in, so that no rule reads the system's zone on its own.

@@ -20,7 +20,7 @@ std::optional<DesktopDate> DesktopReminderSchedule::date(const QString& text)
     const std::optional<QDateTime> parsed = NativeDate::parse(text);
     if (!parsed)
         return std::nullopt;
-    return double(parsed->toMSecsSinceEpoch()) / 1000.0 - 978307200.0;
+    return desktopDate(*parsed);
 }
 
 void DesktopReminderSchedule::update(const QList<NativeEvent>& events, DesktopDate now, bool complete)

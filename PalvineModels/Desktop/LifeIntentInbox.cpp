@@ -129,8 +129,7 @@ LifeIntentInbox::LifeIntentInbox(UserDefaults& defaults, Clock clock) : m_defaul
 
 LifeIntentInbox& LifeIntentInbox::shared()
 {
-    static LifeIntentInbox inbox(UserDefaults::standard(),
-                                 [] { return double(QDateTime::currentMSecsSinceEpoch()) / 1000.0 - 978307200.0; });
+    static LifeIntentInbox inbox(UserDefaults::standard(), desktopNow);
     return inbox;
 }
 
