@@ -80,6 +80,8 @@ TEST_F(NativeLanguageTest, ViewsLookTheirTextsUpAgainWhenTheLanguageChanges)
             ViewEnvironment::shared().setLocale(language);
             settle();
             EXPECT_EQ(c.read(view.get()), c.expected(language)) << c.name << " " << language.toStdString();
+            if (language == QLatin1String("ja"))
+                save(view.get(), QStringLiteral("language-ja-") + QString::fromLatin1(c.name).replace(u' ', u'-'));
         }
         EXPECT_NE(c.expected(QStringLiteral("fr")), c.expected(QStringLiteral("en"))) << c.name;
     }
