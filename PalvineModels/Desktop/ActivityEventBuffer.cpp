@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 
 #include <algorithm>
 #include <cmath>
@@ -15,7 +16,7 @@ namespace palvine {
 
 namespace {
 
-constexpr int pruningIntervalMs = 60 * 1000;
+constexpr std::chrono::seconds pruningInterval(60);
 
 QByteArray readWhole(const QString& path)
 {
@@ -28,20 +29,35 @@ QByteArray readWhole(const QString& path)
 } // namespace
 
 ActivityEventBuffer::ActivityEventBuffer(QString path, DesktopCalendar calendar, qint64 limit, bool automaticPruning,
-                                         Clock clock, QObject* parent)
+                                         Clock clock, std::shared_ptr<palvine::Clock> pruningClock, QObject* parent)
     : QObject(parent), m_path(std::move(path)), m_clock(std::move(clock)), m_calendar(std::move(calendar)),
       m_limit(std::max<qint64>(limit, 1))
 {
     if (QFileInfo::exists(m_path))
         m_events = coding::decode<QList<ActivityEvent>>(readWhole(m_path));
     prune();
-    if (automaticPruning) {
-        m_pruning = new QTimer(this);
-        m_pruning->setInterval(pruningIntervalMs);
-        m_pruning->setTimerType(Qt::PreciseTimer);
-        connect(m_pruning, &QTimer::timeout, this, &ActivityEventBuffer::pruneOnTimer);
-        m_pruning->start();
-    }
+    if (!automaticPruning)
+        return;
+    auto prune = [](QPointer<ActivityEventBuffer> owner, std::shared_ptr<palvine::Clock> sleeper,
+                    CancellationToken token) -> QCoro::Task<void> {
+        while (true) {
+            try {
+                co_await sleeper->sleep(pruningInterval, token);
+            } catch (...) {
+                co_return; // the buffer is going away
+            }
+            if (!owner)
+                co_return;
+            owner->pruneOnTimer();
+        }
+    };
+    prune(QPointer<ActivityEventBuffer>(this), pruningClock ? std::move(pruningClock) : palvine::Clock::shared(),
+          m_pruning.token());
+}
+
+ActivityEventBuffer::~ActivityEventBuffer()
+{
+    m_pruning.cancel();
 }
 
 std::unique_ptr<ActivityEventBuffer> ActivityEventBuffer::openMovingAsideCorrupt(const QString& path,
@@ -52,7 +68,8 @@ std::unique_ptr<ActivityEventBuffer> ActivityEventBuffer::openMovingAsideCorrupt
     try {
         return std::make_unique<ActivityEventBuffer>(path, calendar, limit, automaticPruning, clock);
     } catch (const DecodingError&) {
-        const auto stamp = static_cast<qint64>(std::isfinite(clock()) ? clock() : 0.0);
+        const double now = clock();
+        const qint64 stamp = std::isfinite(now) && std::fabs(now) < 1e15 ? static_cast<qint64>(now) : 0;
         QString aside = path + QStringLiteral(".corrupt-%1").arg(stamp);
         for (int n = 1; QFileInfo::exists(aside); ++n)
             aside = path + QStringLiteral(".corrupt-%1-%2").arg(stamp).arg(n);

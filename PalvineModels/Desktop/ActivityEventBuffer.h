@@ -2,11 +2,12 @@
 
 #include "PalvineModels/Desktop/ActivityEvent.h"
 #include "PalvineModels/Desktop/DesktopCalendar.h"
+#include "Platform/Async/CancellationToken.h"
+#include "Platform/Async/Clock.h"
 
 #include <QList>
 #include <QObject>
 #include <QString>
-#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -25,9 +26,11 @@ public:
     static constexpr double retention = 172800;
 
     // Loads the file when there is one and prunes at once. Throws the read, decoding (DecodingError)
-    // or write error; the file is then left as it was.
+    // or write error; the file is then left as it was. Automatic pruning runs every 60 seconds of
+    // `pruningClock` (Clock::shared() when absent).
     ActivityEventBuffer(QString path, DesktopCalendar calendar, qint64 limit, bool automaticPruning, Clock clock,
-                        QObject* parent = nullptr);
+                        std::shared_ptr<palvine::Clock> pruningClock = {}, QObject* parent = nullptr);
+    ~ActivityEventBuffer() override;
 
     // A buffer on `path` that starts empty when the file is not a list of events: the unreadable file is
     // moved aside (to "<file>.corrupt-<seconds>") and kept for inspection, never overwritten.
@@ -63,7 +66,7 @@ private:
     qint64 m_limit;
     bool m_dirty = false;
     std::optional<QString> m_failure;
-    QTimer* m_pruning = nullptr;
+    CancellationSource m_pruning;
 };
 
 } // namespace palvine

@@ -1,6 +1,7 @@
 #include "PalvineModels/Desktop/ActivityEventBuffer.h"
 
 #include "DesktopTime.h"
+#include "Platform/Async/ManualClock.h"
 #include "tests/support/FileMode.h"
 #include "tests/support/TemporaryHome.h"
 
@@ -120,6 +121,25 @@ TEST_F(ActivityEventBufferTest, AFailedWriteIsWrittenByTheNextPrune)
     ASSERT_TRUE(QDir(file()).removeRecursively());
     buffer->prune();
     EXPECT_EQ(coding::decode<QList<ActivityEvent>>(readFile()).size(), 1);
+}
+
+TEST_F(ActivityEventBufferTest, AutomaticPruningKeepsTheLatestFailureUntilARunSucceeds)
+{
+    const auto sleeper = std::make_shared<ManualClock>();
+    auto buffer =
+        std::make_unique<ActivityEventBuffer>(file(), utcCalendar, 4096, true, [this] { return clock; }, sleeper);
+    ASSERT_TRUE(QDir().mkpath(file()));
+    EXPECT_ANY_THROW(buffer->append({event(now - 5)}));
+    sleeper->advance(std::chrono::seconds(59));
+    EXPECT_FALSE(buffer->failure());
+    sleeper->advance(std::chrono::seconds(1));
+    EXPECT_TRUE(buffer->failure());
+    ASSERT_TRUE(QDir(file()).removeRecursively());
+    sleeper->advance(std::chrono::seconds(60));
+    EXPECT_FALSE(buffer->failure());
+    EXPECT_EQ(coding::decode<QList<ActivityEvent>>(readFile()).size(), 1);
+    buffer.reset();
+    sleeper->advance(std::chrono::seconds(60)); // nothing runs for a buffer that is gone
 }
 
 TEST_F(ActivityEventBufferTest, ForgetTodayKeepsYesterday)
