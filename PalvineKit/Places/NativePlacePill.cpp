@@ -4,6 +4,7 @@
 #include "PalvineKit/ViewKit/NativeShapes.h"
 #include "PalvineKit/ViewKit/NativeSymbols.h"
 
+#include <QFocusEvent>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
@@ -108,6 +109,20 @@ double NativePlacePill::opacity() const
     return isDown() ? 0.82 : 1.0;
 }
 
+// The focus ring shows only for keyboard focus, not for the focus a window hands its first control.
+void NativePlacePill::focusInEvent(QFocusEvent* event)
+{
+    m_keyboardFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason ||
+                      event->reason() == Qt::ShortcutFocusReason;
+    QAbstractButton::focusInEvent(event);
+}
+
+void NativePlacePill::focusOutEvent(QFocusEvent* event)
+{
+    m_keyboardFocus = false;
+    QAbstractButton::focusOutEvent(event);
+}
+
 void NativePlacePill::paintPrimaryFill(QPainter& painter, const QRectF& rect)
 {
     NativeShapes::fill(painter, rect, std::nullopt, NativeCreationStyle::primaryLedge());
@@ -158,7 +173,7 @@ void NativePlacePill::paintEvent(QPaintEvent*)
         break;
     }
     }
-    if (hasFocus())
+    if (hasFocus() && m_keyboardFocus)
         NativeShapes::strokeInside(painter, face, std::nullopt, NativeCreationStyle::warmRed(scheme), 2);
 
     const QFont font = textFont();

@@ -30,6 +30,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     QFont textFont() const;
@@ -40,6 +42,7 @@ private:
     Kind m_kind;
     bool m_large;
     QString m_symbol;
+    bool m_keyboardFocus = false;
 };
 
 } // namespace palvine
