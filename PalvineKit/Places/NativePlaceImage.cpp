@@ -15,6 +15,21 @@ bool isSafeAssetKey(const QString& key)
     return true;
 }
 
+std::optional<QString> placeAssetPath(const QString& key)
+{
+    qsizetype start = 0;
+    while (start < key.size() && key.at(start) == u'/')
+        ++start;
+    QString path = key.mid(start);
+    if (!isSafeAssetKey(path))
+        return std::nullopt;
+    const qsizetype dot = path.lastIndexOf(u'.');
+    const qsizetype slash = path.lastIndexOf(u'/');
+    if (dot >= 0 && slash < dot)
+        path[dot] = u'/';
+    return QStringLiteral("/api/pet-assets/") + path;
+}
+
 std::optional<QUrl> placeImageURL(const QString& reference, const QUrl& base)
 {
     if (reference.isEmpty())

@@ -127,7 +127,9 @@ QCoro::Task<void> NativeMacRoomsSession::load(TaskRun run)
         m_tiles = tiles;
         emit changed();
         watchFilming();
-        if (finished && m_inputs.changed)
+        const bool report = finished || m_reportChange;
+        m_reportChange = false;
+        if (report && m_inputs.changed)
             co_await run(m_inputs.changed());
     } catch (...) {
         // Reached only while this load is the newest: a superseded one never resumes.
@@ -260,6 +262,29 @@ void NativeMacRoomsSession::clearPicked()
 {
     m_picked.reset();
     emit changed();
+}
+
+std::optional<JSONValue> NativeMacRoomsSession::pickedPlace() const
+{
+    if (!m_picked)
+        return std::nullopt;
+    for (const JSONValue& place : m_list["places"].array())
+        if (jsonText(place, "scene_id") == *m_picked)
+            return place;
+    return std::nullopt;
+}
+
+void NativeMacRoomsSession::placeDecided(bool confirmed)
+{
+    clearPicked();
+    if (confirmed)
+        refreshAfterPlace();
+}
+
+void NativeMacRoomsSession::refreshAfterPlace()
+{
+    m_reportChange = true;
+    reload();
 }
 
 void NativeMacRoomsSession::exitCommand()

@@ -61,6 +61,12 @@ public:
     void retryWalk(const NativeMacRoom& room);
     void pickPlace(const QString& id, const QString& name, const std::optional<QString>& thumb);
     void clearPicked();
+    // The confirmation's answer: closes it; a confirmed place reloads and reports the change.
+    void placeDecided(bool confirmed);
+    // After a confirmed place or a repair or walk request: reloads, then reports the change.
+    void refreshAfterPlace();
+    // The "places" entry the confirmation of `picked` shows; none closes it.
+    std::optional<JSONValue> pickedPlace() const;
     // Escape: clears a pick, else closes the page unless an action runs.
     void exitCommand();
     // Polls every 15 seconds while something films and the window is active.
@@ -93,6 +99,7 @@ private:
     bool m_busy = false;
     bool m_active = true;
     bool m_polling = false;
+    bool m_reportChange = false;
     std::optional<QString> m_error;
     std::optional<QString> m_picked;
     TaskHandle m_action{this};

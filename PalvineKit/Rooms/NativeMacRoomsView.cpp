@@ -1,5 +1,6 @@
 #include "PalvineKit/Rooms/NativeMacRoomsView.h"
 
+#include "PalvineKit/Places/NativeMacPlaceConfirm.h"
 #include "PalvineKit/Places/NativePlaceCard.h"
 #include "PalvineKit/Places/NativePlaceLabel.h"
 #include "PalvineKit/Places/NativePlacePill.h"
@@ -16,6 +17,7 @@
 #include <QAbstractButton>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollArea>
 #include <QStackedLayout>
 #include <QVBoxLayout>
@@ -66,6 +68,42 @@ protected:
         QPainter painter(this);
         painter.fillRect(rect(), NativeCreationStyle::paper(ViewEnvironment::values(this).scheme));
     }
+};
+
+// The dimming under the place confirmation: one click on it closes the confirmation.
+class DimLayer : public QWidget {
+public:
+    DimLayer(QWidget* parent, std::function<void()> dismiss) : QWidget(parent), m_dismiss(std::move(dismiss))
+    {
+        ViewEnvironment::track(this);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const bool dark = ViewEnvironment::values(this).scheme == ColorScheme::dark;
+        painter.fillRect(rect(), QColor(0, 0, 0, dark ? 115 : 71));
+    }
+    void resizeEvent(QResizeEvent*) override
+    {
+        for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+            const QSize size(std::min(child->sizeHint().width(), width() - 40),
+                             std::min(child->heightForWidth(child->sizeHint().width()) > 0
+                                          ? child->heightForWidth(child->sizeHint().width())
+                                          : child->sizeHint().height(),
+                                      height() - 40));
+            child->setGeometry(QRect(QPoint((width() - size.width()) / 2, (height() - size.height()) / 2), size));
+        }
+    }
+    void mousePressEvent(QMouseEvent*) override
+    {
+        if (m_dismiss)
+            m_dismiss();
+    }
+
+private:
+    std::function<void()> m_dismiss;
 };
 
 // The note's display symbol in faint ink.
@@ -386,7 +424,7 @@ void NativeMacRoomsView::rebuild()
             QPointer<NativeMacRoomsSession> session = m_session;
             library.refreshed = [session]() -> QCoro::Task<void> {
                 if (session)
-                    session->reload();
+                    session->refreshAfterPlace();
                 co_return;
             };
             library.pick = [session](QString id, QString name, std::optional<QString> thumb) {
@@ -402,6 +440,62 @@ void NativeMacRoomsView::rebuild()
         m_sections->addWidget(m_library);
     }
     m_sections->addStretch(1);
+    updateConfirmation();
+}
+
+void NativeMacRoomsView::updateConfirmation()
+{
+    const std::optional<JSONValue> place = m_session->pickedPlace();
+    const QString picked = m_session->picked().value_or(QString());
+    if (m_confirm && (!place || m_confirmFor != picked)) {
+        m_dim->hide();
+        m_dim->setParent(nullptr);
+        m_dim->deleteLater();
+        m_dim = nullptr;
+        m_confirm = nullptr;
+    }
+    if (!place || m_confirm)
+        return;
+    const auto& inputs = m_session->inputs();
+    m_dim = new DimLayer(this, [session = QPointer<NativeMacRoomsSession>(m_session)] {
+        if (session)
+            session->clearPicked();
+    });
+    NativeMacPlaceConfirm::Inputs confirm;
+    confirm.client = inputs.client;
+    confirm.petID = inputs.petID;
+    confirm.sceneID = picked;
+    confirm.place = *place;
+    confirm.list = m_session->list();
+    confirm.name = m_session->tileName(picked, picked);
+    const NativeRoomsTiles& tiles = m_session->tiles();
+    if (tiles.contains(picked))
+        confirm.thumb = tiles.value(picked).thumb;
+    confirm.runtime = inputs.runtime;
+    QPointer<NativeMacRoomsSession> session = m_session;
+    confirm.done = [session](bool confirmed) -> QCoro::Task<void> {
+        if (session)
+            session->placeDecided(confirmed);
+        co_return;
+    };
+    confirm.previewed = [session]() -> QCoro::Task<void> {
+        if (session)
+            session->reload();
+        co_return;
+    };
+    m_confirm = new NativeMacPlaceConfirm(confirm, m_dim);
+    m_confirmFor = picked;
+    m_dim->setGeometry(rect());
+    m_dim->show();
+    m_dim->raise();
+    m_confirm->setFocus();
+}
+
+void NativeMacRoomsView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (m_dim)
+        m_dim->setGeometry(rect());
 }
 
 void NativeMacRoomsView::keyPressEvent(QKeyEvent* event)

@@ -9,6 +9,7 @@ class QVBoxLayout;
 
 namespace palvine {
 
+class NativeMacPlaceConfirm;
 class NativePlaceCard;
 class NativeRoomLibraryContents;
 
@@ -21,6 +22,8 @@ public:
 
     NativeMacRoomsSession* session() const { return m_session; }
     NativeRoomLibraryContents* library() const { return m_library; }
+    // The place confirmation, while one is open.
+    NativeMacPlaceConfirm* confirmation() const { return m_confirm; }
 
     // A section header's two arrangements: the note beside the title when it fits, else below it.
     static QWidget* sectionHeader(const QString& title, const std::optional<QString>& note);
@@ -29,9 +32,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void rebuild();
+    void updateConfirmation();
     QWidget* header();
     NativePlaceCard* roomCard(const NativeMacRoom& room);
     QWidget* cardFooter(const NativeMacRoom& room, const NativeMacRoomCard& card);
@@ -46,6 +51,9 @@ private:
     QScrollArea* m_scroll = nullptr;
     NativeRoomLibraryContents* m_library = nullptr;
     QStringList m_libraryIDs;
+    QWidget* m_dim = nullptr;
+    NativeMacPlaceConfirm* m_confirm = nullptr;
+    QString m_confirmFor;
 };
 
 } // namespace palvine
