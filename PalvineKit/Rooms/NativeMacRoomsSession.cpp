@@ -11,6 +11,7 @@
 #include "PalvineTransport/Transport/PalvineClient.h"
 #include "Platform/Async/Clock.h"
 
+#include <QTextBoundaryFinder>
 #include <memory>
 
 namespace palvine {
@@ -285,6 +286,49 @@ void NativeMacRoomsSession::refreshAfterPlace()
 {
     m_reportChange = true;
     reload();
+}
+
+QString NativeMacRoomsSession::limitCharacters(const QString& text, int limit)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    int count = 0;
+    while (finder.toNextBoundary() >= 0) {
+        if (++count == limit)
+            return text.left(finder.position());
+    }
+    return text;
+}
+
+int NativeMacRoomsSession::characterCount(const QString& text)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    int count = 0;
+    while (finder.toNextBoundary() >= 0)
+        ++count;
+    return count;
+}
+
+void NativeMacRoomsSession::setCustom(const QString& text)
+{
+    const QString limited = limitCharacters(text, customLimit);
+    if (limited == m_custom)
+        return;
+    m_custom = limited;
+    emit changed();
+}
+
+void NativeMacRoomsSession::submitCustom()
+{
+    const QString trimmed = m_custom.trimmed();
+    if (m_busy || trimmed.isEmpty())
+        return;
+    setCreating(trimmed);
+}
+
+void NativeMacRoomsSession::setCreating(std::optional<QString> creating)
+{
+    m_creating = std::move(creating);
+    emit changed();
 }
 
 void NativeMacRoomsSession::exitCommand()

@@ -67,6 +67,18 @@ public:
     void refreshAfterPlace();
     // The "places" entry the confirmation of `picked` shows; none closes it.
     std::optional<JSONValue> pickedPlace() const;
+    // The custom-room text, kept to its first 60 characters.
+    static constexpr int customLimit = 60;
+    const QString& custom() const { return m_custom; }
+    void setCustom(const QString& text);
+    // Asks for the trimmed custom room unless it is blank or an action runs.
+    void submitCustom();
+    const std::optional<QString>& creating() const { return m_creating; }
+    void setCreating(std::optional<QString> creating);
+    // The first `limit` user-perceived characters of `text`, and their count.
+    static QString limitCharacters(const QString& text, int limit);
+    static int characterCount(const QString& text);
+
     // Escape: clears a pick, else closes the page unless an action runs.
     void exitCommand();
     // Polls every 15 seconds while something films and the window is active.
@@ -102,6 +114,8 @@ private:
     bool m_reportChange = false;
     std::optional<QString> m_error;
     std::optional<QString> m_picked;
+    QString m_custom;
+    std::optional<QString> m_creating;
     TaskHandle m_action{this};
     TaskHandle m_poll{this};
     TaskHandle m_load{this}; // last: destroyed first

@@ -7,7 +7,9 @@
 #include "PalvineKit/Places/NativePlaceStyle.h"
 #include "PalvineKit/Places/NativeRoomGrid.h"
 #include "PalvineKit/Places/NativeRoomLibraryContents.h"
+#include "PalvineKit/Places/NativeRoomPaperStrip.h"
 #include "PalvineKit/Places/NativeRoomProgress.h"
+#include "PalvineKit/Places/NativeScenesView.h"
 #include "PalvineKit/ViewKit/NativeInlineFailure.h"
 #include "PalvineKit/ViewKit/NativeShapes.h"
 #include "PalvineKit/ViewKit/NativeSymbols.h"
@@ -16,6 +18,7 @@
 
 #include <QAbstractButton>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollArea>
@@ -104,6 +107,43 @@ protected:
 
 private:
     std::function<void()> m_dismiss;
+};
+
+// The custom-room prompt's capsule: a card with a one-pixel hairline border.
+class PromptCapsule : public QWidget {
+public:
+    PromptCapsule() { ViewEnvironment::track(this); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const NativeEnvironmentValues env = ViewEnvironment::values(this);
+        NativeShapes::fill(painter, QRectF(rect()), std::nullopt, NativeCreationStyle::hairline(env.scheme));
+        const double pixel = env.hairline();
+        NativeShapes::fill(painter, QRectF(rect()).adjusted(pixel, pixel, -pixel, -pixel), std::nullopt,
+                           NativeCreationStyle::card(env.scheme));
+    }
+};
+
+// The prompt's map pin in warm red.
+class PinIcon : public QWidget {
+public:
+    PinIcon()
+    {
+        setFixedSize(20, 20);
+        ViewEnvironment::track(this);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        NativeSymbols::paint(painter, QStringLiteral("mappin.and.ellipse"), QRectF(rect()),
+                             NativeCreationStyle::warmRed(ViewEnvironment::values(this).scheme));
+    }
 };
 
 // The note's display symbol in faint ink.
@@ -219,10 +259,15 @@ NativeMacRoomsView::NativeMacRoomsView(NativeMacRoomsSession::Inputs inputs, QSt
     ViewEnvironment::track(this);
     m_session = new NativeMacRoomsSession(std::move(inputs), this);
 
-    auto* column = new QVBoxLayout(this);
+    m_pages = new QStackedLayout(this);
+    m_listPage = new QWidget;
+    m_pages->addWidget(m_listPage);
+    auto* column = new QVBoxLayout(m_listPage);
     column->setContentsMargins(0, 18, 0, 0);
     column->setSpacing(12);
     column->addWidget(header());
+    m_prompt = customPromptBlock();
+    column->addWidget(m_prompt);
 
     m_sectionsBody = new PaperBody;
     m_sections = new QVBoxLayout(m_sectionsBody);
@@ -233,6 +278,7 @@ NativeMacRoomsView::NativeMacRoomsView(NativeMacRoomsSession::Inputs inputs, QSt
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setWidgetResizable(true);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     m_scroll->viewport()->setAutoFillBackground(false);
     m_scroll->setWidget(m_sectionsBody);
@@ -240,6 +286,120 @@ NativeMacRoomsView::NativeMacRoomsView(NativeMacRoomsSession::Inputs inputs, QSt
 
     connect(m_session, &NativeMacRoomsSession::changed, this, &NativeMacRoomsView::rebuild);
     rebuild();
+}
+
+QWidget* NativeMacRoomsView::customPromptBlock()
+{
+    auto* block = new NativeRoomPaperStrip(NativeRoomPaperStrip::Edge::top);
+    block->setObjectName(QStringLiteral("rooms.custom"));
+    auto* outer = new QVBoxLayout(block);
+    outer->setContentsMargins(pageInset, 12, pageInset, 16);
+    auto* capsule = new PromptCapsule;
+    auto* row = new QHBoxLayout(capsule);
+    row->setContentsMargins(16, 6, 6, 6);
+    row->setSpacing(10);
+    auto* pin = new PinIcon;
+    row->addWidget(pin);
+    m_customField = new QLineEdit;
+    m_customField->setObjectName(QStringLiteral("rooms.custom.field"));
+    m_customField->setPlaceholderText(macLocalized(QStringLiteral("mac.rooms.customPrompt")));
+    m_customField->setFrame(false);
+    m_customField->setMinimumHeight(34);
+    m_customField->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
+    row->addWidget(m_customField, 1);
+    m_counter = new NativePlaceLabel(
+        QString(),
+        [](const NativeEnvironmentValues& env) {
+            QFont font = NativePlaceStyle::font(env, NativeTextRole::footnote, 12, QFont::Normal);
+            font.setStyleHint(QFont::Monospace);
+            return font;
+        },
+        [](const NativeEnvironmentValues& env) { return NativeCreationStyle::mutedInk(env.scheme); });
+    m_counter->setObjectName(QStringLiteral("rooms.custom.count"));
+    row->addWidget(m_counter);
+    auto* look = new NativePlacePill(macLocalized(QStringLiteral("mac.rooms.look")), NativePlacePill::Kind::primary);
+    look->setObjectName(QStringLiteral("rooms.custom.look"));
+    look->setMinimumHeight(36);
+    m_look = look;
+    row->addWidget(look);
+    outer->addWidget(capsule);
+    connect(m_customField, &QLineEdit::textEdited, this, [this](const QString& text) {
+        m_session->setCustom(text);
+        if (m_customField->text() != m_session->custom())
+            m_customField->setText(m_session->custom()); // a longer paste keeps its beginning
+    });
+    connect(m_customField, &QLineEdit::returnPressed, m_session, &NativeMacRoomsSession::submitCustom);
+    connect(look, &QAbstractButton::clicked, m_session, &NativeMacRoomsSession::submitCustom);
+    return block;
+}
+
+void NativeMacRoomsView::updatePrompt()
+{
+    const auto& inputs = m_session->inputs();
+    m_prompt->setVisible(inputs.canCreate && m_session->supported());
+    m_counter->setText(QStringLiteral("%1/%2")
+                           .arg(NativeMacRoomsSession::characterCount(m_session->custom()))
+                           .arg(NativeMacRoomsSession::customLimit));
+    m_look->setEnabled(!m_session->custom().trimmed().isEmpty() && !m_session->busy());
+}
+
+void NativeMacRoomsView::updateCreation()
+{
+    const std::optional<QString>& creating = m_session->creating();
+    if (!creating) {
+        if (m_creationPage) {
+            m_pages->setCurrentWidget(m_listPage);
+            m_pages->removeWidget(m_creationPage);
+            m_creationPage->hide();
+            m_creationPage->setParent(nullptr);
+            m_creationPage->deleteLater();
+            m_creationPage = nullptr;
+        }
+        return;
+    }
+    if (m_creationPage)
+        return;
+    const auto& inputs = m_session->inputs();
+    m_creationPage = new PaperBody;
+    m_creationPage->setObjectName(QStringLiteral("rooms.creation"));
+    auto* column = new QVBoxLayout(m_creationPage);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto* bar = new QWidget;
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(16, 16, 16, 16);
+    auto* back = new NativePlacePill(text("ui.back"), NativePlacePill::Kind::quiet);
+    back->setSymbol(QStringLiteral("chevron.left"));
+    back->setObjectName(QStringLiteral("rooms.creation.back"));
+    connect(back, &QAbstractButton::clicked, m_session, [session = m_session] { session->setCreating(std::nullopt); });
+    row->addWidget(back);
+    row->addStretch(1);
+    auto* close = new CloseButton;
+    close->setObjectName(QStringLiteral("rooms.creation.close"));
+    close->setAccessibleName(text("creation.close"));
+    connect(close, &QAbstractButton::clicked, this, [this] {
+        if (m_session->inputs().close)
+            m_session->inputs().close();
+    });
+    row->addWidget(close);
+    column->addWidget(bar);
+    auto* divider = new QFrame;
+    divider->setFrameShape(QFrame::HLine);
+    column->addWidget(divider);
+    m_scenes = new NativeScenesView(
+        inputs.client, inputs.petID,
+        [enter = inputs.enter](QString id) -> QCoro::Task<void> {
+            if (enter)
+                co_await enter(id);
+        },
+        [changed = inputs.changed]() -> QCoro::Task<void> {
+            if (changed)
+                co_await changed();
+        },
+        *creating);
+    column->addWidget(m_scenes, 1);
+    m_pages->addWidget(m_creationPage);
+    m_pages->setCurrentWidget(m_creationPage);
 }
 
 void NativeMacRoomsView::showEvent(QShowEvent* event)
@@ -339,6 +499,8 @@ NativePlaceCard* NativeMacRoomsView::roomCard(const NativeMacRoom& room)
 
 void NativeMacRoomsView::rebuild()
 {
+    updatePrompt();
+    updateCreation();
     if (m_close)
         m_close->setEnabled(!m_session->busy());
     // Keep the library across rebuilds: it loads its own sections.

@@ -4,7 +4,10 @@
 
 #include <QWidget>
 
+class QLabel;
+class QLineEdit;
 class QScrollArea;
+class QStackedLayout;
 class QVBoxLayout;
 
 namespace palvine {
@@ -12,6 +15,7 @@ namespace palvine {
 class NativeMacPlaceConfirm;
 class NativePlaceCard;
 class NativeRoomLibraryContents;
+class NativeScenesView;
 
 // The rooms page: the rooms the companion lives in as cards to enter, and the places to explore.
 class NativeMacRoomsView : public QWidget {
@@ -24,6 +28,8 @@ public:
     NativeRoomLibraryContents* library() const { return m_library; }
     // The place confirmation, while one is open.
     NativeMacPlaceConfirm* confirmation() const { return m_confirm; }
+    // The scenes page, while a custom room is being made.
+    NativeScenesView* scenes() const { return m_creationPage ? m_scenes : nullptr; }
 
     // A section header's two arrangements: the note beside the title when it fits, else below it.
     static QWidget* sectionHeader(const QString& title, const std::optional<QString>& note);
@@ -37,6 +43,9 @@ protected:
 private:
     void rebuild();
     void updateConfirmation();
+    QWidget* customPromptBlock();
+    void updatePrompt();
+    void updateCreation();
     QWidget* header();
     NativePlaceCard* roomCard(const NativeMacRoom& room);
     QWidget* cardFooter(const NativeMacRoom& room, const NativeMacRoomCard& card);
@@ -54,6 +63,14 @@ private:
     QWidget* m_dim = nullptr;
     NativeMacPlaceConfirm* m_confirm = nullptr;
     QString m_confirmFor;
+    QStackedLayout* m_pages = nullptr;
+    QWidget* m_listPage = nullptr;
+    QWidget* m_prompt = nullptr;
+    QLineEdit* m_customField = nullptr;
+    QLabel* m_counter = nullptr;
+    QWidget* m_look = nullptr;
+    QWidget* m_creationPage = nullptr;
+    NativeScenesView* m_scenes = nullptr;
 };
 
 } // namespace palvine

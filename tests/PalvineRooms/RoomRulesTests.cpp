@@ -239,3 +239,41 @@ TEST(RoomReplyFeedback, EachTimerOnlyRemovesItsOwnTurn)
 } // namespace
 
 } // namespace palvine
+
+namespace palvine {
+
+namespace {
+
+TEST(CustomRoomPrompt, SixtyCharactersAndATrimmedSubmit)
+{
+    const QString emoji = QString::fromUtf8("👩‍👩‍👧");
+    const QString combined = QString::fromUtf8("e\u0301");
+    struct Case {
+        QString text;
+        int count;
+        QString limited;
+    } cases[] = {
+        {QString(61, u'a'), 61, QString(60, u'a')},
+        {QString(100, u'b'), 100, QString(60, u'b')},
+        {emoji.repeated(61), 61, emoji.repeated(60)},
+        {combined.repeated(60), 60, combined.repeated(60)},
+        {"", 0, ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(NativeMacRoomsSession::characterCount(c.text), c.count);
+        EXPECT_EQ(NativeMacRoomsSession::limitCharacters(c.text, 60), c.limited);
+    }
+
+    NativeMacRoomsSession session({});
+    session.setCustom(" \n ");
+    session.submitCustom();
+    EXPECT_FALSE(session.creating()) << "a blank text asks for nothing";
+    session.setCustom("  a tree house  ");
+    session.submitCustom();
+    EXPECT_EQ(session.creating(), "a tree house");
+    EXPECT_EQ(session.custom(), "  a tree house  ") << "the field keeps what was typed";
+}
+
+} // namespace
+
+} // namespace palvine

@@ -4,6 +4,7 @@
 #include "PalvineKit/Places/NativeRoomLibraryContents.h"
 #include "PalvineKit/Places/NativeRoomLibraryView.h"
 #include "PalvineKit/Places/NativeRoomPaperStrip.h"
+#include "PalvineKit/Places/NativeScenesView.h"
 #include "PalvineKit/Rooms/NativeMacRoomsView.h"
 #include "PalvineKit/ViewKit/NativeCreationStyle.h"
 #include "PalvineKit/ViewKit/ViewEnvironment.h"
@@ -13,6 +14,7 @@
 
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -197,6 +199,30 @@ TEST_F(RoomsPageTest, ABlockedPageSaysWhyAndEscapeClosesOnlyWhenNothingIsPicked)
     EXPECT_EQ(closes, 0);
     QTest::keyClick(view.get(), Qt::Key_Escape);
     EXPECT_EQ(closes, 1);
+}
+
+TEST_F(RoomsPageTest, TheCustomRoomPromptOpensTheScenesPage)
+{
+    auto view = page();
+    auto* field = find<QLineEdit>(view.get(), "rooms.custom.field");
+    ASSERT_TRUE(field && field->isVisible()) << "custom rooms are supported by the places list";
+    auto* look = find<QAbstractButton>(view.get(), "rooms.custom.look");
+    EXPECT_FALSE(look->isEnabled());
+    QTest::keyClicks(field, QString(70, u'x'));
+    EXPECT_EQ(field->text().size(), 60);
+    EXPECT_EQ(find<QLabel>(view.get(), "rooms.custom.count")->text(), "60/60");
+    field->setText(QString());
+    QTest::keyClicks(field, "  a tree house ");
+    EXPECT_TRUE(look->isEnabled());
+    QTest::keyClick(field, Qt::Key_Return);
+    settle();
+    ASSERT_TRUE(view->scenes());
+    EXPECT_EQ(view->scenes()->placeField()->text(), "a tree house");
+    ASSERT_TRUE(test::spinUntil([&] { return !view->scenes()->session()->busy(); }));
+    click(find(view.get(), "rooms.creation.back"));
+    settle();
+    EXPECT_FALSE(view->scenes());
+    EXPECT_TRUE(field->isVisible());
 }
 
 TEST_F(RoomsPageTest, SectionHeaderFallsBackToAColumnWhenTheNoteDoesNotFit)
