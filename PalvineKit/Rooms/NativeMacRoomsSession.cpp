@@ -314,7 +314,7 @@ void NativeMacRoomsSession::setCustom(const QString& text)
     if (limited == m_custom)
         return;
     m_custom = limited;
-    emit changed();
+    emit customChanged();
 }
 
 void NativeMacRoomsSession::submitCustom()

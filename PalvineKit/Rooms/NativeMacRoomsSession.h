@@ -99,6 +99,8 @@ public:
 
 signals:
     void changed();
+    // Only the custom-room text changed.
+    void customChanged();
 
 private:
     QCoro::Task<void> load(TaskRun run);

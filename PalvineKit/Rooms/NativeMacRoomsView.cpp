@@ -285,6 +285,7 @@ NativeMacRoomsView::NativeMacRoomsView(NativeMacRoomsSession::Inputs inputs, QSt
     column->addWidget(m_scroll, 1);
 
     connect(m_session, &NativeMacRoomsSession::changed, this, &NativeMacRoomsView::rebuild);
+    connect(m_session, &NativeMacRoomsSession::customChanged, this, &NativeMacRoomsView::updatePrompt);
     rebuild();
 }
 
