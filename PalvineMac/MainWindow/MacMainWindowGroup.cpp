@@ -20,7 +20,6 @@ MacMainWindowGroup::MacMainWindowGroup(MacAppModel& model, QObject* parent)
     m_refreshTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_refreshTimer, &QTimer::timeout, this, &MacMainWindowGroup::refreshTick);
     connect(&m_model, &MacAppModel::changed, this, &MacMainWindowGroup::modelChanged);
-    connect(m_toolWindows, &MacToolWindows::changed, this, &MacMainWindowGroup::changed);
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         connect(app, &QGuiApplication::applicationStateChanged, this,
                 [this](Qt::ApplicationState state) { setApplicationActive(state == Qt::ApplicationActive); });

@@ -6,6 +6,7 @@
 #include "PalvineKit/ViewKit/ViewEnvironment.h"
 #include "PalvineMac/MainWindow/MacMainWindowRules.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -21,13 +22,14 @@ MacRoomColumns::MacRoomColumns(QWidget* parent) : QWidget(parent)
 
 void MacRoomColumns::setRoom(QWidget* room)
 {
-    if (m_room && m_room != room)
+    if (m_room && m_room != room) {
+        m_room->hide();
         m_room->deleteLater();
+    }
     m_room = room;
     if (room) {
         room->setParent(this);
         room->show();
-        room->lower();
     }
     place();
 }
@@ -145,10 +147,13 @@ void MacRoomHeader::setControls(QWidget* controls)
     if (m_controls && m_controls != controls)
         m_controls->deleteLater();
     m_controls = controls;
-    if (controls) {
+    if (controls && controls->parentWidget() != this) {
         controls->setParent(this);
-        controls->show();
+        // The controls change their size as their content changes; the header follows.
+        controls->installEventFilter(this);
     }
+    if (controls)
+        controls->show();
     place();
 }
 
@@ -177,6 +182,13 @@ void MacRoomHeader::place()
 void MacRoomHeader::resizeEvent(QResizeEvent*)
 {
     place();
+}
+
+bool MacRoomHeader::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_controls && watched->parent() == this && event->type() == QEvent::LayoutRequest)
+        place();
+    return QWidget::eventFilter(watched, event);
 }
 
 void MacRoomHeader::paintEvent(QPaintEvent*)

@@ -440,6 +440,12 @@ void MacRootView::buildSplit()
     actions.callHome = [this] { m_context->requestCallHome(); };
     actions.refresh = [this] { refreshWindow(); };
     m_toolbar = new MacWindowToolbar(std::move(actions), m_detail);
+    m_toolbar->installEventFilter(this);
+    connect(m_toolbar, &MacWindowToolbar::rebuilt, this, [this] {
+        if (m_toolbar->parentWidget() == m_header)
+            m_header->setControls(m_toolbar);
+        layoutDetail();
+    });
 }
 
 QString MacRootView::detailIdentity() const
@@ -560,7 +566,7 @@ void MacRootView::updateSplit()
                                                MacMainWindowRules::isPersonKit(summary.kitId()), 30, summary.name},
                             MacMainWindowRules::compact(m_stageWidth));
         m_header->setControls(m_toolbar);
-    } else {
+    } else if (m_toolbar->parentWidget() != m_titleRow) {
         m_toolbar->setParent(m_titleRow);
     }
     m_header->setVisible(room);
@@ -641,6 +647,8 @@ bool MacRootView::eventFilter(QObject* watched, QEvent* event)
                          Qt::AlignLeft | Qt::AlignVCenter, titleText());
         return true;
     }
+    if (watched == m_toolbar && event->type() == QEvent::LayoutRequest && m_toolbar->parentWidget() == m_titleRow)
+        layoutDetail();
     if (watched == window() && event->type() == QEvent::WindowStateChange)
         setFullScreen(window()->isFullScreen());
     return QWidget::eventFilter(watched, event);

@@ -309,14 +309,14 @@ MacSidebar::MacSidebar(Actions actions, QWidget* parent)
     auto* searchLayout = new QHBoxLayout(searchRow);
     searchLayout->setContentsMargins(12, 0, 12, 0);
     searchLayout->setSpacing(8);
-    auto* glass = new NativeSymbolView(QStringLiteral("magnifyingglass"), 14, QSizeF(16, 16), searchRow);
-    glass->setColor(NativeCreationStyle::mutedInk(ViewEnvironment::values(this).scheme));
-    searchLayout->addWidget(glass);
+    m_glass = new NativeSymbolView(QStringLiteral("magnifyingglass"), 14, QSizeF(16, 16), searchRow);
+    searchLayout->addWidget(m_glass);
     m_search->setObjectName(QStringLiteral("sidebar.searchField"));
     m_search->setPlaceholderText(NativeCopy::text(QStringLiteral("native.macFindCompanion"), NativeCopy::locale()));
     m_search->setFrame(false);
     m_search->setAttribute(Qt::WA_MacShowFocusRect, false);
     m_search->installEventFilter(this);
+    m_search->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
     searchLayout->addWidget(m_search, 1);
     searchRow->installEventFilter(this);
     layout->addWidget(searchRow);
@@ -331,8 +331,9 @@ MacSidebar::MacSidebar(Actions actions, QWidget* parent)
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->viewport()->setAutoFillBackground(false);
     m_list->setAutoFillBackground(false);
-    m_scroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-    layout->addWidget(m_scroll);
+    m_scroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    // Grows up to its content's height and shrinks (scrolling) when the column is short.
+    layout->addWidget(m_scroll, 100);
 
     m_discoverLayout->setContentsMargins(0, 12, 0, 0);
     m_discoverLayout->setSpacing(4);
@@ -341,6 +342,7 @@ MacSidebar::MacSidebar(Actions actions, QWidget* parent)
     layout->addWidget(m_footer);
 
     connect(m_search, &QLineEdit::textChanged, this, [this] { rebuildList(); });
+    connect(&ViewEnvironment::shared(), &ViewEnvironment::changed, this, &MacSidebar::applyEnvironment);
     connect(m_search, &QLineEdit::returnPressed, this, [this] {
         const QList<MacSidebarRow> rows = MacSidebarRow::filtered(m_values.rows, m_search->text());
         if (!rows.isEmpty() && m_actions.select)
@@ -358,8 +360,22 @@ void MacSidebar::setFilter(const QString& filter)
     m_search->setText(filter);
 }
 
+void MacSidebar::applyEnvironment()
+{
+    const NativeEnvironmentValues env = ViewEnvironment::values(this);
+    QPalette palette = m_search->palette();
+    palette.setColor(QPalette::Text, NativeCreationStyle::ink(env.scheme));
+    palette.setColor(QPalette::PlaceholderText, NativeCreationStyle::mutedInk(env.scheme));
+    m_search->setPalette(palette);
+    m_search->setFont(NativeTypography(NativeTextRole::body).font(env));
+    m_glass->setColor(NativeCreationStyle::mutedInk(env.scheme));
+    if (m_built)
+        rebuildDiscover();
+}
+
 void MacSidebar::setValues(Values values)
 {
+    applyEnvironment();
     const bool searchAsked = m_built && values.searchRequest != m_values.searchRequest;
     m_values = std::move(values);
     m_built = true;
@@ -417,7 +433,10 @@ void MacSidebar::rebuildList()
                     m_actions.go(destination);
             });
             sectionLayout->addWidget(section);
+            section->show();
         }
+        const int count = sectionLayout->count();
+        sections->setFixedHeight(2 + 6 + count * 44 + (count - 1) * sectionLayout->spacing());
         m_listLayout->addWidget(sections);
     }
     if (m_search->text().isEmpty()) {
@@ -431,9 +450,15 @@ void MacSidebar::rebuildList()
         });
         m_listLayout->addWidget(meet);
     }
-    m_list->adjustSize();
     // The list is never taller than its content; the discovery section follows right below it.
-    m_scroll->setMaximumHeight(m_list->sizeHint().height() + 2);
+    int height = 0;
+    for (int index = 0; index < m_listLayout->count(); ++index) {
+        QWidget* entry = m_listLayout->itemAt(index)->widget();
+        entry->show();
+        height += (index > 0 ? m_listLayout->spacing() : 0) + entry->maximumHeight();
+    }
+    m_list->setMinimumHeight(height);
+    m_scroll->setMaximumHeight(height + 2);
     if (selectedRow)
         m_scroll->ensureWidgetVisible(selectedRow, 0, 0);
 }

@@ -123,6 +123,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void applyEnvironment();
     void rebuildList();
     void rebuildDiscover();
     void showMenu(const MacSidebarRow& row, QPoint at);
@@ -131,6 +132,7 @@ private:
     Values m_values;
     bool m_built = false;
     QLineEdit* m_search;
+    class NativeSymbolView* m_glass = nullptr;
     QScrollArea* m_scroll;
     QWidget* m_list;
     QVBoxLayout* m_listLayout;

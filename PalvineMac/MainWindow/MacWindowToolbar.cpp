@@ -63,6 +63,8 @@ void MacWindowToolbar::rebuild()
     const auto panel = [this] {
         auto* created = new MacToolbarPanel(this);
         m_layout->addWidget(created);
+        // Shown at once, so the row's size counts it before the next turn of the event loop.
+        created->show();
         return created;
     };
     if (!m_values.showsCompanion) {
@@ -70,6 +72,7 @@ void MacWindowToolbar::rebuild()
                    NativeCopy::text(QStringLiteral("shell.refresh_companions"), locale),
                    QStringLiteral("arrow.clockwise"), false, 0, m_actions.refresh);
         adjustSize();
+        emit rebuilt();
         return;
     }
     if (m_values.callHome) {
@@ -111,8 +114,12 @@ void MacWindowToolbar::rebuild()
                                         QStringLiteral("sidebar.right"), false, 0, m_actions.conversation);
         conversation->setPlainSymbol(13, [](const NativeEnvironmentValues&) { return QColor(Qt::white); });
     }
+    for (MacToolbarButton* button : findChildren<MacToolbarButton*>())
+        button->parentWidget()->adjustSize();
     adjustSize();
+    updateGeometry();
     update();
+    emit rebuilt();
 }
 
 void MacWindowToolbar::toggleDesktop()

@@ -55,6 +55,10 @@ public:
     bool eventsPresented() const { return m_eventsPresented; }
     MacToolbarButton* control(const QString& identifier) const;
 
+signals:
+    // The controls changed: the host places the row again.
+    void rebuilt();
+
 private:
     void rebuild();
     MacToolbarButton* addControl(class MacToolbarPanel* panel, const QString& identifier, const QString& title,
