@@ -34,7 +34,10 @@ MacMainWindowGroup::~MacMainWindowGroup() = default;
 void MacMainWindowGroup::follow(AuthSession& auth)
 {
     const auto apply = [this, &auth] {
-        const std::optional<AuthUser> user = auth.user();
+        // The model's own restore applies the account it brings back.
+        if (m_model.restoring())
+            return;
+        const std::optional<AuthUser>& user = auth.user();
         const std::optional<AuthUser>& current = m_model.user();
         if (user && (!current || current->id != user->id || !m_model.authenticated())) {
             m_accountTask.start(

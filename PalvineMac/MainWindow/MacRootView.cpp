@@ -13,6 +13,7 @@
 #include "PalvineKit/ViewKit/NativeSkeleton.h"
 #include "PalvineKit/ViewKit/NativeStages.h"
 #include "PalvineKit/ViewKit/NativeText.h"
+#include "PalvineKit/ViewKit/NativeWindowTitleBarActions.h"
 #include "PalvineKit/ViewKit/ViewEnvironment.h"
 #include "PalvineMac/AppModel/MacAppModel.h"
 #include "PalvineMac/MainWindow/MacCompanionAvatar.h"
@@ -407,6 +408,9 @@ void MacRootView::buildSplit()
     m_titleRow = new QWidget(m_detail);
     m_titleRow->setObjectName(QStringLiteral("window.titleRow"));
     m_titleRow->installEventFilter(this);
+    // Our header rows stand for the title bar: a double click does what the title bar's would.
+    NativeWindowTitleBarActions::install(m_titleRow);
+    NativeWindowTitleBarActions::install(m_header);
 
     auto* toggle = new MacToolbarButton(NativeCopy::text(QStringLiteral("e2.toggleSidebar"), NativeCopy::locale()),
                                         QStringLiteral("sidebar.left"), m_detail);
