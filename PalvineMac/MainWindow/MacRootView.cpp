@@ -82,6 +82,25 @@ QWidget* namedPlace(const QString& name, const QString& title, QWidget* parent)
     return place;
 }
 
+// A sheet at the size the window's rules give it; the sheet host keeps it inside the window.
+class SizedSheet : public QWidget {
+public:
+    SizedSheet(QWidget* content, MacMainWindowRules::SheetFrame frame) : m_frame(frame)
+    {
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(content);
+    }
+    QSize sizeHint() const override
+    {
+        const QSize content = layout()->sizeHint();
+        return {m_frame.width ? int(*m_frame.width) : content.width(), int(m_frame.height)};
+    }
+
+private:
+    MacMainWindowRules::SheetFrame m_frame;
+};
+
 } // namespace
 
 MacRootView::MacRootView(MacMainWindowGroup& group, std::function<QWidget*()> signIn, QWidget* parent,
@@ -961,10 +980,8 @@ void MacRootView::updateSheets()
                 self->m_context->setInboxPresented(false);
         };
         auto* view = new MacInboxView(std::move(inboxModel), *m_model.selectedID(), close);
-        const MacMainWindowRules::SheetFrame frame = MacMainWindowRules::inboxSheet(m_presentingSize);
-        if (frame.width)
-            view->setFixedSize(int(*frame.width), int(frame.height));
-        m_inboxSheet = NativeSheetHost::present(this, view, false, close);
+        m_inboxSheet = NativeSheetHost::present(
+            this, new SizedSheet(view, MacMainWindowRules::inboxSheet(m_presentingSize)), false, close);
     } else if (!inbox && m_inboxSheet) {
         m_inboxSheet->dismiss();
     }
@@ -990,13 +1007,11 @@ void MacRootView::updateSheets()
         // The official catalogue belongs to adoption; this names its place at the catalogue's size.
         auto* view = namedPlace(QStringLiteral("mac.catalogue"),
                                 localizedMacText(QStringLiteral("mac.sidebar.official")), nullptr);
-        const MacMainWindowRules::SheetFrame frame = MacMainWindowRules::catalogueSheet(m_presentingSize);
-        if (frame.width)
-            view->setFixedSize(int(*frame.width), int(frame.height));
-        m_catalogueSheet = NativeSheetHost::present(this, view, false, [self] {
-            if (self)
-                self->setCatalogPresented(false);
-        });
+        m_catalogueSheet = NativeSheetHost::present(
+            this, new SizedSheet(view, MacMainWindowRules::catalogueSheet(m_presentingSize)), false, [self] {
+                if (self)
+                    self->setCatalogPresented(false);
+            });
     } else if (!m_catalogPresented && m_catalogueSheet) {
         m_catalogueSheet->dismiss();
     }

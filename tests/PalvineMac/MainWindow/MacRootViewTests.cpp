@@ -1,3 +1,4 @@
+#include "PalvineKit/Notifications/MacInboxView.h"
 #include "PalvineMac/AppModel/MacAppModel.h"
 #include "PalvineMac/MainWindow/MacMainWindowGroup.h"
 #include "PalvineMac/MainWindow/MacMemoriesView.h"
@@ -331,6 +332,51 @@ TEST_F(MacRootViewTest, TheToolboxOpensOnItsWallAndTheTourMovesOn)
     ASSERT_TRUE(spinUntil([&] { return model->selectedID() == QStringLiteral("pet_kiko"); }));
     Views::settle();
     EXPECT_TRUE(group->toolWindows().pages().isEmpty());
+}
+
+TEST_F(MacRootViewTest, SheetsOpenFromTheirStatesAndOneWithNothingToShowStaysAway)
+{
+    MacRootView* root = openWindow({1000, 700});
+    // A dismissed sheet hides at once and is deleted later.
+    const auto sheet = [root](const char* name) -> QWidget* {
+        QWidget* found = root->findChild<QWidget*>(QString::fromLatin1(name));
+        return found && found->isVisible() ? found : nullptr;
+    };
+    const auto inboxShown = [root] {
+        const auto* inbox = root->findChild<MacInboxView*>();
+        return inbox && inbox->isVisible();
+    };
+
+    // The catalogue request becomes this window's sheet at the catalogue's size, and the request is spent.
+    model->setCatalogFamily(QStringLiteral("dogs"));
+    Views::click(root->findChild<QWidget*>(QStringLiteral("sidebar.official")));
+    EXPECT_FALSE(model->catalogRequest());
+    EXPECT_TRUE(root->catalogPresented());
+    ASSERT_NE(sheet("mac.catalogue"), nullptr);
+    // The catalogue's frame (860 by 668 here) within the sheet host's margins.
+    EXPECT_EQ(sheet("mac.catalogue")->width(), 860);
+    EXPECT_LE(sheet("mac.catalogue")->height(), 668);
+    views.save(root, QStringLiteral("mainwindow-catalogue"));
+    root->setCatalogPresented(false);
+    Views::settle();
+    EXPECT_EQ(sheet("mac.catalogue"), nullptr);
+    EXPECT_FALSE(model->catalogFamily()) << "the family is one-shot";
+
+    // The inbox opens for the selected companion at the inbox's size.
+    root->context().setInboxPresented(true);
+    Views::settle();
+    ASSERT_TRUE(inboxShown());
+    EXPECT_EQ(root->findChild<MacInboxView*>()->width(), 820);
+    views.save(root, QStringLiteral("mainwindow-inbox"));
+    root->context().setInboxPresented(false);
+    Views::settle();
+    EXPECT_FALSE(inboxShown());
+
+    // Without a selected companion the inbox would be empty: it is not presented.
+    ASSERT_FALSE(run(model->signOut(false)).error);
+    root->context().setInboxPresented(true);
+    Views::settle();
+    EXPECT_FALSE(inboxShown());
 }
 
 TEST_F(MacRootViewTest, OneRefreshLoopServesEveryWindow)
