@@ -1,6 +1,7 @@
 #include "PalvineMac/MainWindow/MacToolWindows.h"
 
 #include "PalvineKit/ViewKit/NativeWindowPlacement.h"
+#include "PalvineMac/MainWindow/MacMainWindowText.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -114,8 +115,9 @@ void MacToolWindows::showToolbox(const std::optional<QUuid>& owner, QWidget* win
         emit changed();
         return;
     }
-    m_toolbox = new MacToolWindowHost(QStringLiteral("toolbox"), QStringLiteral("Toolbox"), QSize(760, 720),
-                                      QSize(560, 420), false);
+    m_toolbox =
+        new MacToolWindowHost(QStringLiteral("toolbox"), localizedMacText(QStringLiteral("mac.toolbar.toolbox")),
+                              QSize(760, 720), QSize(560, 420), false);
     m_toolboxOwner = owner;
     m_toolbox->setContent(content());
     QRect frame;

@@ -1,4 +1,5 @@
 #include "PalvineKit/Notifications/MacInboxView.h"
+#include "PalvineKit/Shared/NativeGoodbyeView.h"
 #include "PalvineMac/AppModel/MacAppModel.h"
 #include "PalvineMac/MainWindow/MacMainWindowGroup.h"
 #include "PalvineMac/MainWindow/MacMemoriesView.h"
@@ -13,6 +14,7 @@
 #include "tests/support/ViewHarness.h"
 
 #include <QMainWindow>
+#include <QMenu>
 #include <QSignalSpy>
 
 #include <memory>
@@ -313,8 +315,10 @@ TEST_F(MacRootViewTest, TheToolboxOpensOnItsWallAndTheTourMovesOn)
     ASSERT_NE(group->toolWindows().toolbox(), nullptr);
     EXPECT_TRUE(group->toolWindows().toolbox()->isVisible());
     EXPECT_FALSE(group->toolWindows().navigation().page());
+    EXPECT_EQ(group->toolWindows().toolbox()->parentWidget(), root->window()) << "it sits above its window";
 
     root->openTool(QStringLiteral("gym"));
+    views.save(group->toolWindows().toolbox(), QStringLiteral("mainwindow-toolbox"));
     root->openTool(QStringLiteral("workout"));
     EXPECT_EQ(group->toolWindows().navigation().path, QStringList{QStringLiteral("workout")});
     root->detachTool(QStringLiteral("water"));
@@ -371,6 +375,29 @@ TEST_F(MacRootViewTest, SheetsOpenFromTheirStatesAndOneWithNothingToShowStaysAwa
     root->context().setInboxPresented(false);
     Views::settle();
     EXPECT_FALSE(inboxShown());
+
+    // Saying goodbye from a row's menu asks first, in a sheet naming the companion.
+    EXPECT_EQ(root->findChild<NativeGoodbyeView*>(), nullptr);
+    QMetaObject::invokeMethod(root, [root] {
+        // The row menu's goodbye item stores the row; the sheet follows.
+        for (MacSidebarCompanionRow* row : root->findChildren<MacSidebarCompanionRow*>()) {
+            if (row->row().id == QLatin1String("pet_bo"))
+                emit row->customContextMenuRequested(QPoint(1, 1));
+        }
+    });
+    Views::settle();
+    auto* menu = root->findChild<QMenu*>();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 2);
+    menu->actions().last()->trigger();
+    Views::settle();
+    auto* goodbye = root->findChild<NativeGoodbyeView*>();
+    ASSERT_NE(goodbye, nullptr);
+    EXPECT_TRUE(goodbye->isVisible());
+    ASSERT_TRUE(root->goodbye());
+    EXPECT_EQ(root->goodbye()->id, QStringLiteral("pet_bo"));
+    views.save(root, QStringLiteral("mainwindow-goodbye"));
+    menu->close();
 
     // Without a selected companion the inbox would be empty: it is not presented.
     ASSERT_FALSE(run(model->signOut(false)).error);
