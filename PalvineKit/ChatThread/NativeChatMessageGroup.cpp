@@ -1,6 +1,7 @@
 #include "PalvineKit/ChatThread/NativeChatMessageGroup.h"
 
 #include "PalvineKit/ChatThread/NativeChatBubble.h"
+#include "PalvineKit/ChatThread/NativeChatBubbleText.h"
 #include "PalvineKit/ChatThread/NativeChatPacing.h"
 #include "PalvineKit/ChatThread/NativeChatRow.h"
 #include "PalvineKit/ChatThread/NativeChatThreadState.h"
@@ -98,6 +99,7 @@ NativeChatMessageGroup::NativeChatMessageGroup(ChatMessage message, QString name
     setObjectName(QStringLiteral("chat.group"));
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(rowSpacing);
+    m_column->addStretch(1);
     for (QWidget* held : {avatar, extra})
         if (held) {
             held->setParent(this);
@@ -286,7 +288,7 @@ QWidget* NativeChatMessageGroup::pieceRow(int index, const QString& piece, bool 
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(pieceSpacing);
     if (mine()) {
-        line->addItem(new QSpacerItem(userGap, 0, QSizePolicy::MinimumExpanding, QSizePolicy::Minimum));
+        line->addItem(new QSpacerItem(userGap - pieceSpacing, 0, QSizePolicy::Fixed, QSizePolicy::Minimum));
     } else {
         QWidget* leading = final && m_avatar ? m_avatar.data() : placeholder();
         line->addWidget(leading, 0, Qt::AlignBottom);
@@ -297,26 +299,26 @@ QWidget* NativeChatMessageGroup::pieceRow(int index, const QString& piece, bool 
     column->setSpacing(0);
     auto* bubble = new NativeChatBubble(mine(), final);
     bubble->setObjectName(QStringLiteral("chat.bubble"));
-    const ColorScheme scheme = ViewEnvironment::values(this).scheme;
-    Q_UNUSED(scheme);
     NativeText* words = nullptr;
     const QString shown = mine() ? piece : piece.trimmed();
     if (!shown.isEmpty()) {
-        words = new NativeText(shown, NativeTypography(NativeTextRole::body, false, 14));
-        words->setObjectName(QStringLiteral("chat.bubble.text"));
-        words->setWraps(true);
-        words->setSelectable(true);
-        const bool isMine = mine();
-        words->setForeground([isMine](const NativeEnvironmentValues& env) {
-            return isMine ? NativeCreationStyle::white() : NativeCreationStyle::ink(env.scheme);
-        });
+        words = new NativeChatBubbleText(shown, mine());
         bubble->contentLayout()->addWidget(words);
     }
     if (final && m_extra) {
-        bubble->contentLayout()->addWidget(m_extra);
+        bubble->contentLayout()->addWidget(m_extra, 0, Qt::AlignLeft);
         m_extra->show();
     }
-    column->addWidget(bubble, 0, mine() ? Qt::AlignRight : Qt::AlignLeft);
+    // The bubble hugs its text and wraps it only when the row has no more room.
+    auto* bubbleLine = new QHBoxLayout;
+    bubbleLine->setContentsMargins(0, 0, 0, 0);
+    bubbleLine->setSpacing(0);
+    if (mine())
+        bubbleLine->addStretch(1);
+    bubbleLine->addWidget(bubble);
+    if (!mine())
+        bubbleLine->addStretch(1);
+    column->addLayout(bubbleLine);
     if (index == memoryPiece && m_state)
         if (const auto use = m_state->memoryUse(m_message.id)) {
             const QString label = NativeCopy::format(
@@ -330,9 +332,9 @@ QWidget* NativeChatMessageGroup::pieceRow(int index, const QString& piece, bool 
             });
             column->addWidget(link);
         }
-    line->addLayout(column);
+    line->addLayout(column, 1);
     if (!mine())
-        line->addItem(new QSpacerItem(companionGap, 0, QSizePolicy::MinimumExpanding, QSizePolicy::Minimum));
+        line->addItem(new QSpacerItem(companionGap - pieceSpacing, 0, QSizePolicy::Fixed, QSizePolicy::Minimum));
     m_texts << words;
     return row;
 }
@@ -380,7 +382,7 @@ void NativeChatMessageGroup::rebuild(const Layout& layout)
         }
     }
     for (QWidget* row : std::as_const(m_rows))
-        m_column->addWidget(row);
+        m_column->insertWidget(m_column->count() - 1, row);
     updateGeometry();
 }
 

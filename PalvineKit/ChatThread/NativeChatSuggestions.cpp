@@ -78,6 +78,7 @@ NativeChatSuggestions::NativeChatSuggestions(const QStringList& candidates, cons
     }
     auto* flow = new NativeChipFlow(itemSpacing);
     column->addLayout(flow);
+    column->addStretch(1);
     for (const QString& reply : m_replies) {
         auto* chip = new NativeButton(reply, block);
         chip->setObjectName(QStringLiteral("chat.suggestion"));
