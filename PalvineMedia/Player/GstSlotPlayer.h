@@ -42,6 +42,8 @@ public:
     double currentTime() const override;
     double duration() const override { return m_duration; }
     void seekToStart() override;
+    // Moves to `seconds` (kept within the item), playing on from there when it was playing.
+    void seek(double seconds);
 
     bool isReadyForDisplay() const override;
     QImage currentFrame() const override;
@@ -67,7 +69,7 @@ private:
     void teardown();
     void applyState();
     void applyRate();
-    void segmentSeek(bool flush);
+    void segmentSeek(bool flush, double start = 0);
 
     GstElement* m_pipeline = nullptr;
     GstElement* m_sink = nullptr;

@@ -32,6 +32,16 @@ void ChatServiceFixture::TearDown()
     local.TearDown();
 }
 
+void ChatServiceFixture::signIn()
+{
+    local.service().route(
+        "GET", "/api/auth/get-session",
+        localservice::Answer::json(
+            200, R"({"session": {"id": "ses_1"}, "user": {"id": "user-1", "email": "m@example.com", "name": "M"}})"));
+    ASSERT_FALSE(run(auth->restore()).error);
+    ASSERT_FALSE(run(client->activateLocalAccount(QStringLiteral("user-1"))).error);
+}
+
 QList<localservice::RecordedRequest> ChatServiceFixture::requestsTo(const QString& suffix)
 {
     QList<localservice::RecordedRequest> found;

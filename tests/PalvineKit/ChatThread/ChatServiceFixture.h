@@ -25,6 +25,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // Restores the session of "user-1" and makes it the local account, so account media resolve.
+    void signIn();
     // The requests received for paths ending with `suffix`, in order.
     QList<localservice::RecordedRequest> requestsTo(const QString& suffix);
 
