@@ -1,4 +1,5 @@
 #include "PalvineKit/ChatCards/NativeChatBNotice.h"
+#include "PalvineKit/ChatThread/NativeChatLayouts.h"
 
 #include "PalvineKit/ChatCards/NativeChatControlState.h"
 #include "PalvineKit/ChatCards/NativeChatTextButtonStyle.h"
@@ -79,10 +80,7 @@ NativeChatBNotice::NativeChatBNotice(NativeChatControlState* state, QString name
 
 void NativeChatBNotice::rebuild()
 {
-    while (QLayoutItem* item = m_row->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    clearLayout(m_row);
     m_action = nullptr;
     const std::optional<NativeChatNotice> notice = m_state ? m_state->notice() : std::nullopt;
     const bool inThread = notice && notice->kind == NativeChatNotice::Kind::remembered;

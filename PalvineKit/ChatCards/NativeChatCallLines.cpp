@@ -1,4 +1,5 @@
 #include "PalvineKit/ChatCards/NativeChatCallLines.h"
+#include "PalvineKit/ChatThread/NativeChatLayouts.h"
 
 #include "PalvineKit/ChatCards/NativeChatControlState.h"
 #include "PalvineKit/ChatThread/NativeChatRow.h"
@@ -30,10 +31,7 @@ NativeChatCallLines::NativeChatCallLines(NativeChatControlState* state, QString 
 
 void NativeChatCallLines::rebuild()
 {
-    while (QLayoutItem* item = m_column->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
+    clearLayout(m_column);
     if (!m_state)
         return;
     const QString locale = ViewEnvironment::values(this).locale;

@@ -1,4 +1,5 @@
 #include "PalvineKit/ChatThread/NativeChatMessageGroup.h"
+#include "PalvineKit/ChatThread/NativeChatLayouts.h"
 
 #include "PalvineKit/ChatThread/NativeChatBubble.h"
 #include "PalvineKit/ChatThread/NativeChatBubbleText.h"
@@ -258,7 +259,7 @@ void NativeChatMessageGroup::clear()
         }
     for (QWidget* row : std::as_const(m_rows)) {
         m_column->removeWidget(row);
-        delete row;
+        discardLater(row);
     }
     m_rows.clear();
     m_texts.clear();
