@@ -15,6 +15,7 @@
 #include "Platform/Async/CancellationError.h"
 
 #include <QAbstractButton>
+#include <QEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
@@ -94,48 +95,27 @@ private:
     QImage m_image;
 };
 
-// The poster button: the cover, the play badge and the duration badge, in a 12-point rounded frame.
-class Poster : public QAbstractButton {
+// The play badge in the middle and the duration badge in the bottom trailing corner, above the cover.
+class Badges : public QWidget {
 public:
-    Poster(const QString& duration, QWidget* parent) : QAbstractButton(parent), m_duration(duration)
+    Badges(const QString& duration, QWidget* parent) : QWidget(parent), m_duration(duration)
     {
-        setObjectName(QStringLiteral("clip.poster"));
-        setFixedHeight(NativeClipMessageCard::posterHeight);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        setCursor(Qt::PointingHandCursor);
-    }
-    void setCover(QWidget* cover)
-    {
-        cover->setParent(this);
-        cover->lower();
-        m_cover = cover;
-        cover->setGeometry(rect());
+        setAttribute(Qt::WA_TransparentForMouseEvents);
     }
 
 protected:
-    void resizeEvent(QResizeEvent* event) override
-    {
-        QAbstractButton::resizeEvent(event);
-        if (m_cover)
-            m_cover->setGeometry(rect());
-        QPainterPath round;
-        round.addRoundedRect(QRectF(rect()), posterCorner, posterCorner);
-        setMask(QRegion(round.toFillPolygon().toPolygon()));
-    }
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
-        if (!isEnabled())
-            painter.setOpacity(0.6);
         const QRectF badge(width() / 2.0 - playBadge / 2, height() / 2.0 - playBadge / 2, playBadge, playBadge);
         painter.setPen(Qt::NoPen);
         painter.setBrush(QColor(0, 0, 0, static_cast<int>(255 * playShade)));
         painter.drawEllipse(badge);
-        NativeSymbols::paint(
-            painter, QStringLiteral("play.fill"),
-            QRectF(badge.center().x() - playSymbol / 2, badge.center().y() - playSymbol / 2, playSymbol, playSymbol),
-            NativeCreationStyle::white());
+        NativeSymbols::paint(painter, QStringLiteral("play.fill"),
+                             QRectF(badge.center().x() - playSymbol / 2, badge.center().y() - playSymbol / 2,
+                                    playSymbol, playSymbol),
+                             NativeCreationStyle::white());
         QFont font = painter.font();
         font.setPixelSize(durationPoints);
         font.setWeight(QFont::DemiBold);
@@ -152,6 +132,51 @@ protected:
 
 private:
     QString m_duration;
+};
+
+// The poster button: the cover under the badges, in a 12-point rounded frame.
+class Poster : public QAbstractButton {
+public:
+    Poster(const QString& duration, QWidget* parent) : QAbstractButton(parent), m_badges(new Badges(duration, this))
+    {
+        setObjectName(QStringLiteral("clip.poster"));
+        setFixedHeight(NativeClipMessageCard::posterHeight);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        setCursor(Qt::PointingHandCursor);
+    }
+    void setCover(QWidget* cover)
+    {
+        cover->setParent(this);
+        m_cover = cover;
+        cover->setGeometry(rect());
+        m_badges->raise();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QAbstractButton::resizeEvent(event);
+        if (m_cover)
+            m_cover->setGeometry(rect());
+        m_badges->setGeometry(rect());
+        QPainterPath round;
+        round.addRoundedRect(QRectF(rect()), posterCorner, posterCorner);
+        setMask(QRegion(round.toFillPolygon().toPolygon()));
+    }
+    void changeEvent(QEvent* event) override
+    {
+        if (event->type() == QEvent::EnabledChange)
+            m_badges->setVisible(isEnabled());
+        QAbstractButton::changeEvent(event);
+    }
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), NativeCreationStyle::canvas(ViewEnvironment::values(this).scheme));
+    }
+
+private:
+    Badges* m_badges;
     QPointer<QWidget> m_cover;
 };
 
