@@ -77,7 +77,8 @@ TEST_F(ChatReplyReportSheetTest, FailuresOfferARetryAndKeepWhatWasChosen)
     ASSERT_TRUE(test::spinUntil([&] { return view->sent(); }));
     const auto sent = bodies();
     ASSERT_EQ(sent.size(), 2);
-    EXPECT_EQ(sent[1], QJsonObject({{QStringLiteral("reason"), QStringLiteral("other")}})) << "a blank note is left out";
+    EXPECT_EQ(sent[1], QJsonObject({{QStringLiteral("reason"), QStringLiteral("other")}}))
+        << "a blank note is left out";
 
     auto refused = sheet(QStringLiteral("bad/id"));
     refused->choose(QStringLiteral("harmful"));
