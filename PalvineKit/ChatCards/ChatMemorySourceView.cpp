@@ -92,10 +92,10 @@ void ChatMemorySourceView::refresh()
     if (m_loading) {
         m_column->addWidget(new NativeSkeleton(NativeCopy::text(QStringLiteral("native.loading"), locale), 1, this));
     } else if (!m_memory) {
-        auto* note = new NativeText(NativeCopy::text(m_failed ? QStringLiteral("native.unavailable")
-                                                              : QStringLiteral("native.sourceMissing"),
-                                                     locale),
-                                    NativeTypography(NativeTextRole::body, true), this);
+        auto* note = new NativeText(
+            NativeCopy::text(m_failed ? QStringLiteral("native.unavailable") : QStringLiteral("native.sourceMissing"),
+                             locale),
+            NativeTypography(NativeTextRole::body, true), this);
         note->setObjectName(QStringLiteral("chat.memorySource.note"));
         m_column->addWidget(note);
         if (m_failed) {
@@ -110,7 +110,8 @@ void ChatMemorySourceView::refresh()
             auto* date = new NativeText(NativeDate::text(*m_memory->createdAt, QLocale::system().name()),
                                         NativeTypography(NativeTextRole::footnote, false, 12), this);
             date->setObjectName(QStringLiteral("chat.memorySource.date"));
-            date->setForeground([](const NativeEnvironmentValues& env) { return NativeCreationStyle::mutedInk(env.scheme); });
+            date->setForeground(
+                [](const NativeEnvironmentValues& env) { return NativeCreationStyle::mutedInk(env.scheme); });
             m_column->addWidget(date);
         }
         auto* content = new NativeText(m_memory->content, NativeTypography(NativeTextRole::body, false), this);
