@@ -112,10 +112,10 @@ protected:
         painter.setPen(Qt::NoPen);
         painter.setBrush(QColor(0, 0, 0, static_cast<int>(255 * playShade)));
         painter.drawEllipse(badge);
-        NativeSymbols::paint(painter, QStringLiteral("play.fill"),
-                             QRectF(badge.center().x() - playSymbol / 2, badge.center().y() - playSymbol / 2,
-                                    playSymbol, playSymbol),
-                             NativeCreationStyle::white());
+        NativeSymbols::paint(
+            painter, QStringLiteral("play.fill"),
+            QRectF(badge.center().x() - playSymbol / 2, badge.center().y() - playSymbol / 2, playSymbol, playSymbol),
+            NativeCreationStyle::white());
         QFont font = painter.font();
         font.setPixelSize(durationPoints);
         font.setWeight(QFont::DemiBold);
