@@ -61,6 +61,8 @@ ChatAttachmentCards::ChatAttachmentCards(std::optional<JSONValue> raw, OpenMemor
         return;
     }
     m_box = true;
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    const auto ink = [](const NativeEnvironmentValues& env) { return NativeCreationStyle::ink(env.scheme); };
     column->setContentsMargins(boxPadding, boxPadding, boxPadding, boxPadding);
     column->setSpacing(rowSpacing);
     const ChatAttachment& attachment = *m_attachment;
@@ -72,6 +74,7 @@ ChatAttachmentCards::ChatAttachmentCards(std::optional<JSONValue> raw, OpenMemor
     auto* titleText =
         new NativeText(title(), NativeTypography(NativeTextRole::callout, false, std::nullopt, QFont::DemiBold), this);
     titleText->setObjectName(QStringLiteral("chat.attachment.title"));
+    titleText->setForeground(ink);
     heading->addWidget(titleText, 1);
     column->addLayout(heading);
 
@@ -86,6 +89,7 @@ ChatAttachmentCards::ChatAttachmentCards(std::optional<JSONValue> raw, OpenMemor
     if (attachment.text) {
         auto* text = new NativeText(*attachment.text, NativeTypography(NativeTextRole::body, false, 14), this);
         text->setObjectName(QStringLiteral("chat.attachment.text"));
+        text->setForeground(ink);
         text->setWraps(true);
         text->setSelectable(true);
         column->addWidget(text);

@@ -29,8 +29,8 @@ NativeText* line(const QString& text, NativeTypography typography, bool muted, Q
     auto* label = new NativeText(text, typography, parent);
     label->setWraps(true);
     label->setSelectable(true);
-    if (muted)
-        label->setForeground(secondary);
+    label->setForeground(
+        muted ? secondary : [](const NativeEnvironmentValues& env) { return NativeCreationStyle::ink(env.scheme); });
     return label;
 }
 

@@ -116,6 +116,7 @@ void ChatMemorySourceView::refresh()
         }
         auto* content = new NativeText(m_memory->content, NativeTypography(NativeTextRole::body, false), this);
         content->setObjectName(QStringLiteral("chat.memorySource.content"));
+        content->setForeground([](const NativeEnvironmentValues& env) { return NativeCreationStyle::ink(env.scheme); });
         content->setWraps(true);
         content->setSelectable(true);
         m_column->addWidget(content);

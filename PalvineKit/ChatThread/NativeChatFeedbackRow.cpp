@@ -15,7 +15,6 @@
 #include "PalvineTransport/Transport/PalvineClient.h"
 
 #include <QFocusEvent>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -134,16 +133,16 @@ void NativeChatFeedbackRow::setRevealed(bool revealed)
 
 bool NativeChatFeedbackRow::controlsShown() const
 {
-    return m_lineOpacity && m_lineOpacity->opacity() > 0;
+    return m_line && !m_line->isHidden();
 }
 
 void NativeChatFeedbackRow::reveal()
 {
-    if (!m_lineOpacity)
+    if (!m_line)
         return;
     const bool focused = m_keyboardFocus;
     const bool asked = m_store && m_store->asking() == m_message.id;
-    m_lineOpacity->setOpacity(m_revealed || focused || shownMark().has_value() || asked ? 1 : 0);
+    m_line->setVisible(m_revealed || focused || shownMark().has_value() || asked);
 }
 
 void NativeChatFeedbackRow::rate(const QString& kind)
@@ -158,7 +157,6 @@ void NativeChatFeedbackRow::rebuild()
 {
     clearLayout(m_column);
     m_line = nullptr;
-    m_lineOpacity = nullptr;
     m_like = nullptr;
     m_dislike = nullptr;
     setEnabled(!(m_chat && m_chat->busy()));
@@ -228,8 +226,9 @@ void NativeChatFeedbackRow::rebuild()
         }
     }
     line->addStretch(1);
-    m_lineOpacity = new QGraphicsOpacityEffect(m_line);
-    m_line->setGraphicsEffect(m_lineOpacity);
+    QSizePolicy keepRoom = m_line->sizePolicy();
+    keepRoom.setRetainSizeWhenHidden(true);
+    m_line->setSizePolicy(keepRoom);
     m_column->addWidget(m_line);
 
     const QMap<QString, QString> named{{QStringLiteral("name"), m_name}};

@@ -6,7 +6,6 @@
 #include <QString>
 #include <QWidget>
 
-class QGraphicsOpacityEffect;
 class QVBoxLayout;
 
 namespace palvine {
@@ -60,7 +59,6 @@ private:
     bool m_keyboardFocus = false;
     QVBoxLayout* m_column;
     QWidget* m_line = nullptr;
-    QGraphicsOpacityEffect* m_lineOpacity = nullptr;
     NativeButton* m_like = nullptr;
     NativeButton* m_dislike = nullptr;
     QWidget* m_below = nullptr;

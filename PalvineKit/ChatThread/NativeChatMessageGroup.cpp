@@ -307,7 +307,16 @@ QWidget* NativeChatMessageGroup::pieceRow(int index, const QString& piece, bool 
         bubble->contentLayout()->addWidget(words);
     }
     if (final && m_extra) {
-        bubble->contentLayout()->addWidget(m_extra, 0, Qt::AlignLeft);
+        // In a line of its own, so it keeps its natural width and still wraps its text.
+        auto* extraLine = new QHBoxLayout;
+        extraLine->setContentsMargins(0, 0, 0, 0);
+        if (m_extra->sizePolicy().horizontalPolicy() & QSizePolicy::ExpandFlag) {
+            extraLine->addWidget(m_extra, 1);
+        } else {
+            extraLine->addWidget(m_extra);
+            extraLine->addStretch(1);
+        }
+        bubble->contentLayout()->addLayout(extraLine);
         m_extra->show();
     }
     // The bubble hugs its text and wraps it only when the row has no more room.

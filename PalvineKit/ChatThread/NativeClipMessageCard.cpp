@@ -240,6 +240,11 @@ NativeClipMessageCard::~NativeClipMessageCard()
     close();
 }
 
+QSize NativeClipMessageCard::sizeHint() const
+{
+    return {idealWidth, QWidget::sizeHint().height()};
+}
+
 std::optional<QUrl> NativeClipMessageCard::mediaURL(const QString& text) const
 {
     const NativeServiceEnvironment service = NativeServiceEnvironment::of(this);

@@ -26,6 +26,7 @@ class NativeClipMessageCard : public QWidget {
     Q_OBJECT
 public:
     static constexpr int posterHeight = 128;
+    static constexpr int idealWidth = 280;
 
     explicit NativeClipMessageCard(JSONValue attachment, QWidget* parent = nullptr);
     ~NativeClipMessageCard() override;
@@ -41,6 +42,7 @@ public:
     bool showing() const { return m_sheet != nullptr; }
     bool holdsLease() const { return m_lease.has_value(); }
     NativeClipPlayer* player() const { return m_player; }
+    QSize sizeHint() const override;
     // The clip's address when the account route may fetch it.
     std::optional<QUrl> clipURL() const;
     void open();
