@@ -77,8 +77,7 @@ ChatLookupCards::ChatLookupCards(std::optional<ChatLinkCard> link, std::optional
             m_link->setSymbol(QStringLiteral("arrow.up.right.square"));
             m_link->setStyle(NativeChatTextButtonStyle{NativeTextRole::body, QFont::Normal, {}, 0});
             m_link->setToolTip(address->toString());
-            const QUrl target = *address;
-            connect(m_link, &NativeButton::clicked, this, [open, target] {
+            connect(m_link, &NativeButton::clicked, this, [open, target = *address] {
                 if (open)
                     open(target);
                 else

@@ -128,8 +128,7 @@ void NativeChatBNotice::rebuild()
             m_action = new NativeButton(NativeCopy::text(QStringLiteral("chatb.undo"), locale), this);
             m_action->setStyle(NativeChatTextButtonStyle{NativeTextRole::footnote, QFont::DemiBold, {}, 44});
             m_action->setEnabled(!m_state->busy());
-            const ChatMessage pinned = message;
-            connect(m_action, &NativeButton::clicked, this, [state, pinned] {
+            connect(m_action, &NativeButton::clicked, this, [state, pinned = message] {
                 if (state)
                     state->togglePin(pinned);
             });

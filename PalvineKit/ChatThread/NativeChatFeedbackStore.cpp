@@ -67,11 +67,11 @@ void NativeChatFeedbackStore::chooseReason(const QString& reason, const ChatMess
     std::optional<QString> nextReason = reason;
     if (current && current->reason && *current->reason == reason)
         nextReason.reset();
-    const std::optional<ChatFeedbackMark> previous = current;
+    // What was shown before this tap is what a failed send restores.
     m_seen.insert(message.id);
     const ChatFeedbackMark next{dislike, nextReason};
     record(message.id, next);
-    submit(message.id, Change{next, previous, petID, client});
+    submit(message.id, Change{next, current, petID, client});
 }
 
 void NativeChatFeedbackStore::submit(const QString& messageID, Change change)
