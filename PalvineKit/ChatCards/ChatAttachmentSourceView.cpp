@@ -18,6 +18,8 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMediaPlayer>
+#include <QPainter>
+#include <QScrollArea>
 #include <QSlider>
 #include <QVBoxLayout>
 #include <QtConcurrent>
@@ -38,12 +40,6 @@ constexpr double zoomMost = 3;
 constexpr int zoomSteps = 100;
 constexpr qint64 endSlackMs = 100;
 constexpr int tickMs = 500;
-
-struct Loaded {
-    NativeAttachmentSource source;
-    QImage image;
-    QByteArray song;
-};
 
 QCoro::Task<QImage> decoded(QByteArray bytes)
 {
@@ -68,9 +64,18 @@ bool isNotFound(const std::exception_ptr& error)
 ChatAttachmentSourceView::ChatAttachmentSourceView(PalvineClient* client, QString petID, QString kind, QString sourceID,
                                                    QWidget* parent)
     : QWidget(parent), m_client(client), m_petID(std::move(petID)), m_kind(std::move(kind)),
-      m_sourceID(std::move(sourceID)), m_column(new QVBoxLayout(this))
+      m_sourceID(std::move(sourceID)), m_scroll(new QScrollArea(this)), m_column(new QVBoxLayout(new QWidget))
 {
     setObjectName(QStringLiteral("chat.attachmentSource"));
+    // The page scrolls both ways: a zoomed picture is wider than the page.
+    auto* frame = new QVBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->addWidget(m_scroll);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setWidget(m_column->parentWidget());
+    m_column->parentWidget()->setAutoFillBackground(false);
+    m_scroll->viewport()->setAutoFillBackground(false);
     m_column->setContentsMargins(pagePadding, pagePadding, pagePadding, pagePadding);
     m_column->setSpacing(stackSpacing);
     m_active = qGuiApp->applicationState() == Qt::ApplicationActive;
@@ -131,6 +136,11 @@ void ChatAttachmentSourceView::resizeEvent(QResizeEvent* event)
         refresh();
 }
 
+void ChatAttachmentSourceView::paintEvent(QPaintEvent*)
+{
+    QPainter(this).fillRect(rect(), NativeCreationStyle::paper(ViewEnvironment::values(this).scheme));
+}
+
 void ChatAttachmentSourceView::setActive(bool active)
 {
     if (active == m_active)
@@ -184,67 +194,70 @@ void ChatAttachmentSourceView::load()
     m_missing = false;
     m_failed = false;
     refresh();
-    const QPointer<PalvineClient> client = m_client;
-    const QString petID = m_petID;
-    const QString kind = m_kind;
-    const QString id = m_sourceID;
-    m_load.start(
-        [client, petID, kind, id](CancellationToken cancel) -> QCoro::Task<Loaded> {
+    m_load.start([this, token](TaskRun run) -> QCoro::Task<void> {
+        const QPointer<PalvineClient> client = m_client;
+        try {
             if (!client)
                 throw CancellationError();
-            Loaded loaded;
-            loaded.source = co_await client->attachmentSource(petID, kind, id, cancel);
-            if (loaded.source.kind != kind || loaded.source.id != id)
+            NativeAttachmentSource found =
+                co_await run(client->attachmentSource(m_petID, m_kind, m_sourceID, run.token()));
+            if (m_loadID != token || !m_active) {
+                m_loading = false;
+                refresh();
+                co_return;
+            }
+            if (found.kind != m_kind || found.id != m_sourceID)
                 throw PalvineError::invalidResponse();
-            if (loaded.source.hasMedia) {
-                QByteArray bytes = co_await client->attachmentMedia(petID, kind, id, cancel);
-                if (kind == QLatin1String("song")) {
-                    loaded.song = bytes;
+            m_source = found;
+            refresh();
+            if (found.hasMedia) {
+                const QByteArray bytes =
+                    co_await run(client->attachmentMedia(m_petID, m_kind, m_sourceID, run.token()));
+                if (m_loadID != token || !m_active) {
+                    m_loading = false;
+                    refresh();
+                    co_return;
+                }
+                if (m_kind == QLatin1String("song")) {
+                    playSong(bytes);
                 } else {
-                    loaded.image = co_await decoded(bytes);
-                    if (loaded.image.isNull())
+                    const QImage picture = co_await run(decoded(bytes));
+                    if (picture.isNull())
                         throw PalvineError::invalidResponse();
+                    if (m_active)
+                        m_image = picture;
+                }
+            } else if (m_kind != QLatin1String("memory")) {
+                m_missing = true;
+            }
+        } catch (...) {
+            const std::exception_ptr error = std::current_exception();
+            if (!isCancellation(error)) {
+                if (isNotFound(error)) {
+                    reset();
+                    m_missing = true;
+                } else {
+                    m_failed = true;
                 }
             }
-            co_return loaded;
-        },
-        [this, token](Loaded loaded) {
-            if (m_loadID != token || !m_active)
-                return;
-            m_source = loaded.source;
-            m_image = loaded.image;
-            if (!loaded.song.isEmpty()) {
-                m_songBytes = std::make_unique<QBuffer>();
-                m_songBytes->setData(loaded.song);
-                m_songBytes->open(QIODevice::ReadOnly);
-                m_output = std::make_unique<QAudioOutput>();
-                m_song = std::make_unique<QMediaPlayer>();
-                m_song->setAudioOutput(m_output.get());
-                m_song->setSourceDevice(m_songBytes.get());
-                connect(m_song.get(), &QMediaPlayer::durationChanged, this, [this] { refresh(); });
-                m_tick.start();
-            }
-            if (!loaded.source.hasMedia && m_kind != QLatin1String("memory"))
-                m_missing = true;
+        }
+        if (m_loadID == token)
             m_loading = false;
-            refresh();
-        },
-        [this, token](const std::exception_ptr& error) {
-            if (m_loadID != token)
-                return;
-            m_loading = false;
-            if (isCancellation(error)) {
-                refresh();
-                return;
-            }
-            if (isNotFound(error)) {
-                reset();
-                m_missing = true;
-            } else {
-                m_failed = true;
-            }
-            refresh();
-        });
+        refresh();
+    });
+}
+
+void ChatAttachmentSourceView::playSong(const QByteArray& bytes)
+{
+    m_songBytes = std::make_unique<QBuffer>();
+    m_songBytes->setData(bytes);
+    m_songBytes->open(QIODevice::ReadOnly);
+    m_output = std::make_unique<QAudioOutput>();
+    m_song = std::make_unique<QMediaPlayer>();
+    m_song->setAudioOutput(m_output.get());
+    m_song->setSourceDevice(m_songBytes.get());
+    connect(m_song.get(), &QMediaPlayer::durationChanged, this, [this] { refresh(); });
+    m_tick.start();
 }
 
 void ChatAttachmentSourceView::togglePlayback()
@@ -270,7 +283,7 @@ void ChatAttachmentSourceView::refresh()
     m_play = nullptr;
     m_position = nullptr;
     const QString locale = ViewEnvironment::values(this).locale;
-    const int content = contentWidth(width());
+    const int content = contentWidth(m_scroll->viewport()->width());
     const auto muted = [](const NativeEnvironmentValues& env) { return NativeCreationStyle::mutedInk(env.scheme); };
     const auto ink = [](const NativeEnvironmentValues& env) { return NativeCreationStyle::ink(env.scheme); };
     if (m_loading)

@@ -14,6 +14,7 @@
 
 class QMediaPlayer;
 class QAudioOutput;
+class QScrollArea;
 class QSlider;
 class QVBoxLayout;
 
@@ -61,12 +62,15 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void load();
     void reset();
     void restart();
     void refresh();
+    // Holds the song's bytes in a player, not started.
+    void playSong(const QByteArray& bytes);
 
     QPointer<PalvineClient> m_client;
     QString m_petID;
@@ -84,6 +88,7 @@ private:
     bool m_failed = false;
     double m_zoom = 1;
     QUuid m_loadID = QUuid::createUuid();
+    QScrollArea* m_scroll;
     QVBoxLayout* m_column;
     NativeButton* m_play = nullptr;
     QSlider* m_position = nullptr;
