@@ -10,6 +10,7 @@
 #include "PalvineKit/ViewKit/ViewEnvironment.h"
 #include "PalvineModels/Text/NativeCopy.h"
 
+#include <QAbstractButton>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QPainter>
@@ -156,8 +157,11 @@ void NativeChatBNotice::rebuild()
         break;
     }
     }
-    if (m_action)
+    if (m_action) {
         m_action->setObjectName(QStringLiteral("chat.notice.action"));
+        // The swipe works over the strip's button too.
+        m_action->installEventFilter(this);
+    }
     show();
 }
 
@@ -171,15 +175,29 @@ void NativeChatBNotice::paintEvent(QPaintEvent*)
 
 void NativeChatBNotice::mousePressEvent(QMouseEvent* event)
 {
-    m_pressAt = event->position();
+    m_pressAt = event->globalPosition();
     QWidget::mousePressEvent(event);
 }
 
 void NativeChatBNotice::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (m_state && event->position().y() - m_pressAt.y() < -swipeAway)
+    if (m_state && event->globalPosition().y() - m_pressAt.y() < -swipeAway)
         m_state->dismissNotice();
     QWidget::mouseReleaseEvent(event);
+}
+
+bool NativeChatBNotice::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress) {
+        m_pressAt = static_cast<QMouseEvent*>(event)->globalPosition();
+    } else if (event->type() == QEvent::MouseButtonRelease && m_state &&
+               static_cast<QMouseEvent*>(event)->globalPosition().y() - m_pressAt.y() < -swipeAway) {
+        // A swipe, not a tap: the button does not act.
+        static_cast<QAbstractButton*>(watched)->setDown(false);
+        m_state->dismissNotice();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace palvine

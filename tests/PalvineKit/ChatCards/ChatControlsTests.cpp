@@ -223,6 +223,10 @@ TEST_F(ChatControlsTest, NoticeStripShowsEachNoticeInItsPlace)
         QTest::mouseRelease(&composer, Qt::LeftButton, {}, QPoint(20, 40 - rise));
     }
     EXPECT_EQ(state.calls_, QStringList{QStringLiteral("dismissNotice")});
+    // Also when the swipe starts on the strip's button, which then does not act.
+    QTest::mousePress(composer.action(), Qt::LeftButton, {}, QPoint(10, 30));
+    QTest::mouseRelease(composer.action(), Qt::LeftButton, {}, QPoint(10, 5));
+    EXPECT_EQ(state.calls_, (QStringList{QStringLiteral("dismissNotice"), QStringLiteral("dismissNotice")}));
 }
 
 } // namespace
