@@ -49,5 +49,6 @@ RouteGroup accountRoutes();
 RouteGroup featuresRoutes();
 RouteGroup inboxRoutes();
 RouteGroup placesRoutes();
+RouteGroup chatThreadRoutes();
 
 } // namespace palvine::localservice
