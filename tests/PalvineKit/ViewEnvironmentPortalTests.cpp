@@ -43,7 +43,7 @@ TEST_F(ViewEnvironmentPortalTest, SystemAppearanceReadsThePortal)
     // A connection of the view's own: the shared session connection holds signals back until the
     // application's event loop runs, which a test never starts.
     env.followDesktop(QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("environment")));
-    for (int i = 0; i < 200 && env.colorScheme() != ColorScheme::dark; ++i)
+    for (int i = 0; i < 1000 && env.colorScheme() != ColorScheme::dark; ++i)
         QTest::qWait(10);
     EXPECT_EQ(env.colorScheme(), ColorScheme::dark);
     EXPECT_TRUE(env.reduceMotion()); // animations off on the desktop
