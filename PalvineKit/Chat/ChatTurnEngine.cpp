@@ -144,8 +144,8 @@ QCoro::Task<bool> ChatTurnEngine::runTurn(Turn turn, QUuid sendID, CancellationT
             const JSONValue::Object snapshot = m_owner.turnSnapshot();
             if (!request)
                 request.emplace(newRequest(turn, snapshot));
-            ChatEventStream stream = client->streamChat(*companion, turn.text, turn.speak, JSONValue(snapshot),
-                                                        turn.photo, turn.spoken, request);
+            ChatEventStream stream = client->chat().stream(*companion, turn.text, turn.speak, JSONValue(snapshot),
+                                                           turn.photo, turn.spoken, request);
             while (true) {
                 auto next = stream.next();
                 std::optional<ChatEvent> event = co_await std::move(next);
@@ -203,7 +203,7 @@ QCoro::Task<bool> ChatTurnEngine::refreshHistory(QString companionID, ChatTurnSt
     PalvineClient* client = m_owner.turnClient();
     bool result = false;
     try {
-        QList<ChatMessage> history = co_await client->chatHistory(companionID);
+        QList<ChatMessage> history = co_await client->chatHistory().messages(companionID);
         if (!*alive)
             co_return false;
         result = isCurrent(generation, sendID, token);

@@ -586,7 +586,7 @@ QCoro::Task<void> MacAppModel::openCompanionNow(MacCompanion companion)
             co_return;
         const CancellationToken childToken = children->source.token();
         children->detail.emplace(client->companions().detail(id, childToken));
-        children->history.emplace(client->chatHistory(id, childToken));
+        children->history.emplace(client->chatHistory().messages(id, childToken));
         std::optional<CompanionDetail> snapshot = co_await client->cachedCompanionDetail(id);
         std::optional<QByteArray> snapshotSignature;
         if (snapshot && current() && m_user) {
