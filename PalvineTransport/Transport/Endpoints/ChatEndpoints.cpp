@@ -407,12 +407,10 @@ QCoro::Task<void> runReport(QPointer<PalvineClient> client, QString companionID,
 }
 
 QCoro::Task<std::optional<ChatFeedbackMark>> runFeedback(QPointer<PalvineClient> client, QString companionID,
-                                                         QString messageID, std::optional<ChatFeedbackMark> mark,
-                                                         CancellationToken token)
+                                                         ChatFeedbackRequest request, CancellationToken token)
 {
     ensureAlive(client);
-    const QString message = ChatEndpoints::checkedID(messageID);
-    const ChatFeedbackRequest request = ChatFeedbackRequest::make(message, mark);
+    request.messageId = ChatEndpoints::checkedID(request.messageId);
     const QString companion = ChatEndpoints::checkedID(companionID);
     ServiceCall call =
         postCall(companionPath(companion, "/chat/feedback"), coding::encodeToBytes(request, coding::wire), "PUT");
@@ -481,7 +479,20 @@ QCoro::Task<std::optional<ChatFeedbackMark>> ChatEndpoints::sendFeedback(QString
                                                                          std::optional<ChatFeedbackMark> mark,
                                                                          CancellationToken token) const
 {
-    return runFeedback(m_client, std::move(companionID), std::move(messageID), std::move(mark), std::move(token));
+    ChatFeedbackRequest request = ChatFeedbackRequest::make(std::move(messageID), mark);
+    return runFeedback(m_client, std::move(companionID), std::move(request), std::move(token));
+}
+
+QCoro::Task<std::optional<ChatFeedbackMark>> ChatEndpoints::sendFeedback(QString companionID, QString messageID,
+                                                                         std::optional<QString> value,
+                                                                         std::optional<QString> reason,
+                                                                         CancellationToken token) const
+{
+    ChatFeedbackRequest request;
+    request.messageId = std::move(messageID);
+    request.value = std::move(value);
+    request.reason = std::move(reason);
+    return runFeedback(m_client, std::move(companionID), std::move(request), std::move(token));
 }
 
 } // namespace palvine

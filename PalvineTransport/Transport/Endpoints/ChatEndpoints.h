@@ -64,6 +64,12 @@ public:
     QCoro::Task<std::optional<ChatFeedbackMark>> sendFeedback(QString companionID, QString messageID,
                                                               std::optional<ChatFeedbackMark> mark,
                                                               CancellationToken token = {}) const;
+    // The same with the value and reason apart: without a value the rating is cleared and the reason
+    // goes as given.
+    QCoro::Task<std::optional<ChatFeedbackMark>> sendFeedback(QString companionID, QString messageID,
+                                                              std::optional<QString> value,
+                                                              std::optional<QString> reason,
+                                                              CancellationToken token = {}) const;
 
 private:
     QPointer<PalvineClient> m_client;
