@@ -55,13 +55,13 @@ public:
     using Operation = std::function<QCoro::Task<void>(std::shared_ptr<NativeChatBService>, QString)>;
 
     struct Extras {
-        std::optional<QList<NativeChatMemory>> memories;
-        std::optional<QStringList> firstMeeting;
-        std::optional<std::map<QString, NativeMemoryUse>> memoryUses;
-        std::optional<QList<NativeChatTopic>> topics;
-        std::optional<QList<NativeChatCall>> calls;
-        std::optional<NativeReplyLength> length;
-        QList<NativeChatMemory> newMemories;
+        std::optional<QList<NativeChatMemory>> memories = std::nullopt;
+        std::optional<QStringList> firstMeeting = std::nullopt;
+        std::optional<std::map<QString, NativeMemoryUse>> memoryUses = std::nullopt;
+        std::optional<QList<NativeChatTopic>> topics = std::nullopt;
+        std::optional<QList<NativeChatCall>> calls = std::nullopt;
+        std::optional<NativeReplyLength> length = std::nullopt;
+        QList<NativeChatMemory> newMemories = {};
     };
 
     static constexpr qsizetype pinLimit = 20;
