@@ -100,6 +100,10 @@ QCoro::Task<bool> ChatTurnEngine::retry(QUuid failedTurn, bool speak, Cancellati
     }
     if (!found || found->failure.kind() == NativeChatFailure::Case::held)
         co_return false;
+    // The failed turn leaves the list only for a send that will be accepted: these are the send's own
+    // refusals, tested with nothing in between.
+    if (m_sendTask || caller.isCancelled() || !m_owner.turnCompanionID())
+        co_return false;
     m_owner.takeFailedTurn(failedTurn);
     Turn turn;
     turn.text = found->text;

@@ -1,5 +1,7 @@
 #include "PalvineMac/AppModel/MacAppModel.h"
 
+#include "PalvineMac/Chat/MacChatTurns.h"
+
 #include "PalvineKit/Companion/ChildFetch.h"
 #include "PalvineKit/Companion/CompanionEngineBridge.h"
 #include "PalvineKit/Companion/FailureText.h"
@@ -112,6 +114,18 @@ MacAppModel::MacAppModel(Options options, QObject* parent)
     m_backgroundSound = m_defaults->boolValue(QStringLiteral("backgroundSound")).value_or(false);
     if (m_defaults->contains(QStringLiteral("backgroundVolume")))
         m_backgroundVolume = m_defaults->doubleValue(QStringLiteral("backgroundVolume")).value_or(0);
+    m_chat = std::make_unique<MacChatTurns>(*this);
+}
+
+QCoro::Task<bool> MacAppModel::sendChatTurn(QString text, std::optional<NativeChatPhoto> photo, bool spoken,
+                                            std::optional<NativeAgentTurnRequest> request)
+{
+    return m_chat->send(std::move(text), std::move(photo), spoken, std::move(request));
+}
+
+QCoro::Task<bool> MacAppModel::retryFailedTurn(QUuid failedTurn)
+{
+    return m_chat->retry(failedTurn);
 }
 
 MacAppModel::~MacAppModel()
@@ -697,6 +711,8 @@ QCoro::Task<void> MacAppModel::refreshCapabilitiesInForeground()
 
 void MacAppModel::stopReply()
 {
+    if (m_chat)
+        m_chat->stop();
     assign(m_pendingClip, std::optional<QString>());
     assign(m_sendEpoch, m_sendEpoch + 1);
     if (m_playback)

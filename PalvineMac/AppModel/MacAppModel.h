@@ -11,6 +11,8 @@
 #include "PalvineModels/Catalogue/CatalogTemplate.h"
 #include "PalvineModels/Catalogue/CompanionAction.h"
 #include "PalvineModels/Chat/ChatMessage.h"
+#include "PalvineModels/Chat/NativeAgentTurnRequest.h"
+#include "PalvineModels/Chat/NativeChatCall.h"
 #include "PalvineModels/ChatFailures/NativeFailedChatTurn.h"
 #include "PalvineModels/Core/NativeCapabilities.h"
 #include "PalvineModels/JSONValue.h"
@@ -33,6 +35,7 @@ namespace palvine {
 class AuthSession;
 class CompanionEngine;
 class CompanionPlayback;
+class MacChatTurns;
 class PalvineClient;
 class StateWriteCoordinator;
 class UserDefaults;
@@ -81,6 +84,12 @@ public:
     QCoro::Task<void> refreshCapabilitiesInForeground();
     void showRoomOpenFailure(std::exception_ptr failure);
     void stopReply();
+
+    // The chat: one turn at a time for the open companion, its failed turns kept for a retry.
+    MacChatTurns& chat() const { return *m_chat; }
+    QCoro::Task<bool> sendChatTurn(QString text, std::optional<NativeChatPhoto> photo = std::nullopt,
+                                   bool spoken = false, std::optional<NativeAgentTurnRequest> request = std::nullopt);
+    QCoro::Task<bool> retryFailedTurn(QUuid failedTurn);
 
     // Catalogue and changes of the collection.
     struct AdoptionForm {
@@ -215,6 +224,9 @@ signals:
     void roomStarted(const palvine::CompanionDetail& detail);
 
 private:
+    // Writes the conversation fields as a turn goes on.
+    friend class MacChatTurns;
+
     template <typename T> void assign(T& field, T value)
     {
         if (setIfDifferent(field, std::move(value)))
@@ -323,6 +335,9 @@ private:
     bool m_backgroundSound = false;
     double m_voiceVolume = 0.9;
     double m_backgroundVolume = 0.3;
+
+    // Last: destroyed first, so no turn outlives the fields it writes.
+    std::unique_ptr<MacChatTurns> m_chat;
 };
 
 } // namespace palvine

@@ -1,0 +1,290 @@
+#include "PalvineMac/Chat/MacChatTurns.h"
+
+#include "PalvineKit/Chat/NativeChatBAdapter.h"
+#include "PalvineMac/AppModel/MacAppModel.h"
+#include "PalvineMedia/Playback/CompanionPlayback.h"
+#include "PalvineModels/Core/PalvineError.h"
+#include "PalvineModels/Text/NativeCopy.h"
+#include "PalvineRuntime/CompanionEngine.h"
+#include "PalvineTransport/Transport/PalvineClient.h"
+#include "Platform/Log.h"
+
+#include <QDateTime>
+
+namespace palvine {
+
+namespace {
+
+PALVINE_LOG_CATEGORY(logMacChat, "com.palvine.app", "ChatSend")
+
+QCoro::Task<void> dispatchInteraction(std::shared_ptr<CompanionEngine> engine, QString input, CancellationToken token)
+{
+    co_await engine->call(QString::fromLatin1("dispatch"), input);
+    token.checkCancelled();
+}
+
+} // namespace
+
+MacChatTurns::MacChatTurns(MacAppModel& model, std::shared_ptr<Clock> clock)
+    : m_model(model), m_clock(std::move(clock)), m_pacer(m_clock)
+{
+    connect(&m_pacer, &NativeChatPacer::changed, &m_model, &MacAppModel::changed);
+}
+
+MacChatTurns::~MacChatTurns() = default;
+
+bool MacChatTurns::wantsVoiceReply() const
+{
+    return m_model.soundOutputAllowed();
+}
+
+NativeChatBState* MacChatTurns::currentChatBState()
+{
+    if (!m_model.m_user || !m_model.m_detail)
+        return nullptr;
+    const QString companion = m_model.m_detail->pet.id;
+    const QString key = m_model.m_user->id + u'/' + companion;
+    auto found = m_chatStates.find(key);
+    if (found != m_chatStates.end())
+        return found->second.get();
+    auto state = std::make_unique<NativeChatBState>(m_clock);
+    connect(state.get(), &NativeChatBState::changed, &m_model, &MacAppModel::changed);
+    const QString user = m_model.m_user->id;
+    const QPointer<MacAppModel> model(&m_model);
+    // Rebuilt messages replace the conversation's by identifier while the same user and companion are open.
+    NativeChatBState::MessagesHandler upsert = [model, user, companion](QList<ChatMessage> rebuilt) {
+        if (!model || !model->m_user || model->m_user->id != user || !model->m_detail ||
+            model->m_detail->pet.id != companion)
+            return;
+        QList<ChatMessage> messages = model->m_messages;
+        for (ChatMessage& message : rebuilt) {
+            auto same = std::find_if(messages.begin(), messages.end(),
+                                     [&](const ChatMessage& held) { return held.id == message.id; });
+            if (same != messages.end())
+                *same = std::move(message);
+            else
+                messages.append(std::move(message));
+        }
+        model->setMessages(std::move(messages));
+    };
+    const bool memorial = m_model.selectedCompanionIsMemorial();
+    state->configure(companion, memorial, NativeChatBCapabilities{},
+                     std::make_shared<NativeChatBAdapter>(m_model.client()), std::move(upsert));
+    NativeChatBState* made = state.get();
+    m_chatStates.emplace(key, std::move(state));
+    return made;
+}
+
+void MacChatTurns::startLatency(bool photo, bool spoken)
+{
+    finishLatency(true);
+    m_latency =
+        std::make_unique<NativeChatLatencyTurn>(photo, spoken, [clock = m_clock] { return clock->monotonicNow(); });
+    m_latency->noteSession(m_model.client().auth());
+}
+
+void MacChatTurns::finishLatency(bool cancelled)
+{
+    if (!m_latency)
+        return;
+    m_latency->finish(&m_model.client(), cancelled);
+    m_latency.reset();
+}
+
+QCoro::Task<bool> MacChatTurns::send(QString text, std::optional<NativeChatPhoto> photo, bool spoken,
+                                     std::optional<NativeAgentTurnRequest> request)
+{
+    if (!m_model.m_detail || !m_model.m_authenticated || m_model.m_sending)
+        co_return false;
+    startLatency(photo.has_value(), spoken);
+    if (m_latency)
+        m_latency->notePath(request);
+    ChatTurnEngine::Turn turn;
+    turn.text = std::move(text);
+    turn.speak = !photo && wantsVoiceReply();
+    turn.photo = std::move(photo);
+    turn.spoken = spoken;
+    turn.request = std::move(request);
+    QCoro::Task<bool> sending = m_engine.send(std::move(turn));
+    const bool sent = co_await std::move(sending);
+    co_return sent;
+}
+
+QCoro::Task<bool> MacChatTurns::retry(QUuid failedTurn)
+{
+    if (!m_model.m_detail || !m_model.m_authenticated || m_model.m_sending)
+        co_return false;
+    QCoro::Task<bool> retrying = m_engine.retry(failedTurn, wantsVoiceReply());
+    const bool sent = co_await std::move(retrying);
+    co_return sent;
+}
+
+void MacChatTurns::stop()
+{
+    m_engine.abandon();
+    finishLatency(true);
+}
+
+PalvineClient* MacChatTurns::turnClient() const
+{
+    return &m_model.client();
+}
+
+std::optional<QString> MacChatTurns::turnCompanionID() const
+{
+    return m_model.m_detail ? std::optional<QString>(m_model.m_detail->pet.id) : std::nullopt;
+}
+
+QUuid MacChatTurns::turnGeneration() const
+{
+    // The opening and the selection a turn belongs to, as one identity.
+    return QUuid::createUuidV5(QUuid(), QStringLiteral("%1/%2").arg(m_model.m_epoch).arg(m_model.m_selectionEpoch));
+}
+
+bool MacChatTurns::turnSending() const
+{
+    return m_model.m_sending;
+}
+
+void MacChatTurns::beginTurn(const QString& text)
+{
+    if (!m_latency)
+        startLatency(false, false);
+    m_pacer.showAll();
+    if (NativeChatBState* state = currentChatBState()) {
+        state->clearFirstMeeting();
+        state->sync(m_model.m_messages, true);
+    }
+    m_model.assign(m_model.m_sendEpoch, m_model.m_sendEpoch + 1);
+    m_model.assign(m_model.m_sending, true);
+    m_model.assign(m_model.m_pendingText, std::optional<QString>(text));
+    m_model.assign(m_model.m_streamingReply, QString());
+    m_model.setError(std::nullopt);
+    qCInfo(logMacChat).noquote() << QStringLiteral("send=%1 stage=chat_stream").arg(m_model.m_sendEpoch);
+}
+
+QCoro::Task<void> MacChatTurns::noteInteraction(CancellationToken token)
+{
+    token.checkCancelled();
+    const JSONValue event(JSONValue::Object{
+        {QStringLiteral("type"), JSONValue(QStringLiteral("interact"))},
+        {QStringLiteral("at"), JSONValue(double(QDateTime::currentMSecsSinceEpoch()))},
+    });
+    const QString input = JSONValue(JSONValue::Object{{QStringLiteral("id"), JSONValue(m_model.m_engineID)},
+                                                      {QStringLiteral("event"), event}})
+                              .jsonString();
+    return dispatchInteraction(m_model.m_engine, input, std::move(token));
+}
+
+JSONValue::Object MacChatTurns::turnSnapshot() const
+{
+    const std::optional<JSONValue>& engineState = m_model.m_engineState;
+    if (!engineState || engineState->kind() != JSONValue::Kind::object || !m_model.m_detail)
+        throw PalvineError::invalidResponse();
+    const JSONValue::Object state = engineState->object();
+    const QDateTime now = QDateTime::currentDateTime();
+    const CompanionSummary& pet = m_model.m_detail->pet;
+    return {
+        {QStringLiteral("mood"), state.value(QStringLiteral("mood"))},
+        {QStringLiteral("affection"), state.value(QStringLiteral("affection"))},
+        {QStringLiteral("energy"), state.value(QStringLiteral("energy"))},
+        {QStringLiteral("scene_id"), JSONValue(pet.sceneId)},
+        {QStringLiteral("hour"), JSONValue(now.time().hour())},
+        {QStringLiteral("day_count"), JSONValue(std::max<qint64>(pet.dayCount, 1))},
+        {QStringLiteral("locale"), JSONValue(NativeCopy::locale())},
+        {QStringLiteral("tz_offset_minutes"), JSONValue(qint64(now.offsetFromUtc() / 60))},
+    };
+}
+
+void MacChatTurns::applyTurnEvent(const ChatEvent& event, const ChatTurnState&)
+{
+    if (event.kind() != ChatEvent::Case::delta || !event.text())
+        return;
+    const QString streamed = m_model.m_streamingReply + *event.text();
+    m_model.assign(m_model.m_streamingReply, streamed);
+    if (m_latency)
+        m_latency->markFirstVisible(streamed);
+}
+
+void MacChatTurns::completeTurn(const ChatTurnState& turn, const ChatMessage& userMessage)
+{
+    QList<ChatMessage> conversation = m_model.m_messages;
+    conversation.append(userMessage);
+    const QList<ChatMessage> merged = turn.merging(conversation);
+    m_model.setMessages(merged);
+    m_model.assign(m_model.m_pendingText, std::optional<QString>());
+    m_model.assign(m_model.m_streamingReply, QString());
+    if (const std::optional<ChatMessage> reply = turn.message())
+        m_pacer.begin(*reply);
+    if (NativeChatBState* state = currentChatBState())
+        state->applyHistory(merged, std::nullopt, std::nullopt, turn.reply());
+    if (m_latency) {
+        m_latency->markComplete();
+        if (turn.reply())
+            m_latency->noteMessageID(*turn.reply());
+        m_latency->outcome = NativeChatLatency::Outcome::ok;
+    }
+}
+
+void MacChatTurns::setConversation(QList<ChatMessage> messages)
+{
+    m_model.setMessages(messages);
+    if (NativeChatBState* state = currentChatBState())
+        state->sync(messages, false);
+}
+
+void MacChatTurns::noteHistoryUnavailable()
+{
+    m_model.setError(
+        NativeCopy::text(QStringLiteral("shell.reply_received_history_could_not_refresh"), NativeCopy::locale()));
+}
+
+void MacChatTurns::keepFailedTurn(NativeFailedChatTurn turn)
+{
+    // A reply that ended unfinished must not keep speaking.
+    if (m_model.m_playback)
+        m_model.m_playback->stopSpeaking();
+    const QString note = turn.failure.note();
+    QList<NativeFailedChatTurn> kept = m_model.m_failedTurns;
+    kept.append(std::move(turn));
+    m_model.assignAlways(m_model.m_failedTurns, std::move(kept));
+    m_model.assign(m_model.m_streamingReply, QString());
+    m_model.setError(note);
+    m_model.assign(m_model.m_errorIsReply, true);
+}
+
+const QList<NativeFailedChatTurn>& MacChatTurns::failedTurnList() const
+{
+    return m_model.m_failedTurns;
+}
+
+std::optional<NativeFailedChatTurn> MacChatTurns::takeFailedTurn(QUuid id)
+{
+    std::optional<NativeFailedChatTurn> taken;
+    QList<NativeFailedChatTurn> kept;
+    for (const NativeFailedChatTurn& turn : std::as_const(m_model.m_failedTurns)) {
+        if (turn.id == id && !taken)
+            taken = turn;
+        else
+            kept.append(turn);
+    }
+    if (taken)
+        m_model.assignAlways(m_model.m_failedTurns, std::move(kept));
+    return taken;
+}
+
+void MacChatTurns::finishSend(QUuid generation, QUuid sendID)
+{
+    if (turnGeneration() != generation || m_engine.sendTaskID() != sendID)
+        return;
+    m_model.assign(m_model.m_sending, false);
+    m_model.assign(m_model.m_pendingText, std::optional<QString>());
+    qCInfo(logMacChat).noquote() << QStringLiteral("send=%1 stage=finished success=%2")
+                                        .arg(m_model.m_sendEpoch)
+                                        .arg(m_latency && m_latency->outcome == NativeChatLatency::Outcome::ok
+                                                 ? QStringLiteral("true")
+                                                 : QStringLiteral("false"));
+    finishLatency(false);
+}
+
+} // namespace palvine
