@@ -8,6 +8,7 @@
 #include "PalvineRuntime/CompanionEngine.h"
 #include "PalvineTransport/Transport/PalvineClient.h"
 #include "Platform/Log.h"
+#include "Platform/ObservableValue.h"
 
 #include <QDateTime>
 
@@ -198,12 +199,50 @@ JSONValue::Object MacChatTurns::turnSnapshot() const
 
 void MacChatTurns::applyTurnEvent(const ChatEvent& event, const ChatTurnState&)
 {
-    if (event.kind() != ChatEvent::Case::delta || !event.text())
-        return;
-    const QString streamed = m_model.m_streamingReply + *event.text();
-    m_model.assign(m_model.m_streamingReply, streamed);
-    if (m_latency)
-        m_latency->markFirstVisible(streamed);
+    switch (event.kind()) {
+    case ChatEvent::Case::delta:
+        if (const QString* text = event.text()) {
+            const QString streamed = m_model.m_streamingReply + *text;
+            m_model.assign(m_model.m_streamingReply, streamed);
+            if (m_latency)
+                m_latency->markFirstVisible(*text);
+        }
+        break;
+    case ChatEvent::Case::opened:
+        m_model.assign(m_model.m_streamingReply, QString());
+        break;
+    case ChatEvent::Case::audioAbort:
+        m_model.assign(m_model.m_streamingReply, QString());
+        if (m_model.m_playback)
+            m_model.m_playback->stopSpeaking();
+        break;
+    case ChatEvent::Case::reply:
+        if (const ChatReply* reply = event.chatReply()) {
+            if (m_latency)
+                m_latency->noteMessageID(*reply);
+            applyReply(*reply);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void MacChatTurns::applyReply(const ChatReply& reply)
+{
+    bool moved = false;
+    if (reply.say == QLatin1String("lines.safety.crisis"))
+        moved = setIfDifferent(m_crisisOpen, true) || moved;
+    moved = setIfDifferent(m_suggestedReplies, reply.suggestedReplies) || moved;
+    moved = setIfDifferent(m_listening, reply.listening.value_or(false)) || moved;
+    if (moved)
+        emit m_model.changed();
+}
+
+void MacChatTurns::closeCrisis()
+{
+    if (setIfDifferent(m_crisisOpen, false))
+        emit m_model.changed();
 }
 
 void MacChatTurns::completeTurn(const ChatTurnState& turn, const ChatMessage& userMessage)
@@ -216,12 +255,19 @@ void MacChatTurns::completeTurn(const ChatTurnState& turn, const ChatMessage& us
     m_model.assign(m_model.m_streamingReply, QString());
     if (const std::optional<ChatMessage> reply = turn.message())
         m_pacer.begin(*reply);
-    if (NativeChatBState* state = currentChatBState())
+    if (NativeChatBState* state = currentChatBState()) {
         state->applyHistory(merged, std::nullopt, std::nullopt, turn.reply());
+        if (turn.reply())
+            state->update(turn.reply()->listening, turn.reply()->feel == QStringLiteral("sad"), std::nullopt);
+    }
+    if (turn.reply())
+        applyReply(*turn.reply());
     if (m_latency) {
         m_latency->markComplete();
-        if (turn.reply())
+        if (turn.reply()) {
             m_latency->noteMessageID(*turn.reply());
+            m_latency->markFirstVisible(turn.reply()->displayText(NativeCopy::locale()));
+        }
         m_latency->outcome = NativeChatLatency::Outcome::ok;
     }
 }

@@ -40,6 +40,12 @@ public:
     // Stops the running turn at once: its stream is cancelled and nothing of it applies any more.
     void stop();
 
+    // What the latest reply asked for: the crisis notice, the suggested next lines, listening mode.
+    bool crisisOpen() const { return m_crisisOpen; }
+    void closeCrisis();
+    const QStringList& suggestedReplies() const { return m_suggestedReplies; }
+    bool listening() const { return m_listening; }
+
 private:
     // The turn's owner side.
     PalvineClient* turnClient() const override;
@@ -58,6 +64,7 @@ private:
     std::optional<NativeFailedChatTurn> takeFailedTurn(QUuid id) override;
     void finishSend(QUuid generation, QUuid sendID) override;
 
+    void applyReply(const ChatReply& reply);
     void startLatency(bool photo, bool spoken);
     void finishLatency(bool cancelled);
 
@@ -66,6 +73,9 @@ private:
     NativeChatPacer m_pacer;
     std::map<QString, std::unique_ptr<NativeChatBState>> m_chatStates;
     std::unique_ptr<NativeChatLatencyTurn> m_latency;
+    bool m_crisisOpen = false;
+    QStringList m_suggestedReplies;
+    bool m_listening = false;
     ChatTurnEngine m_engine{*this};
 };
 

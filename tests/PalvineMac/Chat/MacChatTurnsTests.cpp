@@ -198,3 +198,28 @@ TEST_F(MacChat, ARefusedRetryKeepsTheFailedTurn)
     EXPECT_EQ(model->failedTurns().first().id, failed);
     ASSERT_TRUE(spinUntil([&] { return other->finished; }));
 }
+
+TEST_F(MacChat, ACrisisReplyOpensTheNoticeAndASadOneMarksTheConversation)
+{
+    const QJsonObject reply{{"say", "lines.safety.crisis"},
+                            {"feel", "sad"},
+                            {"listening", true},
+                            {"affect_delta", 0},
+                            {"suggested_replies", QJsonArray{"Thank you"}},
+                            {"source", "llm"},
+                            {"message_id", "msg_reply_9"}};
+    service().route("POST", turnsPath,
+                    Answer::ndjson({line({{"type", "say_open"}}), line({{"type", "reply"}, {"reply", reply}}),
+                                    line({{"type", "complete"}, {"reply", reply}})}));
+    auto sending = start(model->sendChatTurn(QStringLiteral("I feel awful")));
+    ASSERT_TRUE(spinUntil([&] { return sending->finished; }));
+    EXPECT_TRUE(model->chat().crisisOpen());
+    EXPECT_EQ(model->chat().suggestedReplies(), QStringList{"Thank you"});
+    EXPECT_TRUE(model->chat().listening());
+    NativeChatBState* state = model->chat().currentChatBState();
+    ASSERT_NE(state, nullptr);
+    EXPECT_TRUE(state->distressed());
+    EXPECT_TRUE(state->listening());
+    model->chat().closeCrisis();
+    EXPECT_FALSE(model->chat().crisisOpen());
+}
