@@ -789,6 +789,7 @@ QCoro::Task<void> MacAppModel::signOut(bool sessionEnded)
     assign(m_engineState, std::optional<JSONValue>());
     assignAlways(m_availableActions, QList<CompanionAction>());
     stopReply();
+    m_chat->forgetAccount();
     resetCompanionState();
     assignAlways(m_companions, QList<MacCompanion>());
     assignAlways(m_catalog, QList<CatalogTemplate>());

@@ -239,6 +239,18 @@ void MacChatTurns::applyReply(const ChatReply& reply)
         emit m_model.changed();
 }
 
+void MacChatTurns::forgetAccount()
+{
+    stop();
+    m_chatStates.clear();
+    m_pacer.reset();
+    bool moved = setIfDifferent(m_crisisOpen, false);
+    moved = setIfDifferent(m_suggestedReplies, QStringList()) || moved;
+    moved = setIfDifferent(m_listening, false) || moved;
+    if (moved)
+        emit m_model.changed();
+}
+
 void MacChatTurns::closeCrisis()
 {
     if (setIfDifferent(m_crisisOpen, false))

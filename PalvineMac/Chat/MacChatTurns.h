@@ -40,6 +40,9 @@ public:
     // Stops the running turn at once: its stream is cancelled and nothing of it applies any more.
     void stop();
 
+    // Forgets every chat state and what the latest reply asked for: the account is leaving.
+    void forgetAccount();
+
     // What the latest reply asked for: the crisis notice, the suggested next lines, listening mode.
     bool crisisOpen() const { return m_crisisOpen; }
     void closeCrisis();

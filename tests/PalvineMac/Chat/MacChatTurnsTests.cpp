@@ -222,4 +222,10 @@ TEST_F(MacChat, ACrisisReplyOpensTheNoticeAndASadOneMarksTheConversation)
     EXPECT_TRUE(state->listening());
     model->chat().closeCrisis();
     EXPECT_FALSE(model->chat().crisisOpen());
+
+    // Signing out leaves nothing of the account's conversation behind.
+    ASSERT_FALSE(run(model->signOut(false)).error);
+    EXPECT_EQ(model->chat().currentChatBState(), nullptr);
+    EXPECT_TRUE(model->chat().suggestedReplies().isEmpty());
+    EXPECT_FALSE(model->chat().pacer().messageID());
 }
