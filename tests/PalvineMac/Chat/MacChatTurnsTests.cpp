@@ -110,7 +110,7 @@ TEST_F(MacChat, ARepliesStreamsInOrderAndJoinsTheConversation)
                             [](const ChatMessage& message) { return message.id == QStringLiteral("msg_local_0"); }));
     EXPECT_TRUE(model->failedTurns().isEmpty());
     EXPECT_EQ(model->chat().pacer().messageID(), QStringLiteral("msg_local_0"));
-    EXPECT_TRUE(model->chat().pacer().isPacing()) << "a three-sentence reply is revealed bubble by bubble";
+    EXPECT_EQ(model->chat().pacer().pacing().bubbles.size(), 3) << "the reply is paced in three bubbles";
 
     const auto turns = turnRequests();
     ASSERT_EQ(turns.size(), 1);
