@@ -110,8 +110,12 @@ TEST_F(ConversationHistory, AFailedTurnOffersItsRetry)
     auto* retry = Views::find<NativeButton>(history.get(), QStringLiteral("conversation.retry"));
     ASSERT_NE(retry, nullptr);
     retry->click();
-    ASSERT_TRUE(service().waitForRequests(1));
-    EXPECT_TRUE(service().requests().first().path.endsWith("/turns"));
+    // Other requests (the failed turn's latency report) may come first.
+    EXPECT_TRUE(spinUntil([&] {
+        const auto requests = service().requests();
+        return std::any_of(requests.cbegin(), requests.cend(),
+                           [](const auto& request) { return request.path.endsWith("/turns"); });
+    })) << "the retry sent no turn";
 }
 
 TEST_F(ConversationHistory, AnEmptyThreadAndASearchWithoutMatchesSaySo)
