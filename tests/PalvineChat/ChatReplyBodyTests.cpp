@@ -1,5 +1,6 @@
 #include "PalvineKit/Chat/ChatBodyDelivery.h"
 #include "PalvineKit/Chat/NativeReplyBody.h"
+#include "PalvineRuntime/LifeRuntime.h"
 #include "Platform/Async/ManualClock.h"
 #include "tests/support/CoroutineDriver.h"
 
@@ -161,4 +162,15 @@ TEST_F(BodyDelivery, GivesUpAfterNineThousandStepsOrWhenTheReplyStopsBeingCurren
     ASSERT_TRUE(spinUntil([&] { return cancelled->finished; }));
     EXPECT_EQ(*cancelled->value, ChatBodyDelivery::Outcome::canceled);
     EXPECT_EQ(presented, 0);
+}
+
+TEST(NativeReplyBody, AStationBackTheLifeScriptCannotAnswerIsNoStepBack)
+{
+    // The life script has no station step-back yet: its failure reads as "stay".
+    LifeRuntime runtime;
+    const auto asked = run(NativeReplyBody::stationBack(QStringLiteral("easel"), &runtime));
+    ASSERT_FALSE(asked.error) << describe(asked.error);
+    EXPECT_FALSE(*asked.value);
+    const auto empty = run(NativeReplyBody::stationBack(QString(), &runtime));
+    EXPECT_FALSE(*empty.value);
 }
