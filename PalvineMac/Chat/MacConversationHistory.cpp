@@ -96,11 +96,47 @@ void MacConversationHistory::scheduleRebuild()
     m_rebuildPending = true;
     QTimer::singleShot(0, this, [this] {
         m_rebuildPending = false;
-        rebuild();
+        refresh();
     });
 }
 
-void MacConversationHistory::addBubble(const QString& text, bool mine, const QString& name)
+MacConversationHistory::Shape MacConversationHistory::currentShape() const
+{
+    const NativeChatPacer& pacer = m_model.chat().pacer();
+    Shape shape;
+    shape.messages = m_model.messages().constData();
+    shape.messageCount = m_model.messages().size();
+    shape.pacedID = pacer.messageID();
+    shape.pacedCount = pacer.visibleCount();
+    shape.pending = m_model.pendingText();
+    for (const NativeFailedChatTurn& turn : m_model.failedTurns())
+        shape.failed.append(turn.id);
+    shape.sending = m_model.sending();
+    shape.search = m_search;
+    if (m_search.isEmpty() && m_model.sending() && m_model.pendingText())
+        shape.streamingPieces =
+            m_model.streamingReply().isEmpty() ? 0 : pacer.streamingPieces(m_model.streamingReply()).size();
+    return shape;
+}
+
+void MacConversationHistory::refresh()
+{
+    const Shape shape = currentShape();
+    if (shape == m_shape && shape.streamingPieces > 0 && m_streamingTexts.size() == shape.streamingPieces) {
+        const QStringList pieces = m_model.chat().pacer().streamingPieces(m_model.streamingReply());
+        for (qsizetype i = 0; i < pieces.size(); ++i) {
+            if (NativeText* text = m_streamingTexts.at(i))
+                text->setText(pieces.at(i).trimmed());
+        }
+        verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+        return;
+    }
+    if (shape == m_shape && shape.streamingPieces <= 0)
+        return;
+    rebuild();
+}
+
+NativeText* MacConversationHistory::addBubble(const QString& text, bool mine, const QString& name)
 {
     auto* bubble = new Bubble(mine, m_style.bubbleRadius);
     bubble->setObjectName(name);
@@ -121,6 +157,7 @@ void MacConversationHistory::addBubble(const QString& text, bool mine, const QSt
     if (!mine)
         row->addStretch(1);
     m_column->addLayout(row);
+    return label;
 }
 
 void MacConversationHistory::addFailedTurn(const QString& note, const QUuid& id, bool busy)
@@ -148,6 +185,8 @@ void MacConversationHistory::rebuild()
 {
     const bool searching = !m_search.isEmpty();
     const int before = verticalScrollBar()->value();
+    m_shape = currentShape();
+    m_streamingTexts.clear();
     m_content = new Paper;
     m_column = new QVBoxLayout(m_content);
     m_column->setContentsMargins(m_style.paddingH, m_style.paddingV, m_style.paddingH, m_style.paddingV);
@@ -184,7 +223,7 @@ void MacConversationHistory::rebuild()
             addBubble(QStringLiteral("\u2022\u2022\u2022"), false, QStringLiteral("conversation.typing"));
         } else {
             for (const QString& piece : pacer.streamingPieces(streamed))
-                addBubble(piece.trimmed(), false, QStringLiteral("conversation.streaming"));
+                m_streamingTexts.append(addBubble(piece.trimmed(), false, QStringLiteral("conversation.streaming")));
         }
     }
     m_column->addStretch(1);

@@ -1,11 +1,18 @@
 #pragma once
 
+#include <QList>
+#include <QPointer>
 #include <QScrollArea>
 #include <QString>
+#include <QUuid>
+
+#include <optional>
 
 class QVBoxLayout;
 
 namespace palvine {
+
+class NativeText;
 
 class MacAppModel;
 
@@ -33,9 +40,26 @@ public:
     const QString& search() const { return m_search; }
 
 private:
+    // Everything the rows are built from but the streamed text itself.
+    struct Shape {
+        const void* messages = nullptr;
+        qsizetype messageCount = 0;
+        std::optional<QString> pacedID;
+        qsizetype pacedCount = 0;
+        std::optional<QString> pending;
+        QList<QUuid> failed;
+        bool sending = false;
+        QString search;
+        qsizetype streamingPieces = -1; // -1: no streaming row
+        bool operator==(const Shape&) const = default;
+    };
+
+    Shape currentShape() const;
     void scheduleRebuild();
+    // A change of the streamed text alone updates its bubbles in place; anything else rebuilds.
+    void refresh();
     void rebuild();
-    void addBubble(const QString& text, bool mine, const QString& name);
+    NativeText* addBubble(const QString& text, bool mine, const QString& name);
     void addFailedTurn(const QString& note, const QUuid& id, bool busy);
 
     Style m_style;
@@ -43,6 +67,8 @@ private:
     QString m_search;
     QWidget* m_content = nullptr;
     QVBoxLayout* m_column = nullptr;
+    Shape m_shape;
+    QList<QPointer<NativeText>> m_streamingTexts;
     bool m_rebuildPending = false;
 };
 

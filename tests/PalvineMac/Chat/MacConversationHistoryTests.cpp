@@ -79,17 +79,21 @@ protected:
 
 TEST_F(ConversationHistory, WhileAReplyStreamsThePendingLineAndTheFirstPieceShow)
 {
-    service().route(
-        "POST", QStringLiteral("/api/native/v1/companions/{id}/turns"),
-        Answer::ndjson({line({{"type", "say_open"}}), line({{"type", "say_delta"}, {"text", "I found a sunny spot. "}}),
-                        line({{"type", "say_delta"}, {"text", "Come and see! It is warm."}})},
-                       std::chrono::milliseconds(300)));
+    service().route("POST", QStringLiteral("/api/native/v1/companions/{id}/turns"),
+                    Answer::ndjson({line({{"type", "say_open"}}), line({{"type", "say_delta"}, {"text", "I found "}}),
+                                    line({{"type", "say_delta"}, {"text", "a sunny spot. "}}),
+                                    line({{"type", "say_delta"}, {"text", "Come and see! It is warm."}})},
+                                   std::chrono::milliseconds(300)));
     open();
     auto sending = start(model->sendChatTurn(QStringLiteral("Where are you?")));
+    ASSERT_TRUE(spinUntil([&] { return !named("conversation.streaming").isEmpty(); }));
+    QWidget* bubble = named("conversation.streaming").first();
     ASSERT_TRUE(spinUntil([&] { return model->streamingReply().contains(QStringLiteral("Come")); }));
     Views::settle();
     EXPECT_EQ(named("conversation.pending").size(), 1);
-    EXPECT_EQ(named("conversation.streaming").size(), 1) << "a paced reply shows its first piece while it streams";
+    ASSERT_EQ(named("conversation.streaming").size(), 1) << "a paced reply shows its first piece while it streams";
+    EXPECT_EQ(named("conversation.streaming").first(), bubble) << "a delta rebuilt the history";
+    EXPECT_EQ(bubble->findChild<QLabel*>()->text(), QStringLiteral("I found a sunny spot."));
     Views::save(history.get(), QStringLiteral("conversation-streaming"));
     model->stopReply();
     ASSERT_TRUE(spinUntil([&] { return sending->finished; }));
