@@ -11,6 +11,7 @@
 #include "Platform/ObservableValue.h"
 
 #include <QDateTime>
+#include <QPointer>
 
 namespace palvine {
 
@@ -237,6 +238,20 @@ void MacChatTurns::applyReply(const ChatReply& reply)
     moved = setIfDifferent(m_listening, reply.listening.value_or(false)) || moved;
     if (moved)
         emit m_model.changed();
+    if (reply.source == QStringLiteral("llm") && m_model.m_detail)
+        markChatDay(m_model.m_detail->pet.id, m_model.m_epoch, m_model.m_selectionEpoch);
+}
+
+QCoro::Task<void> MacChatTurns::markChatDay(QString petID, qint64 epoch, qint64 selectionEpoch)
+{
+    const QPointer<MacAppModel> model(&m_model);
+    const bool counts = m_model.m_bondAvailable && !m_model.selectedCompanionIsMemorial();
+    const bool stored =
+        co_await m_model.m_dayMarks.markDay(QString::fromLatin1("chat_day"), &m_model.client(), petID, counts);
+    if (stored || !model || model->m_epoch != epoch || model->m_selectionEpoch != selectionEpoch)
+        co_return;
+    model->assign(model->m_error,
+                  std::optional<QString>(NativeCopy::text(QString::fromLatin1("d.syncPending"), NativeCopy::locale())));
 }
 
 void MacChatTurns::forgetAccount()

@@ -68,6 +68,9 @@ private:
     void finishSend(QUuid generation, QUuid sendID) override;
 
     void applyReply(const ChatReply& reply);
+    // Marks the day as one the user chatted on; a mark that could not be stored says so while the
+    // same companion is open.
+    QCoro::Task<void> markChatDay(QString petID, qint64 epoch, qint64 selectionEpoch);
     void startLatency(bool photo, bool spoken);
     void finishLatency(bool cancelled);
 

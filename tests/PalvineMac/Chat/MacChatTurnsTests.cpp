@@ -118,9 +118,17 @@ TEST_F(MacChat, ARepliesStreamsInOrderAndJoinsTheConversation)
     EXPECT_EQ(body.value("text").toString(), QStringLiteral("Hello there"));
     EXPECT_FALSE(body.value("client_request_id").toString().isEmpty());
     EXPECT_EQ(body.value("snapshot").toObject().value("locale").toString(), NativeCopy::locale());
-    ASSERT_TRUE(service().waitForRequests(3));
-    EXPECT_TRUE(std::any_of(service().requests().cbegin(), service().requests().cend(),
-                            [](const auto& request) { return request.path == "/api/telemetry/chat-latency"; }));
+    // The turn's latency report and the day's chat mark follow on their own.
+    const auto received = [&](const std::function<bool(const localservice::RecordedRequest&)>& wanted) {
+        return spinUntil([&] {
+            const auto requests = service().requests();
+            return std::any_of(requests.cbegin(), requests.cend(), wanted);
+        });
+    };
+    EXPECT_TRUE(received([](const auto& request) { return request.path == "/api/telemetry/chat-latency"; }));
+    EXPECT_TRUE(received([](const auto& request) {
+        return request.path.endsWith("/life/events") && request.body.contains("chat_day");
+    }));
 }
 
 TEST_F(MacChat, StoppingAReplyEndsItAtOnceAndNothingMoreArrives)
