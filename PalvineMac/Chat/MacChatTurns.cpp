@@ -1,12 +1,14 @@
 #include "PalvineMac/Chat/MacChatTurns.h"
 
 #include "PalvineKit/Chat/NativeChatBAdapter.h"
+#include "PalvineKit/Companion/StateWriteCoordinator.h"
 #include "PalvineMac/AppModel/MacAppModel.h"
 #include "PalvineMedia/Playback/CompanionPlayback.h"
 #include "PalvineModels/Core/PalvineError.h"
 #include "PalvineModels/Text/NativeCopy.h"
 #include "PalvineRuntime/CompanionEngine.h"
 #include "PalvineTransport/Transport/PalvineClient.h"
+#include "Platform/Async/CancellationError.h"
 #include "Platform/Log.h"
 #include "Platform/ObservableValue.h"
 
@@ -19,10 +21,19 @@ namespace {
 
 PALVINE_LOG_CATEGORY(logMacChat, "com.palvine.app", "ChatSend")
 
-QCoro::Task<void> dispatchInteraction(std::shared_ptr<CompanionEngine> engine, QString input, CancellationToken token)
+QCoro::Task<void> interacting(QPointer<MacChatTurns> self, JSONValue event, CancellationToken token)
 {
-    co_await engine->call(QString::fromLatin1("dispatch"), input);
     token.checkCancelled();
+    if (!self)
+        throw CancellationError();
+    co_await self->sendEngineEvent(std::move(event));
+    token.checkCancelled();
+}
+
+JSONValue nowEvent(const char* type)
+{
+    return JSONValue(JSONValue::Object{{QStringLiteral("type"), JSONValue(QString::fromLatin1(type))},
+                                       {QStringLiteral("at"), JSONValue(double(QDateTime::currentMSecsSinceEpoch()))}});
 }
 
 } // namespace
@@ -167,15 +178,67 @@ void MacChatTurns::beginTurn(const QString& text)
 
 QCoro::Task<void> MacChatTurns::noteInteraction(CancellationToken token)
 {
-    token.checkCancelled();
-    const JSONValue event(JSONValue::Object{
-        {QStringLiteral("type"), JSONValue(QStringLiteral("interact"))},
-        {QStringLiteral("at"), JSONValue(double(QDateTime::currentMSecsSinceEpoch()))},
-    });
-    const QString input = JSONValue(JSONValue::Object{{QStringLiteral("id"), JSONValue(m_model.m_engineID)},
-                                                      {QStringLiteral("event"), event}})
-                              .jsonString();
-    return dispatchInteraction(m_model.m_engine, input, std::move(token));
+    return interacting(QPointer<MacChatTurns>(this), nowEvent("interact"), std::move(token));
+}
+
+QCoro::Task<std::optional<JSONValue::Object>> MacChatTurns::sendEngineEvent(JSONValue event)
+{
+    if (!m_model.m_engineState)
+        co_return std::nullopt;
+    const QPointer<MacAppModel> model(&m_model);
+    const QString engineID = m_model.m_engineID;
+    const auto unavailable = [&] {
+        if (model && model->m_engineID == engineID)
+            model->setError(NativeCopy::text(QString::fromLatin1("shell.companion_interactions_are_unavailable"),
+                                             NativeCopy::locale()));
+    };
+    const QSet<QString> ready = m_model.m_playback ? m_model.m_playback->readyKinds() : QSet<QString>();
+    QString payload;
+    try {
+        payload =
+            JSONValue(JSONValue::Object{{QString::fromLatin1("id"), JSONValue(engineID)},
+                                        {QString::fromLatin1("event"), event},
+                                        {QString::fromLatin1("loadedKinds"), MacAppModel::jsonStringArray(ready)}})
+                .jsonString();
+    } catch (...) {
+        unavailable();
+        co_return std::nullopt;
+    }
+    const std::shared_ptr<CompanionEngine> engine = m_model.m_engine;
+    QString answerText;
+    try {
+        answerText = co_await engine->call(QString::fromLatin1("dispatch"), payload);
+    } catch (...) {
+        if (!isCancellation(std::current_exception()))
+            unavailable();
+        co_return std::nullopt;
+    }
+    if (!model || model->m_engineID != engineID)
+        co_return std::nullopt;
+    const std::optional<JSONValue> answer = JSONValue::decodeIfValid(answerText.toUtf8());
+    if (!answer) {
+        unavailable();
+        co_return std::nullopt;
+    }
+    if (answer->kind() != JSONValue::Kind::object)
+        co_return std::nullopt;
+    const JSONValue::Object fields = answer->object();
+    const JSONValue state = (*answer)["state"];
+    model->assign(model->m_engineState, state.isNull() ? std::optional<JSONValue>() : std::optional<JSONValue>(state));
+    const JSONValue delta = (*answer)["affectionDelta"];
+    const JSONValue affection = state["affection"];
+    const std::shared_ptr<StateWriteCoordinator> writer = model->m_writer;
+    if (delta.kind() == JSONValue::Kind::number && delta.number() != 0 && !affection.isNull() && writer) {
+        JSONValue::Object body{{QString::fromLatin1("affection"), affection}};
+        try {
+            co_await writer->write(std::move(body));
+        } catch (...) {
+            // The writer reports its own failures; the dispatch still answers.
+        }
+    }
+    if (!model || model->m_engineID != engineID)
+        co_return std::nullopt;
+    co_return fields;
 }
 
 JSONValue::Object MacChatTurns::turnSnapshot() const
@@ -222,6 +285,7 @@ void MacChatTurns::applyTurnEvent(const ChatEvent& event, const ChatTurnState&)
             if (m_latency)
                 m_latency->noteMessageID(*reply);
             applyReply(*reply);
+            sendAffect(*reply);
         }
         break;
     default:
@@ -240,6 +304,14 @@ void MacChatTurns::applyReply(const ChatReply& reply)
         emit m_model.changed();
     if (reply.source == QStringLiteral("llm") && m_model.m_detail)
         markChatDay(m_model.m_detail->pet.id, m_model.m_epoch, m_model.m_selectionEpoch);
+}
+
+void MacChatTurns::sendAffect(const ChatReply& reply)
+{
+    JSONValue event(JSONValue::Object{{QStringLiteral("type"), JSONValue(QStringLiteral("affect"))},
+                                      {QStringLiteral("delta"), JSONValue(double(reply.affectDelta))},
+                                      {QStringLiteral("at"), JSONValue(double(QDateTime::currentMSecsSinceEpoch()))}});
+    sendEngineEvent(std::move(event));
 }
 
 QCoro::Task<void> MacChatTurns::markChatDay(QString petID, qint64 epoch, qint64 selectionEpoch)

@@ -40,6 +40,10 @@ public:
     // Stops the running turn at once: its stream is cancelled and nothing of it applies any more.
     void stop();
 
+    // Hands one event to the companion's engine and applies its answer (state, affection); none when
+    // nothing was dispatched, the answer is unusable or the companion changed meanwhile. Never throws.
+    QCoro::Task<std::optional<JSONValue::Object>> sendEngineEvent(JSONValue event);
+
     // Forgets every chat state and what the latest reply asked for: the account is leaving.
     void forgetAccount();
 
@@ -68,6 +72,8 @@ private:
     void finishSend(QUuid generation, QUuid sendID) override;
 
     void applyReply(const ChatReply& reply);
+    // The reply's change of affection, told to the engine without waiting for it.
+    void sendAffect(const ChatReply& reply);
     // Marks the day as one the user chatted on; a mark that could not be stored says so while the
     // same companion is open.
     QCoro::Task<void> markChatDay(QString petID, qint64 epoch, qint64 selectionEpoch);

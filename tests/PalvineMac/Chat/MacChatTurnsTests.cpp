@@ -237,3 +237,23 @@ TEST_F(MacChat, ACrisisReplyOpensTheNoticeAndASadOneMarksTheConversation)
     EXPECT_TRUE(model->chat().suggestedReplies().isEmpty());
     EXPECT_FALSE(model->chat().pacer().messageID());
 }
+
+TEST_F(MacChat, AnEngineEventAppliesItsStateAndWritesTheNewAffection)
+{
+    service().clearRequests();
+    const JSONValue affect(JSONValue::Object{{"type", JSONValue(QStringLiteral("affect"))},
+                                             {"delta", JSONValue(5)},
+                                             {"at", JSONValue(double(QDateTime::currentMSecsSinceEpoch()))}});
+    const double before = (*model->engineState())["affection"].number();
+    const auto answer = run(model->chat().sendEngineEvent(affect));
+    ASSERT_TRUE(answer.value && *answer.value);
+    const double after = (*model->engineState())["affection"].number();
+    EXPECT_GT(after, before);
+    QList<localservice::RecordedRequest> writes;
+    for (const auto& request : service().requests())
+        if (request.method == "PATCH" && request.path.endsWith("/state"))
+            writes.append(request);
+    ASSERT_EQ(writes.size(), 1);
+    EXPECT_EQ(QJsonDocument::fromJson(writes.first().body).object().value("affection").toDouble(), after);
+    EXPECT_FALSE(model->error());
+}
