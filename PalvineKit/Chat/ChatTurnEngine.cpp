@@ -5,6 +5,7 @@
 #include "PalvineModels/ChatFailures/NativeChatFailure.h"
 #include "PalvineModels/ChatSend/NativeChatDeadline.h"
 #include "PalvineTransport/Transport/PalvineClient.h"
+#include "Platform/Async/CancellationError.h"
 #include "Platform/Log.h"
 
 #include <functional>
@@ -14,6 +15,12 @@ namespace palvine {
 PALVINE_LOG_CATEGORY(logChatTurn, "com.palvine.app", "ChatSend")
 
 ChatTurnOwner::~ChatTurnOwner() = default;
+
+QCoro::Task<void> ChatTurnOwner::waitForEngineState(CancellationToken token)
+{
+    token.checkCancelled();
+    co_return;
+}
 
 namespace {
 
@@ -29,6 +36,10 @@ ChatMessage userMessage(const QString& id, const QString& text)
 QString engineStage()
 {
     return QStringLiteral("engine_dispatch");
+}
+QString readyStage()
+{
+    return QStringLiteral("engine_ready");
 }
 Clock::Duration interactTimeout()
 {
@@ -136,6 +147,14 @@ QCoro::Task<bool> ChatTurnEngine::runTurn(Turn turn, QUuid sendID, CancellationT
     bool stale = false;
     try {
         ChatTurnOwner* owner = &m_owner;
+        const std::function<QCoro::Task<void>(CancellationToken)> ready = [owner](CancellationToken inner) {
+            return owner->waitForEngineState(inner);
+        };
+        co_await NativeChatDeadline::run<void>(readyStage(), interactTimeout(), ready, token);
+        if (!*alive)
+            co_return false;
+        if (!isCurrent(generation, sendID, token))
+            throw CancellationError();
         const std::function<QCoro::Task<void>(CancellationToken)> interact = [owner](CancellationToken inner) {
             return owner->noteInteraction(inner);
         };

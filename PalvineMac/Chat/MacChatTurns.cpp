@@ -13,7 +13,9 @@
 #include "Platform/ObservableValue.h"
 
 #include <QDateTime>
+
 #include <QPointer>
+#include <chrono>
 
 namespace palvine {
 
@@ -174,6 +176,24 @@ void MacChatTurns::beginTurn(const QString& text)
     m_model.assign(m_model.m_streamingReply, QString());
     m_model.setError(std::nullopt);
     qCInfo(logMacChat).noquote() << QStringLiteral("send=%1 stage=chat_stream").arg(m_model.m_sendEpoch);
+}
+
+QCoro::Task<void> MacChatTurns::waitForEngineState(CancellationToken token)
+{
+    const QPointer<MacChatTurns> self(this);
+    const auto step = std::chrono::duration_cast<Clock::Duration>(std::chrono::milliseconds(40));
+    const std::shared_ptr<Clock> clock = m_clock;
+    while (true) {
+        token.checkCancelled();
+        if (!self)
+            throw CancellationError();
+        if (m_model.m_engineState)
+            co_return;
+        // A notice already showing means the engine is not coming: the turn fails rather than waits.
+        if (m_model.m_error)
+            throw PalvineError::invalidResponse();
+        co_await clock->sleep(step, token);
+    }
 }
 
 QCoro::Task<void> MacChatTurns::noteInteraction(CancellationToken token)

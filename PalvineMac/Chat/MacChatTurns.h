@@ -60,6 +60,7 @@ private:
     QUuid turnGeneration() const override;
     bool turnSending() const override;
     void beginTurn(const QString& text) override;
+    QCoro::Task<void> waitForEngineState(CancellationToken token) override;
     QCoro::Task<void> noteInteraction(CancellationToken token) override;
     JSONValue::Object turnSnapshot() const override;
     void applyTurnEvent(const ChatEvent& event, const ChatTurnState& turn) override;
