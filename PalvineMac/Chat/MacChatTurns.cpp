@@ -315,12 +315,10 @@ void MacChatTurns::applyTurnEvent(const ChatEvent& event, const ChatTurnState&)
 
 void MacChatTurns::applyReply(const ChatReply& reply)
 {
-    bool moved = false;
     if (reply.say == QLatin1String("lines.safety.crisis"))
-        moved = setIfDifferent(m_crisisOpen, true) || moved;
-    moved = setIfDifferent(m_suggestedReplies, reply.suggestedReplies) || moved;
-    moved = setIfDifferent(m_listening, reply.listening.value_or(false)) || moved;
-    if (moved)
+        m_model.assign(m_model.m_crisisOpen, true);
+    m_model.assign(m_model.m_suggestedReplies, reply.suggestedReplies);
+    if (setIfDifferent(m_listening, reply.listening.value_or(false)))
         emit m_model.changed();
     if (reply.source == QStringLiteral("llm") && m_model.m_detail)
         markChatDay(m_model.m_detail->pet.id, m_model.m_epoch, m_model.m_selectionEpoch);
@@ -351,17 +349,25 @@ void MacChatTurns::forgetAccount()
     stop();
     m_chatStates.clear();
     m_pacer.reset();
-    bool moved = setIfDifferent(m_crisisOpen, false);
-    moved = setIfDifferent(m_suggestedReplies, QStringList()) || moved;
-    moved = setIfDifferent(m_listening, false) || moved;
-    if (moved)
+    m_model.assign(m_model.m_crisisOpen, false);
+    m_model.assign(m_model.m_suggestedReplies, QStringList());
+    if (setIfDifferent(m_listening, false))
         emit m_model.changed();
+}
+
+bool MacChatTurns::crisisOpen() const
+{
+    return m_model.m_crisisOpen;
+}
+
+const QStringList& MacChatTurns::suggestedReplies() const
+{
+    return m_model.m_suggestedReplies;
 }
 
 void MacChatTurns::closeCrisis()
 {
-    if (setIfDifferent(m_crisisOpen, false))
-        emit m_model.changed();
+    m_model.assign(m_model.m_crisisOpen, false);
 }
 
 void MacChatTurns::completeTurn(const ChatTurnState& turn, const ChatMessage& userMessage)

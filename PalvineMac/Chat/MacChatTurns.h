@@ -48,9 +48,9 @@ public:
     void forgetAccount();
 
     // What the latest reply asked for: the crisis notice, the suggested next lines, listening mode.
-    bool crisisOpen() const { return m_crisisOpen; }
+    bool crisisOpen() const;
     void closeCrisis();
-    const QStringList& suggestedReplies() const { return m_suggestedReplies; }
+    const QStringList& suggestedReplies() const;
     bool listening() const { return m_listening; }
 
 private:
@@ -86,8 +86,6 @@ private:
     NativeChatPacer m_pacer;
     std::map<QString, std::unique_ptr<NativeChatBState>> m_chatStates;
     std::unique_ptr<NativeChatLatencyTurn> m_latency;
-    bool m_crisisOpen = false;
-    QStringList m_suggestedReplies;
     bool m_listening = false;
     ChatTurnEngine m_engine{*this};
 };
