@@ -319,8 +319,8 @@ QCoro::Task<void> CompanionSession::load(QString companionID, CancellationToken 
         // Detail, history and memories travel side by side from here on.
         const CancellationToken childToken = children->source.token();
         children->detail.emplace(client->companions().detail(companionID, childToken));
-        children->history.emplace(client->chatHistory(companionID, childToken));
-        children->memories.emplace(client->memories(companionID, childToken));
+        children->history.emplace(client->chatHistory().messages(companionID, childToken));
+        children->memories.emplace(client->chatHistory().memories(companionID, childToken));
 
         std::optional<CompanionDetail> cached = co_await client->cachedCompanionDetail(companionID);
         if (self && cached && isCurrent(generation))
@@ -564,7 +564,7 @@ QCoro::Task<void> CompanionSession::refreshHistory(CancellationToken token)
     std::optional<QList<ChatMessage>> history;
     std::exception_ptr failure;
     try {
-        QList<ChatMessage> read = co_await m_client->chatHistory(m_detail->pet.id, token);
+        QList<ChatMessage> read = co_await m_client->chatHistory().messages(m_detail->pet.id, token);
         history = std::move(read);
     } catch (...) {
         failure = std::current_exception();
