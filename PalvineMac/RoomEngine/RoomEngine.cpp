@@ -892,7 +892,7 @@ QCoro::Task<void> RoomEngine::loadMemories()
     std::exception_ptr failure;
     QList<CompanionMemory> loaded;
     try {
-        loaded = co_await client->memories(*m_model.m_selectedID);
+        loaded = co_await client->chatHistory().memories(*m_model.m_selectedID);
     } catch (...) {
         failure = std::current_exception();
     }
