@@ -258,6 +258,7 @@ QCoro::Task<void> CompanionSession::load(QString companionID, CancellationToken 
     const QPointer<CompanionSession> self(this);
 
     // Re-target every per-companion part without suspending.
+    std::exchange(m_welcomeTask, CancellationSource()).cancel();
     retarget();
     const QUuid generation = QUuid::createUuid();
     assign(m_generation, generation);
@@ -419,6 +420,7 @@ void CompanionSession::beginTurn(const QString& text)
     assign(m_sending, true);
     assign(m_hasSpoken, true);
     assign(m_welcomeLine, std::optional<QString>());
+    std::exchange(m_welcomeTask, CancellationSource()).cancel();
     assign(m_draft, QString());
     setError(std::nullopt);
     assign(m_pendingText, std::optional<QString>(text));
@@ -646,6 +648,7 @@ void CompanionSession::close()
     const std::shared_ptr<StateWriteCoordinator> writer = std::exchange(m_writer, nullptr);
     if (writer)
         emit changed();
+    std::exchange(m_welcomeTask, CancellationSource()).cancel();
     cancelBackgroundTasks();
     assign(m_generation, QUuid::createUuid());
     assign(m_loading, false);

@@ -2,6 +2,7 @@
 
 #include "PalvineKit/Chat/ChatTurnEngine.h"
 #include "PalvineKit/Companion/NativeDayMarks.h"
+#include "PalvineKit/Shared/MeetingExperience.h"
 #include "PalvineModels/Account/CompanionDetail.h"
 #include "PalvineModels/Account/StateResponse.h"
 #include "PalvineModels/Catalogue/CompanionAction.h"
@@ -13,6 +14,7 @@
 #include "PalvineModels/Engine/CompanionEngineOutput.h"
 #include "PalvineModels/JSONValue.h"
 #include "PalvineModels/Meeting/NativeFirstMeeting.h"
+#include "PalvineModels/Meeting/NativeRareEnvelope.h"
 #include "PalvineModels/Rooms/NativeRoomVisit.h"
 #include "PalvineModels/TimeYear/TouchSample.h"
 #include "Platform/Async/CancellationToken.h"
@@ -20,6 +22,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QUuid>
 
@@ -80,6 +83,20 @@ public:
     QCoro::Task<bool> retryTurn(QUuid failedTurn, CancellationToken caller = {});
     void setRoomAudible(bool audible) { assign(m_roomAudible, audible); }
 
+    // The user entered the room: repairs and retries a failed first-meeting save, or records the visit
+    // and, on a first meeting, starts the meeting script, the greeting line and the welcome exchange.
+    QCoro::Task<void> begin(CancellationToken token = {});
+    // Saves once that the first meeting is complete; a failure blocks retries until begin() repairs.
+    QCoro::Task<void> recordFirstMeeting();
+    // One step of the engine's first-meeting script ("begin", "tick", "snapshot"); nothing when there
+    // is no unmet visit, or on any failure.
+    QCoro::Task<std::optional<NativeFirstMeeting>> meetingStep(QString operation, std::optional<QString> entryAt,
+                                                               CancellationToken token = {});
+    // Loads the meeting day for the clips the companion can play and tells the engine what was found.
+    QCoro::Task<void> syncMeetingDiscoveries();
+    // Opens a rare envelope; when `apply` could show its kind, records the kind as discovered.
+    QCoro::Task<void> openEnvelope(NativeRareEnvelope envelope, MeetingExperience::PlayReaction apply);
+
     // Ends the companion's activity: a new generation, no writer (a first meeting of three presses or
     // more not yet recorded is written through the old writer before it is retired).
     void close();
@@ -98,6 +115,7 @@ public:
     const std::shared_ptr<CompanionPlayback>& video() const { return m_video; }
     bool automaticallyPlayVideo() const { return m_automaticallyPlayVideo; }
     NativeDayMarks& dayMarks() { return m_dayMarks; }
+    MeetingExperience& meetingExperience() { return m_meetingExperience; }
 
     // Observed fields.
     const std::optional<CompanionDetail>& detail() const { return m_detail; }
@@ -184,12 +202,22 @@ private:
     void retarget();
     void showLoadFailure(QUuid token, std::exception_ptr failure);
     void applyEngineOutput(const CompanionEngineOutput& output);
+    QCoro::Task<void> retryFirstMeetingSave(CancellationToken token);
+    QCoro::Task<void> recordVisit(CancellationToken token);
+    void clearRecordingVisit(QUuid generation);
+    QString firstGreetingLine() const;
+    QString meetingScene() const;
+    static QCoro::Task<bool> applyEnvelope(QPointer<CompanionSession> self, QUuid generation, QString petID,
+                                           QString scene, MeetingExperience::PlayReaction apply, QString kind);
+    static QCoro::Task<void> welcome(QPointer<CompanionSession> self, QString companionID, QUuid generation,
+                                     CancellationToken token);
 
     PalvineClient* m_client;
     bool m_automaticallyPlayVideo;
     std::shared_ptr<CompanionPlayback> m_video;
     std::shared_ptr<CompanionEngine> m_engine;
     NativeDayMarks m_dayMarks;
+    MeetingExperience m_meetingExperience;
 
     std::optional<CompanionDetail> m_detail;
     QList<NativeFailedChatTurn> m_failedTurns;
@@ -217,6 +245,8 @@ private:
     QSet<QString> m_loadedKinds;
     QHash<QString, qint64> m_guideTouchCounts;
     std::optional<QString> m_welcomeLine;
+    // The welcome exchange of this opening; cancelled when the user speaks or the companion changes.
+    CancellationSource m_welcomeTask;
     bool m_hasSpoken = false;
     bool m_welcomeAutoAttempted = false;
     std::optional<NativeFirstMeeting> m_meeting;
