@@ -231,6 +231,8 @@ void CompanionSession::cancelBackgroundTasks()
     const auto tasks = std::exchange(m_backgroundTasks, {});
     for (auto task : tasks)
         task.cancel();
+    if (!tasks.isEmpty())
+        emit changed();
 }
 
 void CompanionSession::finishLoading(QUuid generation)

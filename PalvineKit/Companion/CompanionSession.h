@@ -28,6 +28,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -96,6 +97,27 @@ public:
     QCoro::Task<void> syncMeetingDiscoveries();
     // Opens a rare envelope; when `apply` could show its kind, records the kind as discovered.
     QCoro::Task<void> openEnvelope(NativeRareEnvelope envelope, MeetingExperience::PlayReaction apply);
+
+    // True once per opening, when the first greeting's line should now be spoken on its own.
+    bool claimAutoWelcome();
+
+    // The engine's answer to a clip-queue event; only ever decoded.
+    struct Result;
+    // Reports a clip-queue event ("request", "started", "ended") to the engine and carries out what
+    // the answer leaves: touch counts and state, day marks, discoveries, the waiting clip. Answers the
+    // clip to play next; throws the engine's or the decoding's failure, or CancellationError when the
+    // session moved on meanwhile.
+    QCoro::Task<std::optional<EngineClipRequest>> queueStep(QString operation, QString kind, qint64 priority,
+                                                            std::optional<qint64> durationMs = std::nullopt,
+                                                            CancellationToken token = {});
+    // The same step answering only the next clip's kind.
+    QCoro::Task<std::optional<QString>> queueStepKind(QString operation, QString kind, qint64 priority,
+                                                      std::optional<qint64> durationMs = std::nullopt,
+                                                      CancellationToken token = {});
+
+    // Runs follow-up work nobody waits for; cancelBackgroundTasks() cancels it through its token.
+    void runInBackground(std::function<QCoro::Task<void>(CancellationToken)> operation);
+    const QHash<QUuid, CancellationSource>& backgroundTasks() const { return m_backgroundTasks; }
 
     // Ends the companion's activity: a new generation, no writer (a first meeting of three presses or
     // more not yet recorded is written through the old writer before it is retired).
@@ -209,6 +231,13 @@ private:
     QString meetingScene() const;
     static QCoro::Task<bool> applyEnvelope(QPointer<CompanionSession> self, QUuid generation, QString petID,
                                            QString scene, MeetingExperience::PlayReaction apply, QString kind);
+    static QCoro::Task<void> runBackground(QPointer<CompanionSession> self, QUuid id,
+                                           std::function<QCoro::Task<void>(CancellationToken)> operation,
+                                           CancellationToken token);
+    static QCoro::Task<void> reportDiscovery(QPointer<CompanionSession> self, QUuid generation, QString petID,
+                                             QString scene, QString discovery);
+    void applyTouchCounts(const JSONValue& touchState);
+    bool dayMarkCounts(bool touchDay) const;
     static QCoro::Task<void> welcome(QPointer<CompanionSession> self, QString companionID, QUuid generation,
                                      CancellationToken token);
 
