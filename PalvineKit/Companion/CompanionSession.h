@@ -98,6 +98,20 @@ public:
     // Opens a rare envelope; when `apply` could show its kind, records the kind as discovered.
     QCoro::Task<void> openEnvelope(NativeRareEnvelope envelope, MeetingExperience::PlayReaction apply);
 
+    // Tells the running engine instance a new profile of the same companion in the same scene and
+    // adopts `detail` with the loaded kinds; throws PalvineError::invalidResponse for another companion,
+    // kit or scene, the engine's failure, or CancellationError when the session moved on.
+    QCoro::Task<void> applyProfile(CompanionDetail detail, QSet<QString> loadedKinds, CancellationToken token = {});
+    // Takes a fetched detail of the same companion without touching the room's media; a changed
+    // identity or settings drop the welcome. Throws CancellationError for another companion, kit or scene.
+    QCoro::Task<void> updateProfile(CompanionDetail fetched, CancellationToken token = {});
+    // Fetches and applies the companion; answers the fetched detail when its media revision changed.
+    QCoro::Task<std::optional<CompanionDetail>> refreshDetail(CancellationToken token = {});
+    // Fetches and applies the companion for the room; a failure is shown in `error`.
+    QCoro::Task<void> refreshRoomStatus(CancellationToken token = {});
+    // One state write through the writer; throws PalvineError::invalidResponse without one.
+    QCoro::Task<StateResponse> writeState(JSONValue::Object patch);
+
     // True once per opening, when the first greeting's line should now be spoken on its own.
     bool claimAutoWelcome();
 
@@ -237,6 +251,7 @@ private:
     static QCoro::Task<void> reportDiscovery(QPointer<CompanionSession> self, QUuid generation, QString petID,
                                              QString scene, QString discovery);
     void applyTouchCounts(const JSONValue& touchState);
+    static bool sameSetting(const CompanionDetail& current, const CompanionDetail& next);
     bool dayMarkCounts(bool touchDay) const;
     static QCoro::Task<void> welcome(QPointer<CompanionSession> self, QString companionID, QUuid generation,
                                      CancellationToken token);
