@@ -112,6 +112,22 @@ public:
     // One state write through the writer; throws PalvineError::invalidResponse without one.
     QCoro::Task<StateResponse> writeState(JSONValue::Object patch);
 
+    // Takes over the companion as the service now presents it in `sceneID`: a new detail, a writer from
+    // its revision and a fresh engine instance. Throws PalvineError::invalidResponse when nothing is
+    // open or the service presents another companion or scene, the fetch's or engine's failure, or
+    // CancellationError when the session moved on.
+    QCoro::Task<CompanionDetail> changeScene(QString sceneID, CancellationToken token = {});
+    // The pack's scene for `look` in `room` (the companion's own room when absent), while the service
+    // still presents the shown scene and no trip; adopts the fetched detail. Throws
+    // PalvineError::invalidResponse otherwise.
+    QCoro::Task<ClientScene> lookScene(QString look, std::optional<QString> room = std::nullopt,
+                                       CancellationToken token = {});
+
+    // Asks the engine whether the stage is quiet enough to swap the companion's media now.
+    QCoro::Task<bool> stageIdleForSwap(bool speaking, bool waiting);
+    // Advances a first meeting under way by one tick, saving it once complete; answers the clip it asks for.
+    QCoro::Task<std::optional<EngineClipRequest>> meetingTick();
+
     // True once per opening, when the first greeting's line should now be spoken on its own.
     bool claimAutoWelcome();
 

@@ -5,6 +5,7 @@
 #include "PalvineKit/Companion/FailureText.h"
 #include "PalvineKit/Companion/FirstMeetingStateBody.h"
 #include "PalvineKit/Companion/StateWriteCoordinator.h"
+#include "PalvineModels/Clips/MediaRefreshMoment.h"
 #include "PalvineModels/Coding/JSONCoding.h"
 #include "PalvineModels/Meeting/NativeGreeting.h"
 #include "PalvineModels/Scenes/CompanionSceneResolver.h"
@@ -15,6 +16,8 @@
 #include "Platform/Async/Detach.h"
 
 #include <QDateTime>
+
+#include <cmath>
 
 namespace palvine {
 
@@ -310,6 +313,38 @@ CompanionSession::meetingStep(QString operation, std::optional<QString> entryAt,
     // The meeting's line is for the room's lines, which this session does not carry yet.
     assignAlways(m_meeting, meeting);
     co_return meeting;
+}
+
+QCoro::Task<bool> CompanionSession::stageIdleForSwap(bool speaking, bool waiting)
+{
+    MediaRefreshMoment moment;
+    if (m_engineState && m_engineState->kind() == JSONValue::Kind::object) {
+        const JSONValue last = (*m_engineState)["lastInteractAt"];
+        if (last.kind() == JSONValue::Kind::number) {
+            const double since = double(QDateTime::currentMSecsSinceEpoch()) - last.number();
+            moment.sinceInteractMs = std::isfinite(since) && since > 0 ? since : 0.0;
+        }
+    }
+    moment.speaking = speaking || m_sending || m_listening;
+    moment.waiting = waiting;
+    try {
+        const QString input = JSONValue(coding::encode(moment)).jsonString();
+        const QString answer = co_await m_engine->call(QString::fromLatin1("stageIdleForSwap"), input);
+        co_return answer == QLatin1String("true");
+    } catch (...) {
+        co_return false;
+    }
+}
+
+QCoro::Task<std::optional<EngineClipRequest>> CompanionSession::meetingTick()
+{
+    const QPointer<CompanionSession> self(this);
+    const std::optional<NativeFirstMeeting> meeting = co_await meetingStep(QString::fromLatin1("tick"), std::nullopt);
+    if (!meeting || !self)
+        co_return std::nullopt;
+    if (meeting->complete)
+        co_await recordFirstMeeting();
+    co_return std::optional<EngineClipRequest>(meeting->clip);
 }
 
 QCoro::Task<void> CompanionSession::syncMeetingDiscoveries()

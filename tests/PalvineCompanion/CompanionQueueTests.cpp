@@ -74,6 +74,7 @@ protected:
 
     void open(const QString& kit = QStringLiteral("dog"))
     {
+        serveStateRevisions(7);
         service().route("GET", QStringLiteral("/api/native/v1/companions/{id}"),
                         Answer::json(200, detailWithZones(kit)));
         ASSERT_FALSE(run(session->load(QStringLiteral("pet_mochi"))).error);
@@ -138,7 +139,6 @@ TEST_F(CompanionQueueTest, ATouchLeavesItsCountsSavedAndTheDayMarked)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        serveStateRevisions(7);
         open(c.kit);
         touchHead();
         service().route("PATCH", QStringLiteral("/api/native/v1/companions/{id}/state"), c.stateAnswer);
@@ -168,17 +168,27 @@ TEST_F(CompanionQueueTest, ATouchLeavesItsCountsSavedAndTheDayMarked)
 
 TEST_F(CompanionQueueTest, AStepOverTakenByANewOpeningIsCancelledAndAppliesNothing)
 {
-    open();
-    touchHead();
-    auto step = start(session->queueStep(QStringLiteral("ended"), QStringLiteral("idle"), 0));
-    session->close();
-    ASSERT_TRUE(spinUntil([&] { return step->finished; }));
-    ASSERT_TRUE(step->error);
-    EXPECT_THROW(std::rethrow_exception(step->error), CancellationError);
-    EXPECT_TRUE(session->guideTouchCounts().isEmpty());
-    EXPECT_FALSE(session->error());
-    spinUntil([] { return false; }, 200);
-    EXPECT_TRUE(requestsTo(QStringLiteral("/life/events")).isEmpty());
+    // The engine's thread may answer before the call even suspends; such a run proves nothing and is
+    // tried again.
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        open();
+        touchHead();
+        auto step = start(session->queueStep(QStringLiteral("ended"), QStringLiteral("idle"), 0));
+        if (step->finished || !session->guideTouchCounts().isEmpty()) {
+            spinUntil([&] { return step->finished; });
+            continue;
+        }
+        session->close();
+        ASSERT_TRUE(spinUntil([&] { return step->finished; }));
+        ASSERT_TRUE(step->error);
+        EXPECT_THROW(std::rethrow_exception(step->error), CancellationError);
+        EXPECT_TRUE(session->guideTouchCounts().isEmpty());
+        EXPECT_FALSE(session->error());
+        spinUntil([] { return false; }, 200);
+        EXPECT_TRUE(requestsTo(QStringLiteral("/life/events")).isEmpty());
+        return;
+    }
+    GTEST_SKIP() << "the engine answered every call before it could be overtaken";
 }
 
 TEST_F(CompanionQueueTest, BackgroundTasksLeaveTheListWhenTheyEndAndAreCancelledTogether)

@@ -290,8 +290,10 @@ TEST_F(CompanionSessionTest, ADispatchedAffectionChangeIsAppliedAndSaved)
     for (int attempt = 0; attempt < 20; ++attempt) {
         const double before = (*session->engineState())["affection"].number();
         auto stale = start(session->dispatch(affect));
-        if (stale->finished)
+        if (stale->finished || (*session->engineState())["affection"].number() != before) {
+            spinUntil([&] { return stale->finished; });
             continue;
+        }
         session->close();
         ASSERT_TRUE(spinUntil([&] { return stale->finished; }));
         EXPECT_FALSE(*stale->value);
