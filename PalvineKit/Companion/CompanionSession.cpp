@@ -13,6 +13,7 @@
 #include "PalvineRuntime/CompanionEngine.h"
 #include "PalvineTransport/Transport/PalvineClient.h"
 #include "Platform/Async/CancellationError.h"
+#include "Platform/Async/Clock.h"
 #include "Platform/Log.h"
 
 #include <QPointer>
@@ -164,8 +165,16 @@ QCoro::Task<void> clearEngineQueue(std::shared_ptr<CompanionEngine> engine, QStr
 
 CompanionSession::CompanionSession(PalvineClient* client, bool automaticallyPlayVideo,
                                    std::shared_ptr<CompanionPlayback> video, QObject* parent)
+    : CompanionSession(client, automaticallyPlayVideo, std::move(video), nullptr, Clock::shared(), parent)
+{
+}
+
+CompanionSession::CompanionSession(PalvineClient* client, bool automaticallyPlayVideo,
+                                   std::shared_ptr<CompanionPlayback> video, std::shared_ptr<PCMPlayer> audio,
+                                   std::shared_ptr<Clock> clock, QObject* parent)
     : QObject(parent), m_client(client), m_automaticallyPlayVideo(automaticallyPlayVideo), m_video(std::move(video)),
-      m_engine(std::make_shared<CompanionEngine>()), m_engineID(CompanionEngineBridge::newEngineID())
+      m_audio(std::move(audio)), m_clock(std::move(clock)), m_engine(std::make_shared<CompanionEngine>()),
+      m_engineID(CompanionEngineBridge::newEngineID())
 {
 }
 

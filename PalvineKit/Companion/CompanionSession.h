@@ -35,7 +35,9 @@
 namespace palvine {
 
 class CompanionEngine;
+class Clock;
 class CompanionPlayback;
+class PCMPlayer;
 class PalvineClient;
 class StateWriteCoordinator;
 
@@ -48,6 +50,9 @@ public:
     // `video` plays the companion's clips; the session shares it with its creator.
     CompanionSession(PalvineClient* client, bool automaticallyPlayVideo, std::shared_ptr<CompanionPlayback> video,
                      QObject* parent = nullptr);
+    // `audio` speaks the replies; `clock` times the waits for it.
+    CompanionSession(PalvineClient* client, bool automaticallyPlayVideo, std::shared_ptr<CompanionPlayback> video,
+                     std::shared_ptr<PCMPlayer> audio, std::shared_ptr<Clock> clock, QObject* parent = nullptr);
     ~CompanionSession() override;
 
     // Opens the companion, or opens it again; the outcome is in the fields. Cancelling `token` stops
@@ -128,6 +133,13 @@ public:
     // Advances a first meeting under way by one tick, saving it once complete; answers the clip it asks for.
     QCoro::Task<std::optional<EngineClipRequest>> meetingTick();
 
+    // Plays the reaction a completed reply names, once the spoken reply has finished; a reaction that
+    // cannot play, or a voice that never ends, shows the reaction-unavailable notice. Drops it silently
+    // when the session moved on or another send started.
+    QCoro::Task<void> runFollowUp(QUuid generation, QUuid sendID, bool waitForVoice,
+                                  std::function<QCoro::Task<bool>(QString)> runner, QString text,
+                                  CancellationToken token = {});
+
     // True once per opening, when the first greeting's line should now be spoken on its own.
     bool claimAutoWelcome();
 
@@ -165,6 +177,7 @@ public:
     PalvineClient* client() const { return m_client; }
     const std::shared_ptr<CompanionEngine>& engine() const { return m_engine; }
     const std::shared_ptr<CompanionPlayback>& video() const { return m_video; }
+    const std::shared_ptr<PCMPlayer>& audio() const { return m_audio; }
     bool automaticallyPlayVideo() const { return m_automaticallyPlayVideo; }
     NativeDayMarks& dayMarks() { return m_dayMarks; }
     MeetingExperience& meetingExperience() { return m_meetingExperience; }
@@ -275,6 +288,8 @@ private:
     PalvineClient* m_client;
     bool m_automaticallyPlayVideo;
     std::shared_ptr<CompanionPlayback> m_video;
+    std::shared_ptr<PCMPlayer> m_audio;
+    std::shared_ptr<Clock> m_clock;
     std::shared_ptr<CompanionEngine> m_engine;
     NativeDayMarks m_dayMarks;
     MeetingExperience m_meetingExperience;
