@@ -140,6 +140,10 @@ public:
                                   std::function<QCoro::Task<bool>(QString)> runner, QString text,
                                   CancellationToken token = {});
 
+    // Records that the user chatted with the companion today; a mark left pending shows its notice
+    // while the opening is still `generation`.
+    QCoro::Task<void> markChatDay(CompanionSummary summary, QUuid generation);
+
     // True once per opening, when the first greeting's line should now be spoken on its own.
     bool claimAutoWelcome();
 

@@ -110,6 +110,16 @@ QCoro::Task<void> CompanionSession::runBackground(QPointer<CompanionSession> sel
         emit self->changed();
 }
 
+QCoro::Task<void> CompanionSession::markChatDay(CompanionSummary summary, QUuid generation)
+{
+    const QPointer<CompanionSession> self(this);
+    const bool allowed =
+        m_capabilities && m_capabilities->features.bond && !summary.kitId().contains(QLatin1String("memorial"));
+    const bool marked = co_await m_dayMarks.markDay(QString::fromLatin1("chat_day"), m_client, summary.id, allowed);
+    if (self && !marked && isCurrent(generation))
+        setError(localText("d.syncPending"));
+}
+
 bool CompanionSession::dayMarkCounts(bool touchDay) const
 {
     if (!m_capabilities || !m_capabilities->features.bond)

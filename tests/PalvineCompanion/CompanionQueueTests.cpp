@@ -244,3 +244,45 @@ TEST_F(CompanionQueueTest, TheAutomaticWelcomeIsClaimedOnceAfterTheGreetingWasPr
 
 } // namespace
 } // namespace palvine::test
+
+namespace palvine::test {
+namespace {
+
+TEST_F(CompanionQueueTest, TheChatDayIsMarkedForBondedCompanionsAndAPendingMarkIsNoticed)
+{
+    const struct {
+        const char* name;
+        QString kit;
+        int eventsStatus;
+        bool reopened;
+        bool posted;
+        bool noticed;
+    } cases[] = {
+        {"marked", QStringLiteral("dog"), 200, false, true, false},
+        {"memorial", QStringLiteral("human_memorial"), 200, false, false, false},
+        {"post failed", QStringLiteral("dog"), 500, false, true, true},
+        {"post failed after a reopening", QStringLiteral("dog"), 500, true, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(c.kit);
+        session->dayMarks().reset();
+        service().route("POST", QStringLiteral("/api/native/v1/companions/{id}/life/events"),
+                        Answer::json(c.eventsStatus, "{}"));
+        const QUuid generation = session->generation();
+        if (c.reopened)
+            session->close();
+        ASSERT_FALSE(run(session->markChatDay(session->detail()->pet, generation)).error);
+        const auto marks = requestsTo(QStringLiteral("/life/events"), "POST");
+        EXPECT_EQ(!marks.isEmpty(), c.posted);
+        if (c.posted) {
+            EXPECT_EQ(bodyOf(marks.last()).value("kind").toString(), QStringLiteral("chat_day"));
+        }
+        EXPECT_EQ(session->error(), c.noticed ? std::optional<QString>(NativeCopy::text(QStringLiteral("d.syncPending"),
+                                                                                        NativeCopy::locale()))
+                                              : std::nullopt);
+    }
+}
+
+} // namespace
+} // namespace palvine::test
