@@ -34,6 +34,7 @@ class AuthSession;
 class CompanionEngine;
 class CompanionPlayback;
 class PalvineClient;
+class RoomEngine;
 class StateWriteCoordinator;
 class UserDefaults;
 
@@ -104,6 +105,7 @@ public:
     bool writingMeeting() const { return m_writingMeeting; }
     bool meetingSaveFailed() const { return m_meetingSaveFailed; }
     const std::optional<QString>& visitNotice() const { return m_visitNotice; }
+    const std::optional<QString>& welcomeLine() const { return m_welcomeLine; }
 
     // Account.
     QCoro::Task<void> applySignedIn(AuthUser user);
@@ -141,6 +143,8 @@ public:
     PalvineClient& client() const { return *m_client; }
     AuthSession& auth() const;
     const std::shared_ptr<CompanionEngine>& engine() const { return m_engine; }
+    // The room engine of the open companion: driver, clip events, touches and their saving.
+    RoomEngine& roomEngine() const { return *m_roomEngine; }
 
     NativeStartupPhase startupPhase() const { return m_startupPhase; }
     bool restoring() const { return m_restoring; }
@@ -171,6 +175,9 @@ public:
     const QList<CompanionAction>& availableActions() const { return m_availableActions; }
     const QList<ChatMessage>& messages() const { return m_messages; }
     const QList<MacMemory>& memories() const { return m_memories; }
+    bool memoriesLoading() const { return m_memoriesLoading; }
+    bool memoriesLoaded() const { return m_memoriesLoaded; }
+    const std::optional<QString>& memoriesError() const { return m_memoriesError; }
     const QList<NativeFailedChatTurn>& failedTurns() const { return m_failedTurns; }
     const QString& streamingReply() const { return m_streamingReply; }
     bool busy() const { return m_busy; }
@@ -215,6 +222,8 @@ signals:
     void roomStarted(const palvine::CompanionDetail& detail);
 
 private:
+    friend class RoomEngine;
+
     template <typename T> void assign(T& field, T value)
     {
         if (setIfDifferent(field, std::move(value)))
@@ -273,6 +282,7 @@ private:
     QList<CompanionAction> m_availableActions;
     QList<MacMemory> m_memories;
     bool m_memoriesLoaded = false;
+    bool m_memoriesLoading = false;
     std::optional<QString> m_memoriesError;
 
     QList<ChatMessage> m_messages;
@@ -323,6 +333,9 @@ private:
     bool m_backgroundSound = false;
     double m_voiceVolume = 0.9;
     double m_backgroundVolume = 0.3;
+
+    // Last: its tasks end before the state they read goes.
+    std::unique_ptr<RoomEngine> m_roomEngine;
 };
 
 } // namespace palvine
