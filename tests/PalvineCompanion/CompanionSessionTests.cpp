@@ -289,8 +289,9 @@ TEST_F(CompanionSessionTest, ADispatchedAffectionChangeIsAppliedAndSaved)
     // thread may answer before the call even suspends; such a run proves nothing and is tried again.
     for (int attempt = 0; attempt < 20; ++attempt) {
         const double before = (*session->engineState())["affection"].number();
+        QSignalSpy landed(session.get(), &CompanionSession::changed);
         auto stale = start(session->dispatch(affect));
-        if (stale->finished || (*session->engineState())["affection"].number() != before) {
+        if (stale->finished || landed.count() > 0) {
             spinUntil([&] { return stale->finished; });
             continue;
         }
