@@ -180,6 +180,10 @@ CompanionSession::CompanionSession(PalvineClient* client, bool automaticallyPlay
 
 CompanionSession::~CompanionSession()
 {
+    // Work left running stops early; its guards already keep it from touching a released session.
+    m_welcomeTask.cancel();
+    for (auto task : std::as_const(m_backgroundTasks))
+        task.cancel();
     if (m_writer)
         m_writer->deactivate();
 }
