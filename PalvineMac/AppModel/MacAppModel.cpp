@@ -104,6 +104,12 @@ MacAppModel::MacAppModel(Options options, QObject* parent)
         m_ownedClient = std::make_unique<PalvineClient>(api, std::move(auth));
         m_client = m_ownedClient.get();
     }
+    m_lifeIntentInbox = std::make_unique<LifeIntentInbox>(*m_defaults, desktopNow);
+    m_lifeIntents = std::make_unique<LifeIntentInboxLink>(*m_lifeIntentInbox);
+    connect(&m_client->auth(), &AuthSession::userChanged, m_lifeIntents.get(), [this] {
+        const std::optional<AuthUser>& user = m_client->auth().user();
+        m_lifeIntents->setAccount(user ? std::optional<QString>(user->id) : std::nullopt);
+    });
 
     // Saved settings: a volume is used whenever one is stored; a sound flag only when it is a Bool.
     if (m_defaults->contains(QStringLiteral("voiceVolume")))

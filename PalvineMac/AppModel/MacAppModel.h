@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PalvineKit/Companion/NativeDayMarks.h"
+#include "PalvineKit/Shared/LifeIntentInboxLink.h"
 #include "PalvineMac/AppModel/MacCompanion.h"
 #include "PalvineMac/Shell/AppConfiguration.h"
 #include "PalvineModels/Account/AuthUser.h"
@@ -145,6 +146,8 @@ public:
     const std::shared_ptr<CompanionEngine>& engine() const { return m_engine; }
     // The room engine of the open companion: driver, clip events, touches and their saving.
     RoomEngine& roomEngine() const { return *m_roomEngine; }
+    // The life-intent inbox of the signed-in account.
+    LifeIntentInboxLink& lifeIntents() const { return *m_lifeIntents; }
 
     NativeStartupPhase startupPhase() const { return m_startupPhase; }
     bool restoring() const { return m_restoring; }
@@ -244,6 +247,8 @@ private:
 
     AppConfiguration m_configuration;
     std::unique_ptr<PalvineClient> m_ownedClient;
+    std::unique_ptr<LifeIntentInbox> m_lifeIntentInbox;
+    std::unique_ptr<LifeIntentInboxLink> m_lifeIntents;
     PalvineClient* m_client;
     std::shared_ptr<CompanionPlayback> m_playback;
     std::function<QCoro::Task<void>()> m_signOutNotifications;

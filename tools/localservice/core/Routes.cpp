@@ -12,8 +12,8 @@ namespace {
 
 QList<RouteGroup> groups()
 {
-    return {sessionRoutes(), mediaRoutes(),    filesRoutes(), companionRoutes(),
-            accountRoutes(), featuresRoutes(), inboxRoutes()};
+    return {sessionRoutes(),  mediaRoutes(), filesRoutes(),  companionRoutes(), accountRoutes(),
+            featuresRoutes(), inboxRoutes(), placesRoutes(), chatThreadRoutes()};
 }
 
 } // namespace

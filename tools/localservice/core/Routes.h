@@ -48,5 +48,7 @@ RouteGroup companionRoutes();
 RouteGroup accountRoutes();
 RouteGroup featuresRoutes();
 RouteGroup inboxRoutes();
+RouteGroup placesRoutes();
+RouteGroup chatThreadRoutes();
 
 } // namespace palvine::localservice
