@@ -255,11 +255,11 @@ QCoro::Task<void> RoomEngine::runEngineDriver(qint64 epoch, qint64 selectionEpoc
 
 QCoro::Task<void> RoomEngine::driveOnce(qint64 epoch, qint64 selectionEpoch)
 {
-    // The night and media steps come first once they exist; they run whether or not the companion
-    // is busy.
-    if (!companionIsIdle())
-        co_return;
+    // The night step runs whether or not the companion is busy; it keeps its own guards.
     const QPointer<RoomEngine> self(this);
+    co_await applyAutoNight(Clock::shared()->wallNow());
+    if (!self || !isCurrent(epoch, selectionEpoch) || !companionIsIdle())
+        co_return;
     std::optional<NativeFirstMeeting> meeting =
         co_await m_model.meetingOperation(QString::fromLatin1("tick"), std::nullopt);
     if (!self || !isCurrent(epoch, selectionEpoch))
@@ -802,25 +802,6 @@ QCoro::Task<void> RoomEngine::performAction(CompanionAction action, QUuid owner)
     if (!self)
         co_return;
     co_await saveRoomState(visitPatch(Clock::shared()->wallNow()));
-}
-
-QCoro::Task<void> RoomEngine::goodnight(QUuid owner)
-{
-    const std::shared_ptr<CompanionPlayback> core = m_model.m_playback;
-    if (!core || core->owner() != std::optional<QUuid>(owner) || m_model.m_sending || m_model.m_changingScene)
-        co_return;
-    const std::optional<QString> selected = m_model.m_selectedID;
-    m_model.stopReply();
-    // The move to the night room comes with scene changes; until then the companion sleeps where it is.
-    if (m_model.m_selectedID != selected)
-        co_return;
-    const QPointer<RoomEngine> self(this);
-    try {
-        co_await core->enterNight(m_model.selectedCompanionKit().value_or(QString()), owner);
-    } catch (...) {
-        if (self && !isCancellation(std::current_exception()))
-            core->showStatus(QString::fromLatin1("native.goodnightSleepFailed"));
-    }
 }
 
 // State ------------------------------------------------------------------------------------------------
