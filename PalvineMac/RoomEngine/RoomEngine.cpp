@@ -593,6 +593,8 @@ QCoro::Task<void> RoomEngine::recordRoomVisit()
         }
     }
     clearFlag(Flag::recordingVisit, epoch, selectionEpoch);
+    if (isCurrent(epoch, selectionEpoch))
+        co_await discoverMeetingKinds();
 }
 
 // Touches --------------------------------------------------------------------------------------------

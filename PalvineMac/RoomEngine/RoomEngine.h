@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PalvineKit/Shared/MeetingExperience.h"
 #include "PalvineModels/Account/CompanionDetail.h"
 #include "PalvineModels/Catalogue/CompanionAction.h"
 #include "PalvineModels/Clips/ClientScene.h"
@@ -99,6 +100,13 @@ public:
     QCoro::Task<void> enterRoom(QString look, std::optional<QString> room = {});
     void showTransitionUnavailable();
     QCoro::Task<void> signalLookChanged(QString companionID);
+    // The meeting of the day: the kinds found so far go to the engine, and an envelope opens with its clip.
+    QCoro::Task<void> discoverMeetingKinds();
+    QCoro::Task<void> openMeeting(NativeRareEnvelope envelope, QUuid owner);
+    // Plays the clip an opened envelope names for the meeting opened on `owner`; true once it shows.
+    QCoro::Task<bool> playMeetingClip(QString kind, QString engineID, QUuid owner, QString petID, QString sceneID);
+    MeetingExperience& meetingExperience() { return m_meetingExperience; }
+
     // The room's media source; its files stay pinned in the cache while the stage uses them.
     void setSceneMedia(std::shared_ptr<SceneMedia> media);
     std::shared_ptr<SceneMedia> sceneMedia();
@@ -152,6 +160,7 @@ private:
     int m_visitFailures = 0;
     std::chrono::steady_clock::duration m_visitRetryAt{};
     std::shared_ptr<SceneMedia> m_sceneMedia;
+    MeetingExperience m_meetingExperience;
     TaskHandle m_driver{this};
 };
 

@@ -638,3 +638,40 @@ TEST_F(RoomEngineTest, MemoriesLoadForTheSelectionThatAskedForThem)
 
 } // namespace
 } // namespace palvine::test
+
+namespace palvine::test {
+namespace {
+
+TEST_F(RoomEngineTest, AVisitTellsTheEngineTheDayAndAnEnvelopeOpensWithItsClip)
+{
+    ASSERT_TRUE(model->meetingExperienceAvailable());
+    holdStage();
+    ASSERT_FALSE(run(room->recordRoomVisit()).error);
+    ASSERT_TRUE(model->roomVisit());
+    ASSERT_TRUE(spinUntil([&] { return room->meetingExperience().day().has_value(); }));
+    EXPECT_EQ(room->meetingExperience().day()->discovered, (QStringList{"feather", "shell"}));
+
+    // Guards: another window, or a kind whose clip has not arrived, play nothing.
+    const NativeRareEnvelope envelope{QStringLiteral("env_20240501_b"), QStringLiteral("happy"), false};
+    ASSERT_FALSE(run(room->openMeeting(envelope, QUuid::createUuid())).error);
+    EXPECT_TRUE(requestsTo(QStringLiteral("/meeting"), "POST").isEmpty());
+    playback->files.remove(QStringLiteral("happy"));
+    ASSERT_FALSE(run(room->openMeeting(envelope, owner)).error);
+    EXPECT_TRUE(playback->plays.isEmpty());
+    EXPECT_FALSE(playback->calls.contains(QStringLiteral("clearScene"))) << "the stage is left as it was";
+    EXPECT_EQ(room->meetingExperience().notice(), std::optional<QString>(text("native.reactionUnavailable")));
+
+    playback->files.insert(QStringLiteral("happy"), QUrl(QStringLiteral("file:///clips/happy.mp4")));
+    const qsizetype dayReads = requestsTo(QStringLiteral("/meeting"), "GET").size();
+    ASSERT_FALSE(run(room->openMeeting(envelope, owner)).error);
+    ASSERT_FALSE(playback->plays.isEmpty());
+    EXPECT_EQ(playback->plays.last().kind, QStringLiteral("happy"));
+    EXPECT_EQ(playback->plays.last().options.priority, 2);
+    EXPECT_TRUE(playback->calls.contains(QStringLiteral("clearScene")));
+    const auto posts = requestsTo(QStringLiteral("/meeting"), "POST");
+    ASSERT_GE(posts.size(), 2) << "the opening, then the discovery";
+    EXPECT_GT(requestsTo(QStringLiteral("/meeting"), "GET").size(), dayReads) << "the day is read again";
+}
+
+} // namespace
+} // namespace palvine::test
