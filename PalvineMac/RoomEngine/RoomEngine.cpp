@@ -184,8 +184,10 @@ QCoro::Task<void> RoomEngine::applyReloadedDetail(CompanionDetail fetched, qint6
     merged.pet = fetched.pet;
     merged.stateRevision = fetched.stateRevision;
     m_model.assignAlways(m_model.m_detail, std::optional<CompanionDetail>(std::move(merged)));
-    if (open.pet.identityVersion != fetched.pet.identityVersion || !(open.pet.settings == fetched.pet.settings))
+    if (open.pet.identityVersion != fetched.pet.identityVersion || !(open.pet.settings == fetched.pet.settings)) {
+        m_welcome.cancel();
         m_model.assign(m_model.m_welcomeLine, std::optional<QString>());
+    }
     if (fetched.stateRevision && open.stateRevision != fetched.stateRevision && m_model.m_writer)
         m_model.m_writer->takeRevision(*fetched.stateRevision);
 }
@@ -589,6 +591,7 @@ QCoro::Task<void> RoomEngine::recordRoomVisit()
                                                                                       : "animal";
                 const QString line = firstGreeting(QString::fromLatin1(kindWord), m_model.selectedCompanionName());
                 m_model.assign(m_model.m_welcomeLine, std::optional<QString>(line));
+                startOpeningGreeting(companionID, epoch, selectionEpoch);
             }
         }
     }

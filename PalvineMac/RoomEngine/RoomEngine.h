@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PalvineKit/Shared/MeetingExperience.h"
+#include "PalvineMedia/Prefetch/CompanionHoverPrefetch.h"
 #include "PalvineModels/Account/CompanionDetail.h"
 #include "PalvineModels/Catalogue/CompanionAction.h"
 #include "PalvineModels/Clips/ClientScene.h"
@@ -12,6 +13,7 @@
 #include <QDateTime>
 #include <QObject>
 #include <QPointF>
+#include <QPointer>
 #include <QUuid>
 
 #include <QCoro/QCoroTask>
@@ -107,6 +109,18 @@ public:
     QCoro::Task<bool> playMeetingClip(QString kind, QString engineID, QUuid owner, QString petID, QString sceneID);
     MeetingExperience& meetingExperience() { return m_meetingExperience; }
 
+    // The companion's own opening greeting in place of the local welcome line, posted back with its
+    // receipt and put at the head of the conversation; one at a time, for the opening that started it.
+    void startOpeningGreeting(QString companionID, qint64 epoch, qint64 selectionEpoch);
+    QCoro::Task<void> deliverOpeningGreeting(QString companionID, qint64 epoch, qint64 selectionEpoch,
+                                             CancellationToken token = {});
+    void cancelOpeningGreeting() { m_welcome.cancel(); }
+
+    // The pointer rests on a companion's card: its room's first frame is fetched ahead of the opening.
+    void hoverCompanion(const QString& companionID, bool hovering);
+    static QCoro::Task<void> prefetchHoveredCompanion(QPointer<RoomEngine> self, QString companionID, QString account,
+                                                      qint64 epoch);
+
     // The room's media source; its files stay pinned in the cache while the stage uses them.
     void setSceneMedia(std::shared_ptr<SceneMedia> media);
     std::shared_ptr<SceneMedia> sceneMedia();
@@ -161,6 +175,8 @@ private:
     std::chrono::steady_clock::duration m_visitRetryAt{};
     std::shared_ptr<SceneMedia> m_sceneMedia;
     MeetingExperience m_meetingExperience;
+    CompanionHoverPrefetch m_hoverPrefetch;
+    TaskHandle m_welcome{this};
     TaskHandle m_driver{this};
 };
 

@@ -30,6 +30,15 @@ QCoro::Task<QUrl> SceneMedia::localFile(QString address)
     co_return QUrl::fromLocalFile(file);
 }
 
+QCoro::Task<void> SceneMedia::prefetch(QString address)
+{
+    const QUrl url(address);
+    if (m_cache->cachedFile(url))
+        co_return;
+    const QByteArray bytes = co_await m_fetch(url);
+    m_cache->store(bytes, url);
+}
+
 QCoro::Task<std::optional<QString>> SceneMedia::digest(QUrl file)
 {
     QFile reader(file.toLocalFile());

@@ -29,6 +29,9 @@ public:
     QCoro::Task<QUrl> localFile(QString address) override;
     QCoro::Task<std::optional<QString>> digest(QUrl file) override;
 
+    // Stores the address's file ahead of need, without pinning it.
+    QCoro::Task<void> prefetch(QString address);
+
     QSet<QString> pinnedFiles() const;
     // Every file becomes evictable again.
     void unpinAll();

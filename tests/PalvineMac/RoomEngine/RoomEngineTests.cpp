@@ -465,9 +465,13 @@ TEST_F(RoomEngineTest, AFirstVisitBeginsTheFirstMeetingWithItsGreeting)
     service().route("POST", QStringLiteral("/api/native/v1/companions/{id}/visits"),
                     localservice::Answer::json(200, R"({"visit_id":"visit_1","entered_at":"2026-12-18T09:00:00Z",)"
                                                     R"("first_meeting_entry_at":"2026-12-18T09:00:00Z"})"));
+    // The service's own greeting has no line: the local one stays.
+    service().route("GET", QStringLiteral("/api/companions/{id}/greeting"),
+                    localservice::Answer::json(200, R"({"say":"","receipt":"rcpt_1"})"));
     holdStage();
     ASSERT_FALSE(run(room->recordRoomVisit()).error);
     ASSERT_TRUE(model->roomVisit());
+    ASSERT_TRUE(spinUntil([&] { return !requestsTo(QStringLiteral("/greeting"), "POST").isEmpty(); }));
     ASSERT_TRUE(model->meeting());
     EXPECT_TRUE(model->meeting()->active);
     EXPECT_EQ(model->welcomeLine(), std::optional<QString>(NativeCopy::format(
@@ -671,6 +675,42 @@ TEST_F(RoomEngineTest, AVisitTellsTheEngineTheDayAndAnEnvelopeOpensWithItsClip)
     const auto posts = requestsTo(QStringLiteral("/meeting"), "POST");
     ASSERT_GE(posts.size(), 2) << "the opening, then the discovery";
     EXPECT_GT(requestsTo(QStringLiteral("/meeting"), "GET").size(), dayReads) << "the day is read again";
+}
+
+} // namespace
+} // namespace palvine::test
+
+namespace palvine::test {
+namespace {
+
+TEST_F(RoomEngineTest, AFirstMeetingTakesTheCompanionsOwnGreetingAndPostsItBack)
+{
+    service().route("POST", QStringLiteral("/api/native/v1/companions/{id}/visits"),
+                    localservice::Answer::json(200, R"({"visit_id":"visit_1","entered_at":"2026-12-18T09:00:00Z",)"
+                                                    R"("first_meeting_entry_at":"2026-12-18T09:00:00Z"})"));
+    service().route("POST", QStringLiteral("/api/companions/{id}/greeting"),
+                    localservice::Answer::json(200, R"({"say":"Good evening! I lit the little lamp for you.",)"
+                                                    R"("receipt":"rcpt_2f7d9a61","message_id":"msg_greet_01"})"));
+    holdStage();
+    ASSERT_FALSE(run(room->recordRoomVisit()).error);
+    const QString line = QStringLiteral("Good evening! I lit the little lamp for you.");
+    ASSERT_TRUE(spinUntil([&] { return model->welcomeLine() == std::optional<QString>(line); }));
+    ASSERT_TRUE(spinUntil([&] {
+        return !model->messages().isEmpty() && model->messages().first().id == QLatin1String("msg_greet_01");
+    })) << "the greeting heads the conversation";
+    const auto posts = requestsTo(QStringLiteral("/greeting"), "POST");
+    ASSERT_EQ(posts.size(), 1);
+    EXPECT_EQ(bodyOf(posts[0]).value("receipt").toString(), QStringLiteral("rcpt_2f7d9a61"));
+    EXPECT_LT(paths().indexOf(QRegularExpression(QStringLiteral("^GET .*/greeting"))),
+              paths().indexOf(QRegularExpression(QStringLiteral("^POST .*/greeting"))));
+
+    // A post that fails says so in the room's notice line.
+    service().route("POST", QStringLiteral("/api/companions/{id}/greeting"),
+                    localservice::Answer::json(500, R"({"error":"down"})"));
+    room->startOpeningGreeting(QStringLiteral("pet_mochi"), model->epoch(), model->selectionEpoch());
+    EXPECT_TRUE(spinUntil([&] {
+        return model->visitNotice() == std::optional<QString>(text("shell.reply_received_history_could_not_refresh"));
+    }));
 }
 
 } // namespace

@@ -479,3 +479,35 @@ TEST_F(RoomSceneTest, TheSceneOnStageStaysPinnedWhileTheCacheMakesRoom)
 
 } // namespace
 } // namespace palvine::test
+
+namespace palvine::test {
+namespace {
+
+TEST_F(RoomSceneTest, ARestingPointerFetchesTheRoomsIdleLoopAhead)
+{
+    const QString idle = QStringLiteral("/media/living/idle.mp4");
+    // Passing over the card fetches nothing.
+    room->hoverCompanion(companionID, true);
+    room->hoverCompanion(companionID, false);
+    clock->advance(std::chrono::milliseconds(400));
+    spinUntil([] { return false; }, 100);
+    EXPECT_TRUE(downloads->isEmpty());
+
+    room->hoverCompanion(companionID, true);
+    clock->advance(std::chrono::milliseconds(400));
+    ASSERT_TRUE(spinUntil([&] { return downloads->contains(idle); }));
+    EXPECT_EQ(*downloads, QStringList{idle}) << "only the first frame's files";
+    ASSERT_TRUE(cache->cachedFile(QUrl(idle)));
+    EXPECT_FALSE(media->pinnedFiles().contains(*cache->cachedFile(QUrl(idle)))) << "a prefetch pins nothing";
+
+    // Signed out: nothing is fetched.
+    downloads->clear();
+    ASSERT_FALSE(run(model->signOut(false)).error);
+    room->hoverCompanion(companionID, true);
+    clock->advance(std::chrono::milliseconds(400));
+    spinUntil([] { return false; }, 100);
+    EXPECT_TRUE(downloads->isEmpty());
+}
+
+} // namespace
+} // namespace palvine::test
