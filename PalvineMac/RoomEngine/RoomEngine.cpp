@@ -85,7 +85,7 @@ JSONValue::Object visitPatch(const QDateTime& now)
 
 } // namespace
 
-RoomEngine::RoomEngine(MacAppModel& model) : m_model(model) {}
+RoomEngine::RoomEngine(MacAppModel& model) : m_model(model), m_lastMediaRead(Clock::shared()->monotonicNow()) {}
 
 RoomEngine::~RoomEngine() = default;
 
@@ -257,9 +257,12 @@ QCoro::Task<void> RoomEngine::runEngineDriver(qint64 epoch, qint64 selectionEpoc
 
 QCoro::Task<void> RoomEngine::driveOnce(qint64 epoch, qint64 selectionEpoch)
 {
-    // The night step runs whether or not the companion is busy; it keeps its own guards.
+    // The night and media steps run whether or not the companion is busy; they keep their own guards.
     const QPointer<RoomEngine> self(this);
     co_await applyAutoNight(Clock::shared()->wallNow());
+    if (!self || !isCurrent(epoch, selectionEpoch))
+        co_return;
+    co_await refreshMediaIfDue(epoch, selectionEpoch);
     if (!self || !isCurrent(epoch, selectionEpoch) || !companionIsIdle())
         co_return;
     std::optional<NativeFirstMeeting> meeting =

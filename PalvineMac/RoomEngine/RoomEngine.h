@@ -121,6 +121,15 @@ public:
     static QCoro::Task<void> prefetchHoveredCompanion(QPointer<RoomEngine> self, QString companionID, QString account,
                                                       qint64 epoch);
 
+    // Every driver second: the meeting day kept fresh, the companion re-read every ten minutes, and a
+    // changed pack swapped in while the companion stands idle and the engine agrees.
+    QCoro::Task<void> refreshMediaIfDue(qint64 epoch, qint64 selectionEpoch);
+    QCoro::Task<void> swapPack(qint64 epoch, qint64 selectionEpoch, QString companionID, QString kit,
+                               CompanionDetail pending);
+    // The moment put to the engine before a swap.
+    JSONValue::Object mediaRefreshMoment() const;
+    void noteOpening();
+
     // The room's media source; its files stay pinned in the cache while the stage uses them.
     void setSceneMedia(std::shared_ptr<SceneMedia> media);
     std::shared_ptr<SceneMedia> sceneMedia();
@@ -174,6 +183,9 @@ private:
     int m_visitFailures = 0;
     std::chrono::steady_clock::duration m_visitRetryAt{};
     std::shared_ptr<SceneMedia> m_sceneMedia;
+    std::chrono::steady_clock::duration m_lastMediaRead{};
+    std::optional<std::chrono::steady_clock::duration> m_lastMeetingRead;
+    QString m_meetingScene;
     MeetingExperience m_meetingExperience;
     CompanionHoverPrefetch m_hoverPrefetch;
     TaskHandle m_welcome{this};

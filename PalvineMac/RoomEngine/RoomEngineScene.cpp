@@ -125,7 +125,10 @@ void RoomEngine::finishSceneChange(const QUuid& changeID)
 QCoro::Task<void> RoomEngine::loadRoom(CompanionDetail detail, qint64 selectionEpoch)
 {
     const std::shared_ptr<CompanionPlayback> core = m_model.m_playback;
-    if (!core || m_model.m_selectionEpoch != selectionEpoch)
+    if (m_model.m_selectionEpoch != selectionEpoch)
+        co_return;
+    noteOpening();
+    if (!core)
         co_return;
     const QPointer<RoomEngine> self(this);
     const bool filmed = detail.pack && detail.pack->mode == QLatin1String("film");

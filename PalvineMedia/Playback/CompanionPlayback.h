@@ -71,6 +71,8 @@ public:
 
     virtual void setFiles(QHash<QString, QUrl> files) = 0;
     virtual std::optional<QString> currentKind() const = 0;
+    // The kind of the request waiting for its cut, if any.
+    virtual std::optional<QString> pendingRequestKind() const = 0;
     virtual bool hasReadyFile(const QString& kind) const = 0;
     virtual QSet<QString> readyKinds() const = 0;
     virtual void setMuted(bool muted) = 0;

@@ -108,7 +108,7 @@ public:
     QSet<QUrl> referencedFiles() const;
     std::optional<QString> currentKind() const override;
     bool isSleepHeld() const;
-    std::optional<QString> pendingRequestKind() const;
+    std::optional<QString> pendingRequestKind() const override;
 
     // Sound and speech state.
     CompanionSound& sound() { return *m_sound; }

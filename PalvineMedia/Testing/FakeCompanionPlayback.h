@@ -25,6 +25,7 @@ public:
     QStringList calls;
     QHash<QString, QUrl> files;
     std::optional<QString> visibleKind;
+    std::optional<QString> pendingRequest;
     std::optional<QUuid> holder;
     bool suspended = false;
     bool muted = true;
@@ -98,6 +99,7 @@ public:
     }
     void setFiles(QHash<QString, QUrl> newFiles) override { files = std::move(newFiles); }
     std::optional<QString> currentKind() const override { return visibleKind; }
+    std::optional<QString> pendingRequestKind() const override { return pendingRequest; }
     bool hasReadyFile(const QString& kind) const override { return files.contains(kind); }
     QSet<QString> readyKinds() const override
     {

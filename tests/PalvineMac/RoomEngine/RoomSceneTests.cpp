@@ -30,7 +30,9 @@ struct ServedRoom {
     bool trip = false;
     bool follows = true;
     int writeStatus = 200;
+    int readStatus = 200;
     qint64 revision = 7;
+    QString mediaRevision = QStringLiteral("media_1");
 };
 
 QJsonObject clip(const QString& kind, const QString& url, const char* status = "ready")
@@ -77,6 +79,7 @@ QJsonObject servedDetail(const ServedRoom& served)
     pet.insert("settings", settings);
     detail.insert("pet", pet);
     detail.insert("state_revision", double(served.revision));
+    detail.insert("media_revision", served.mediaRevision);
     return detail;
 }
 
@@ -104,6 +107,8 @@ protected:
                         });
         service().route("GET", QStringLiteral("/api/native/v1/companions/{id}"),
                         [state](const localservice::RecordedRequest&) {
+                            if (state->readStatus != 200)
+                                return localservice::Answer::json(state->readStatus, R"({"error":"unavailable"})");
                             return localservice::Answer::json(200, QJsonValue(servedDetail(*state)));
                         });
         service().route("GET", QStringLiteral("/api/auth/get-session"),
@@ -507,6 +512,66 @@ TEST_F(RoomSceneTest, ARestingPointerFetchesTheRoomsIdleLoopAhead)
     clock->advance(std::chrono::milliseconds(400));
     spinUntil([] { return false; }, 100);
     EXPECT_TRUE(downloads->isEmpty());
+}
+
+} // namespace
+} // namespace palvine::test
+
+namespace palvine::test {
+namespace {
+
+TEST_F(RoomSceneTest, ANewPackIsSwappedInOnlyWhileTheCompanionStandsIdle)
+{
+    room->stopRoomDriver();
+    const auto refresh = [&] { return run(room->refreshMediaIfDue(model->epoch(), model->selectionEpoch())); };
+    const auto detailReadsNow = [&] { return detailReads(); };
+    playback->visibleKind = QStringLiteral("idle");
+
+    // Opened less than ten minutes ago: not read again.
+    qsizetype reads = detailReadsNow();
+    ASSERT_FALSE(refresh().error);
+    EXPECT_EQ(detailReadsNow(), reads);
+
+    // The same pack: nothing waits.
+    clock->advance(std::chrono::seconds(601));
+    ASSERT_FALSE(refresh().error);
+    EXPECT_EQ(detailReadsNow(), reads + 1);
+    EXPECT_TRUE(playback->stagings.isEmpty());
+
+    // A failed read says so and waits another ten minutes.
+    served->readStatus = 503;
+    clock->advance(std::chrono::seconds(601));
+    ASSERT_FALSE(refresh().error);
+    EXPECT_EQ(model->error(), text("native.packRefreshFailed"));
+    reads = detailReadsNow();
+    served->readStatus = 200;
+    ASSERT_FALSE(refresh().error);
+    EXPECT_EQ(detailReadsNow(), reads);
+
+    // A new pack waits while another clip plays, then goes in when the idle loop shows.
+    served->mediaRevision = QStringLiteral("media_2");
+    playback->visibleKind = QStringLiteral("happy");
+    clock->advance(std::chrono::seconds(601));
+    ASSERT_FALSE(refresh().error);
+    EXPECT_TRUE(playback->stagings.isEmpty());
+    EXPECT_EQ(model->detail()->mediaRevision, std::optional<QString>(QStringLiteral("media_1")));
+
+    playback->visibleKind = QStringLiteral("idle");
+    ASSERT_FALSE(refresh().error);
+    ASSERT_EQ(playback->stagings.size(), 1);
+    EXPECT_EQ(playback->stagings[0]->calls,
+              (QStringList{"beginScene:living_base", "layout:living_base", "loadStaging:living_base"}));
+    const QString calls = playback->calls.join(u',');
+    EXPECT_GT(calls.lastIndexOf(QStringLiteral("resumeIdle")),
+              calls.indexOf(QStringLiteral("adoptStage:living_base:1000")))
+        << calls.toStdString();
+    EXPECT_EQ(model->detail()->mediaRevision, std::optional<QString>(QStringLiteral("media_2")));
+    EXPECT_FALSE(model->changingScene());
+    EXPECT_EQ(media->pinnedFiles(), playback->mediaFiles());
+
+    // Swapped once: the next idle second asks nothing more.
+    ASSERT_FALSE(refresh().error);
+    EXPECT_EQ(playback->stagings.size(), 1);
 }
 
 } // namespace
