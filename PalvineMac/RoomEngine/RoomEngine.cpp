@@ -759,7 +759,17 @@ QCoro::Task<void> RoomEngine::performAction(CompanionAction action, QUuid owner)
     if (!core)
         co_return;
     core->endNight();
+    const qint64 selectionEpoch = m_model.m_selectionEpoch;
+    const QString scene = currentSceneID();
     const QString kind = action.requires_;
+    const QPointer<RoomEngine> self(this);
+    if (!core->hasReadyFile(kind)) {
+        const bool waited = co_await waitForActionFootage(kind, selectionEpoch, scene, owner);
+        if (!self || !waited)
+            co_return;
+    }
+    if (m_model.m_selectionEpoch != selectionEpoch || currentSceneID() != scene)
+        co_return;
     if (m_model.m_sending || ViewEnvironment::shared().reduceMotion()) {
         // Reduce motion refuses every action; the user is told why rather than left guessing.
         if (!m_model.m_sending)
@@ -777,7 +787,6 @@ QCoro::Task<void> RoomEngine::performAction(CompanionAction action, QUuid owner)
     if (!m_model.m_detail || !m_model.m_detail->pack)
         co_return;
 
-    const QPointer<RoomEngine> self(this);
     const QString engineID = m_model.m_engineID;
     std::optional<JSONValue> answer;
     try {

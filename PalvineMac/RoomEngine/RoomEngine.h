@@ -82,6 +82,10 @@ public:
     // model's error text.
     QCoro::Task<void> performAction(CompanionAction action, QUuid owner);
 
+    // Waits, with the "preparing" notice shown, for the file of an action's clip that the room lists but
+    // has not fetched yet, fetching it meanwhile. False when the wait was abandoned.
+    QCoro::Task<bool> waitForActionFootage(QString kind, qint64 selectionEpoch, QString scene, QUuid owner);
+
     // Goodnight from the surface `owner`: the reply stops, the companion goes to its night room when it
     // has one and sleeps.
     QCoro::Task<void> goodnight(QUuid owner);
@@ -166,6 +170,8 @@ private:
     JSONValue loadedKinds() const;
     std::optional<JSONValue> currentZones() const;
     QCoro::Task<void> saveAffection(QString engineID, double affection);
+    QCoro::Task<void> loadActionFootage(QString kind, qint64 selectionEpoch, QString scene, CancellationToken token);
+    void clearReactionNotice(qint64 selectionEpoch);
     struct SceneChange;
     bool changeHolds(const SceneChange& change) const;
     bool stageHolds(const SceneChange& change) const;
@@ -189,6 +195,7 @@ private:
     MeetingExperience m_meetingExperience;
     CompanionHoverPrefetch m_hoverPrefetch;
     TaskHandle m_welcome{this};
+    TaskHandle m_footageLoad{this};
     TaskHandle m_driver{this};
 };
 

@@ -113,6 +113,9 @@ public:
     virtual QCoro::Task<void> adoptStage(std::shared_ptr<CompanionPlayback> staged, ClientScene scene, bool animated,
                                          bool hasPoster, bool walkRequired, bool forceWalk,
                                          std::function<void()> onSwitch) = 0;
+    // Fetches the files of the scene's clips of one kind.
+    virtual QCoro::Task<void> loadClips(QString kind, ClientScene scene, std::shared_ptr<CompanionMediaSource> media,
+                                        CancellationToken token = {}) = 0;
     // Fetches the scene's remaining clip files.
     virtual QCoro::Task<void> prefetchScene(ClientScene scene, std::shared_ptr<CompanionMediaSource> media) = 0;
     // The local files of the scene on stage.

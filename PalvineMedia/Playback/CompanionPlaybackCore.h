@@ -194,7 +194,7 @@ public:
                                     std::shared_ptr<CompanionMediaSource> source, int generation, bool coreOnly,
                                     QStringList extraKinds, bool skipEligibility, CancellationToken token = {});
     QCoro::Task<void> loadClips(QString kind, ClientScene scene, std::shared_ptr<CompanionMediaSource> source,
-                                CancellationToken token = {});
+                                CancellationToken token = {}) override;
     QCoro::Task<void> loadScene(ClientScene scene, QStringList extraKinds, std::shared_ptr<CompanionMediaSource> source,
                                 CancellationToken token = {});
     QCoro::Task<void> loadSceneUnfiltered(ClientScene scene, QStringList extraKinds,

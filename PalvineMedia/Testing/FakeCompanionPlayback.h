@@ -194,6 +194,13 @@ public:
             onSwitch();
         co_return;
     }
+    // Records the fetch; the file arrives when the test puts it into `files`.
+    QCoro::Task<void> loadClips(QString kind, ClientScene scene, std::shared_ptr<CompanionMediaSource>,
+                                CancellationToken = {}) override
+    {
+        calls.append(QString::fromLatin1("loadClips:%1:%2").arg(kind, scene.id));
+        co_return;
+    }
     QCoro::Task<void> prefetchScene(ClientScene scene, std::shared_ptr<CompanionMediaSource>) override
     {
         calls.append(QString::fromLatin1("prefetch:") + scene.id);

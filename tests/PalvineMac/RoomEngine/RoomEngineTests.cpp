@@ -127,6 +127,18 @@ protected:
 
     void holdStage() { playback->claim(owner, false); }
 
+    // Runs the task, moving the clock on whenever it sleeps.
+    template <typename T> Outcome<T> runAdvancing(QCoro::Task<T> task)
+    {
+        auto outcome = start(std::move(task));
+        EXPECT_TRUE(spinUntil([&] {
+            if (!outcome->finished && clock->pendingSleeps() > 0)
+                clock->advance(std::chrono::milliseconds(100));
+            return outcome->finished;
+        })) << "the call did not end";
+        return *outcome;
+    }
+
     std::shared_ptr<ManualClock> clock;
     std::unique_ptr<UserDefaults> defaults;
     std::shared_ptr<FakeCompanionPlayback> playback;
@@ -527,11 +539,13 @@ TEST_F(RoomEngineTest, ARefusedRoomActionSaysWhy)
         {"footage missing", shake, [&] { playback->files.remove(QStringLiteral("shake_paw")); },
          text("shell.this_action_has_not_loaded_yet")},
     };
+    // The footage wait sleeps on the clock; the driver's own ticks stay out of the count.
+    room->stopRoomDriver();
     for (const Case& refusal : cases) {
         holdStage();
         model->setError(std::nullopt);
         refusal.setUp();
-        ASSERT_FALSE(run(room->performAction(refusal.action, owner)).error);
+        ASSERT_FALSE(runAdvancing(room->performAction(refusal.action, owner)).error);
         ViewEnvironment::shared().setReduceMotion(false);
         playback->files.insert(QStringLiteral("shake_paw"), QUrl(QStringLiteral("file:///clips/shake_paw")));
         EXPECT_EQ(model->error(), refusal.error) << refusal.name;
@@ -711,6 +725,36 @@ TEST_F(RoomEngineTest, AFirstMeetingTakesTheCompanionsOwnGreetingAndPostsItBack)
     EXPECT_TRUE(spinUntil([&] {
         return model->visitNotice() == std::optional<QString>(text("shell.reply_received_history_could_not_refresh"));
     }));
+}
+
+} // namespace
+} // namespace palvine::test
+
+namespace palvine::test {
+namespace {
+
+TEST_F(RoomEngineTest, AnActionWaitsForItsFootageWithANotice)
+{
+    room->stopRoomDriver();
+    holdStage();
+    CompanionAction shake;
+    shake.id = QStringLiteral("shake_paw");
+    shake.requires_ = QStringLiteral("shake_paw");
+    playback->files.remove(QStringLiteral("shake_paw"));
+    auto action = start(room->performAction(shake, owner));
+    ASSERT_TRUE(spinUntil([&] { return clock->pendingSleeps() > 0; }));
+    EXPECT_EQ(room->reactionNotice(), std::optional<QString>(text("play.preparing")));
+    EXPECT_TRUE(playback->calls.contains(QStringLiteral("loadClips:shake_paw:living_base")));
+    for (int step = 0; step < 30; ++step)
+        clock->advance(std::chrono::milliseconds(100));
+    // The file arrives three seconds in: the action goes on.
+    playback->files.insert(QStringLiteral("shake_paw"), QUrl(QStringLiteral("file:///clips/shake_paw")));
+    clock->advance(std::chrono::milliseconds(100));
+    ASSERT_TRUE(spinUntil([&] { return action->finished; }));
+    EXPECT_FALSE(room->reactionNotice());
+    ASSERT_EQ(playback->plays.size(), 1);
+    EXPECT_EQ(playback->plays[0].kind, QStringLiteral("shake_paw"));
+    EXPECT_FALSE(model->error());
 }
 
 } // namespace
