@@ -118,7 +118,12 @@ QCoro::Task<void> RoomEngine::prefetchHoveredCompanion(QPointer<RoomEngine> self
             break;
         }
     }
-    const std::shared_ptr<SceneMedia> media = self->sceneMedia();
+    std::shared_ptr<SceneMedia> media;
+    try {
+        media = self->sceneMedia();
+    } catch (...) {
+        co_return;
+    }
     TaskGroup fetches;
     for (const QString& address : std::as_const(addresses)) {
         fetches.start([media, address](const CancellationToken&) { return prefetchQuietly(media, address); });

@@ -146,7 +146,13 @@ QCoro::Task<void> RoomEngine::loadRoom(CompanionDetail detail, qint64 selectionE
     if (detail.pack)
         hub = detail.pack->hub;
     core->setTripAwayFlag(awayOnTrip(detail));
-    const std::shared_ptr<SceneMedia> media = sceneMedia();
+    std::shared_ptr<SceneMedia> media;
+    try {
+        media = sceneMedia();
+    } catch (...) {
+        // Without a cache folder the room cannot load its media; the stage says nothing loaded.
+        co_return;
+    }
     const int generation = co_await core->beginScene(std::move(setup), media);
     // The previous room's files become evictable; this room pins its own as they load.
     media->unpinAll();
