@@ -533,6 +533,7 @@ QCoro::Task<void> MacAppModel::reloadCompanions()
 
 void MacAppModel::startRoom(const CompanionDetail& detail)
 {
+    m_roomEngine->loadRoom(detail, m_selectionEpoch);
     emit roomStarted(detail);
 }
 

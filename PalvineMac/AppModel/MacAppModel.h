@@ -193,6 +193,8 @@ public:
     const QList<NativeFailedChatTurn>& failedTurns() const { return m_failedTurns; }
     const QString& streamingReply() const { return m_streamingReply; }
     bool busy() const { return m_busy; }
+    bool changingScene() const { return m_changingScene; }
+    const std::optional<QString>& interruptedScene() const { return m_interruptedScene; }
     bool sending() const { return m_sending; }
     const std::optional<QString>& pendingText() const { return m_pendingText; }
     const std::optional<QString>& pendingClip() const { return m_pendingClip; }
