@@ -1,5 +1,6 @@
 #include "PalvineKit/RoomScreen/NativeTaskProposalCard.h"
 
+#include "PalvineKit/RoomScreen/NativeShortTime.h"
 #include "PalvineKit/ViewKit/NativeButton.h"
 #include "PalvineKit/ViewKit/NativeCreationStyle.h"
 #include "PalvineKit/ViewKit/NativeFonts.h"
@@ -15,7 +16,6 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QVBoxLayout>
 
 namespace palvine {
@@ -192,12 +192,8 @@ void NativeTaskProposalCard::refresh()
     m_dateLine->setVisible(due.has_value());
     if (due) {
         const QDateTime local = due->toLocalTime();
-        const QLocale system = QLocale::system();
-        // The short time style, without seconds where a locale's short form has them.
-        QString timeFormat = system.timeFormat(QLocale::ShortFormat);
-        timeFormat.remove(QRegularExpression(QStringLiteral("[.:]ss?")));
-        m_dateLine->setText(NativeDate::mediumDate(local.date(), system.name()) + QStringLiteral(" ") +
-                            system.toString(local.time(), timeFormat));
+        m_dateLine->setText(NativeDate::mediumDate(local.date(), QLocale::system().name()) + QStringLiteral(" ") +
+                            nativeShortTime(local));
     }
     m_confirm->setText(copy(m_saving ? "tasks.saving" : "native.eventConfirm"));
     m_confirm->setEnabled(!m_saving && due && *due > Clock::shared()->wallNow());
