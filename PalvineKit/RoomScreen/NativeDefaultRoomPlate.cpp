@@ -5,31 +5,11 @@
 #include "PalvineKit/Thumbnails/NativeThumbnail.h"
 #include "PalvineKit/ViewKit/NativeCreationStyle.h"
 #include "PalvineKit/ViewKit/ViewEnvironment.h"
+#include "Platform/FileReading.h"
 
-#include <QFile>
 #include <QPainter>
-#include <QtConcurrent>
-
-#include <QCoro/QCoroFuture>
 
 namespace palvine {
-
-namespace {
-
-QByteArray readWhole(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// Reads the file on a worker thread.
-QCoro::Task<QByteArray> readOffThread(QString path)
-{
-    QFuture<QByteArray> reading = QtConcurrent::run(readWhole, path);
-    co_return co_await std::move(reading);
-}
-
-} // namespace
 
 NativeDefaultRoomPlate::NativeDefaultRoomPlate(QWidget* parent) : QWidget(parent)
 {
@@ -47,9 +27,12 @@ void NativeDefaultRoomPlate::showEvent(QShowEvent* event)
     if (!path)
         return;
     m_load.start([this, file = *path](TaskRun run) -> QCoro::Task<void> {
-        const QByteArray bytes = co_await run(readOffThread(file));
-        if (bytes.isEmpty())
-            co_return;
+        QByteArray bytes;
+        try {
+            bytes = co_await run(readWholeFileOffThread(file));
+        } catch (...) {
+            co_return; // the canvas colour stays
+        }
         QImage image = co_await run(NativeThumbnail::decodeThumbnail(bytes, maximumPixelSize));
         if (image.isNull())
             co_return;

@@ -10,15 +10,12 @@
 #include "PalvineKit/ViewKit/ViewEnvironment.h"
 #include "PalvineMedia/Arrival/CompanionArrival.h"
 #include "PalvineModels/Text/NativeCopy.h"
+#include "Platform/FileReading.h"
 
-#include <QFile>
 #include <QGraphicsOpacityEffect>
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <QRadialGradient>
-#include <QtConcurrent>
-
-#include <QCoro/QCoroFuture>
 
 #include <cmath>
 
@@ -32,18 +29,6 @@ constexpr double roomShade = 0.18;
 constexpr double vignetteOpacity = 0.22;
 constexpr double veilShade = 0.65;
 constexpr int veilLiftMs = 600;
-
-QByteArray readWhole(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QCoro::Task<QByteArray> readOffThread(QString path)
-{
-    QFuture<QByteArray> reading = QtConcurrent::run(readWhole, path);
-    co_return co_await std::move(reading);
-}
 
 QColor black(double opacity)
 {
@@ -316,9 +301,12 @@ void NativeRoomArrival::load()
     m_bright = reduced; // a new source brings the veil back at once
     const QUrl source = *m_loadingSource;
     m_load.start([this, source, reduced](TaskRun run) -> QCoro::Task<void> {
-        const QByteArray bytes = co_await run(readOffThread(source.toLocalFile()));
-        if (bytes.isEmpty())
+        QByteArray bytes;
+        try {
+            bytes = co_await run(readWholeFileOffThread(source.toLocalFile()));
+        } catch (...) {
             co_return; // the default room picture stays
+        }
         QImage image = co_await run(NativeThumbnail::decodeThumbnail(bytes, maximumPixelSize));
         if (image.isNull())
             co_return;

@@ -10,16 +10,6 @@
 
 namespace palvine {
 
-namespace {
-
-QCoro::Task<void> endLease(NativeResolvedMedia media)
-{
-    if (media.finish)
-        co_await media.finish();
-}
-
-} // namespace
-
 NativeCatalogPreview::NativeCatalogPreview(NativeMediaResolver media, QUrl url, QString account,
                                            std::shared_ptr<SlotPlayerFactory> players, QWidget* parent)
     : QWidget(parent), m_media(std::move(media)), m_url(std::move(url)), m_account(std::move(account))
@@ -111,7 +101,7 @@ QCoro::Task<void> NativeCatalogPreview::run(QPointer<NativeCatalogPreview> self,
 {
     // The previous lease ends before the next clip is asked for.
     if (previous)
-        co_await endLease(std::move(*previous));
+        co_await NativeResolvedMedia::end(std::move(*previous));
     if (!self || self->m_generation != generation || !request.url)
         co_return;
     NativeResolvedMedia resolved;
@@ -121,7 +111,7 @@ QCoro::Task<void> NativeCatalogPreview::run(QPointer<NativeCatalogPreview> self,
         co_return; // the preview stays transparent until the request changes
     }
     if (token.isCancelled() || !self || self->m_generation != generation) {
-        co_await endLease(std::move(resolved));
+        co_await NativeResolvedMedia::end(std::move(resolved));
         co_return;
     }
     self->install(std::move(resolved), std::move(request));
@@ -148,7 +138,7 @@ void NativeCatalogPreview::tearDown()
         m_player->replaceItem(QString());
     }
     if (m_leased)
-        detach(endLease(*std::exchange(m_leased, std::nullopt)));
+        detach(NativeResolvedMedia::end(*std::exchange(m_leased, std::nullopt)));
     present();
 }
 

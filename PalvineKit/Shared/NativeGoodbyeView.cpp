@@ -6,6 +6,7 @@
 #include "PalvineKit/ViewKit/NativeCreationStyle.h"
 #include "PalvineKit/ViewKit/NativeInlineFailure.h"
 #include "PalvineKit/ViewKit/NativeLanguageModifier.h"
+#include "PalvineKit/ViewKit/NativeReadingSurface.h"
 #include "PalvineKit/ViewKit/NativeSheets.h"
 #include "PalvineKit/ViewKit/NativeText.h"
 #include "PalvineKit/ViewKit/NativeUIPage.h"
@@ -79,7 +80,9 @@ void NativeGoodbyeView::rebuild()
     const bool deleting = m_state.phase == NativeGoodbyeState::Phase::deleting;
     m_body = new QWidget;
     auto* column = new QVBoxLayout(m_body);
-    column->setContentsMargins(0, 0, 0, 0);
+    // Room around the card for its shadow, which its parent paints: its sides and the deeper bottom.
+    const int shadowSide = qRound(NativeReadingSurface::shadowMargin / 2);
+    column->setContentsMargins(shadowSide, 0, shadowSide, qRound(NativeReadingSurface::shadowMargin));
     column->setSpacing(16);
     auto* title =
         new NativeText(NativeCopy::format(QStringLiteral("shell.parity_goodbye_title"),

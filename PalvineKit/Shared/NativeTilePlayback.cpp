@@ -15,12 +15,6 @@ QPointer<NativeTilePlayback>& activePlayback()
     return playback;
 }
 
-QCoro::Task<void> endLease(NativeResolvedMedia media)
-{
-    if (media.finish)
-        co_await media.finish();
-}
-
 } // namespace
 
 NativeTilePlayback::NativeTilePlayback(std::shared_ptr<SlotPlayerFactory> players, QObject* parent)
@@ -60,7 +54,7 @@ QCoro::Task<void> NativeTilePlayback::run(QPointer<NativeTilePlayback> self, QPo
         co_return; // the tile stays without a player
     }
     if (token.isCancelled() || !self || self->m_generation != generation || active() != self) {
-        co_await endLease(std::move(media));
+        co_await NativeResolvedMedia::end(std::move(media));
         co_return;
     }
     self->install(std::move(media));
@@ -92,7 +86,7 @@ void NativeTilePlayback::stop()
     m_looper = {};
     m_player.reset();
     if (m_lease)
-        detach(endLease(*std::exchange(m_lease, std::nullopt)));
+        detach(NativeResolvedMedia::end(*std::exchange(m_lease, std::nullopt)));
     if (active() == this)
         activePlayback() = nullptr;
     emit changed();

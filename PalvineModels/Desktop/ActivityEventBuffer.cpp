@@ -1,5 +1,6 @@
 #include "PalvineModels/Desktop/ActivityEventBuffer.h"
 
+#include "Platform/FileReading.h"
 #include "Platform/PlatformError.h"
 #include "Platform/PrivateFile.h"
 #include "Platform/StandardPaths.h"
@@ -18,14 +19,6 @@ namespace {
 
 constexpr std::chrono::seconds pruningInterval(60);
 
-QByteArray readWhole(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw PlatformError(QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
-    return file.readAll();
-}
-
 } // namespace
 
 ActivityEventBuffer::ActivityEventBuffer(QString path, DesktopCalendar calendar, qint64 limit, bool automaticPruning,
@@ -34,7 +27,7 @@ ActivityEventBuffer::ActivityEventBuffer(QString path, DesktopCalendar calendar,
       m_limit(std::max<qint64>(limit, 1))
 {
     if (QFileInfo::exists(m_path))
-        m_events = coding::decode<QList<ActivityEvent>>(readWhole(m_path));
+        m_events = coding::decode<QList<ActivityEvent>>(readWholeFile(m_path));
     prune();
     if (!automaticPruning)
         return;

@@ -1,6 +1,7 @@
 #include "PalvineKit/Focus/NativeFocusImage.h"
 #include "PalvineKit/RoomScreen/NativeRoomBackdrop.h"
 #include "tests/support/CompanionFixture.h"
+#include "tests/support/TestImages.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -13,13 +14,7 @@ using localservice::RecordedRequest;
 
 QByteArray png(QColor colour)
 {
-    QImage image(QSize(200, 100), QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return test::pngBytes(QSize(200, 100), colour);
 }
 
 // A signed-in local account whose media addresses answer a green picture ("green."), or fail.
