@@ -1,5 +1,6 @@
 #include "PalvineKit/RoomScreen/NativeRoomGamesPage.h"
 
+#include "PalvineKit/RoomScreen/NativeMacGamesCards.h"
 #include "PalvineKit/RoomScreen/NativeRoomGames.h"
 #include "PalvineKit/ViewKit/NativeCreationStyle.h"
 #include "PalvineKit/ViewKit/NativeErrorNotice.h"
@@ -83,9 +84,8 @@ NativeRoomGamesPage::NativeRoomGamesPage(PalvineClient* client, QString petID, Q
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     if (openAction()) {
-        // The game cards fill this place.
-        m_cards = new QWidget(this);
-        m_cards->setObjectName(QStringLiteral("games.cards"));
+        m_cards = new NativeMacGamesCards(
+            m_client, m_petID, m_name, m_kit, [this](const QString& game) { openFromCard(game); }, m_runtime, this);
         column->addWidget(m_cards);
         return;
     }

@@ -24,9 +24,9 @@ struct NativeRoomGamesActions {
     std::function<void(QString)> roomOpenGame;
 };
 
-// A companion's games page. When its host can open games the page is the game cards (their place
-// is "games.cards"); otherwise it is a titled list that loads the companion's games from the life
-// script and leads to each game's screen, or calls the host's rock-paper-scissors action.
+// A companion's games page. When its host can open games the page is the game cards; otherwise it is a titled list that
+// loads the companion's games from the life script and leads to each game's screen, or calls the host's
+// rock-paper-scissors action.
 class NativeRoomGamesPage : public QWidget {
     Q_OBJECT
 public:
