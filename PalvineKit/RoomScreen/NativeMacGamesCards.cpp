@@ -370,7 +370,7 @@ void NativeMacGamesCards::refresh()
     const QStringList shown = visibleGames();
     for (qsizetype i = 0; i < shown.size(); ++i) {
         auto* card = new GameCard(shown[i], m_name, m_grid);
-        const QString game = shown[i];
+        const QString& game = shown[i];
         connect(card, &QAbstractButton::clicked, this, [this, game] {
             if (m_open)
                 m_open(game);
