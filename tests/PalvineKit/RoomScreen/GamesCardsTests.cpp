@@ -108,7 +108,10 @@ TEST_F(GamesCardsTest, AFailureOffersARetryThatFillsTheGrid)
     settle();
     ASSERT_TRUE(view->error());
     EXPECT_TRUE(shown(view.get()).isEmpty());
-    auto* failure = view->findChild<NativeInlineFailure*>();
+    NativeInlineFailure* failure = nullptr;
+    for (auto* notice : view->findChildren<NativeInlineFailure*>())
+        if (notice->isVisible())
+            failure = notice; // earlier notices are on their way out
     ASSERT_TRUE(failure);
     click(failure->retryButton());
     ASSERT_TRUE(test::spinUntil([&] { return !view->error(); }));

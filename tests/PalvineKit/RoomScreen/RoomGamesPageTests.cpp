@@ -163,7 +163,10 @@ TEST_F(RoomGamesPageTest, AFailureStaysShownAboveRowsThatLoadLater)
     waitLoaded(view.get());
     EXPECT_EQ(rows(view.get()), QStringList({QStringLiteral("four_row gamecontroller")}));
     EXPECT_TRUE(view->error()) << "nothing clears the failure";
-    EXPECT_TRUE(view->findChild<NativeInlineFailure*>()->isVisible());
+    bool shown = false;
+    for (auto* failure : view->findChildren<NativeInlineFailure*>())
+        shown = shown || failure->isVisible(); // the notice is made anew with the rows
+    EXPECT_TRUE(shown);
 }
 
 TEST_F(RoomGamesPageTest, ALinkAsksForTheGameScreenOnTheEnclosingStack)
