@@ -3,8 +3,8 @@
 #include "PalvineTransport/Transport/PalvineClient.h"
 #include "tests/support/CoroutineDriver.h"
 #include "tests/support/LocalServiceFixture.h"
+#include "tests/support/ServiceViewTest.h"
 #include "tests/support/TestImages.h"
-#include "tests/support/ViewHarness.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>
@@ -16,15 +16,6 @@ namespace {
 using localservice::Answer;
 using localservice::RecordedRequest;
 
-struct Service : test::LocalServiceFixture {
-    void TestBody() override {}
-    using LocalServiceFixture::certificate;
-    using LocalServiceFixture::service;
-    using LocalServiceFixture::SetUp;
-    using LocalServiceFixture::TearDown;
-    using LocalServiceFixture::url;
-};
-
 QByteArray png(QSize size)
 {
     return test::pngBytes(size, QColor(40, 120, 200));
@@ -32,29 +23,11 @@ QByteArray png(QSize size)
 
 // The image view through the signed-in client's media resolver; the service answers each media key
 // with a wide picture, bytes that are no picture, or an error.
-class CachedImageTest : public test::ViewHarness {
+class CachedImageTest : public test::ServiceViewTest {
 protected:
-    Service local;
-    QTemporaryDir dir;
-    std::shared_ptr<SystemCredentialStore> store;
-    std::shared_ptr<AuthSession> auth;
-    std::unique_ptr<PalvineClient> client;
-
     void SetUp() override
     {
-        ViewHarness::SetUp();
-        local.SetUp();
-        store = std::make_shared<SystemCredentialStore>(QStringLiteral("palvine-image-test-") +
-                                                        QUuid::createUuid().toString(QUuid::WithoutBraces));
-        ASSERT_FALSE(test::run(store->save(QStringLiteral("token-1"))).error) << "no keychain";
-        const APIConfiguration configuration(local.url(QStringLiteral("/")), 100);
-        AuthSession::Options sessionOptions;
-        sessionOptions.trustedCertificates = {Service::certificate().certificate};
-        auth = std::make_shared<AuthSession>(configuration, store, sessionOptions);
-        PalvineClient::Options options;
-        options.trustedCertificates = {Service::certificate().certificate};
-        options.localStateRoot = dir.filePath(QStringLiteral("state"));
-        client = std::make_unique<PalvineClient>(configuration, auth, options);
+        ServiceViewTest::SetUp();
         local.service().route(
             "GET", "/api/auth/get-session",
             Answer::json(
@@ -73,14 +46,7 @@ protected:
         local.service().clearRequests();
     }
 
-    void TearDown() override
-    {
-        ViewHarness::TearDown();
-        client.reset();
-        if (store)
-            test::run(store->save(std::nullopt));
-        local.TearDown();
-    }
+    void TearDown() override { ServiceViewTest::TearDown(); }
 
     QUrl media(const char* stem) const
     {

@@ -6,7 +6,7 @@
 #include "PalvineTransport/Transport/PalvineClient.h"
 #include "tests/support/CoroutineDriver.h"
 #include "tests/support/LocalServiceFixture.h"
-#include "tests/support/ViewHarness.h"
+#include "tests/support/ServiceViewTest.h"
 #include "tools/localservice/core/Fixtures.h"
 
 #include <QDir>
@@ -19,50 +19,14 @@ namespace {
 
 using localservice::Answer;
 
-struct Service : test::LocalServiceFixture {
-    void TestBody() override {}
-    using LocalServiceFixture::certificate;
-    using LocalServiceFixture::service;
-    using LocalServiceFixture::SetUp;
-    using LocalServiceFixture::TearDown;
-    using LocalServiceFixture::url;
-};
-
 // The page against the local service's catalogue (two pets and one person).
-class FirstCompanionIntroTest : public test::ViewHarness {
+class FirstCompanionIntroTest : public test::ServiceViewTest {
 protected:
-    Service local;
-    QTemporaryDir dir;
-    std::shared_ptr<SystemCredentialStore> store;
-    std::shared_ptr<AuthSession> auth;
-    std::unique_ptr<PalvineClient> client;
     QStringList calls;
 
-    void SetUp() override
-    {
-        ViewHarness::SetUp();
-        local.SetUp();
-        store = std::make_shared<SystemCredentialStore>(QStringLiteral("palvine-intro-test-") +
-                                                        QUuid::createUuid().toString(QUuid::WithoutBraces));
-        ASSERT_FALSE(test::run(store->save(QStringLiteral("token-1"))).error) << "no keychain";
-        const APIConfiguration configuration(local.url(QStringLiteral("/")), 100);
-        AuthSession::Options sessionOptions;
-        sessionOptions.trustedCertificates = {Service::certificate().certificate};
-        auth = std::make_shared<AuthSession>(configuration, store, sessionOptions);
-        PalvineClient::Options options;
-        options.trustedCertificates = {Service::certificate().certificate};
-        options.localStateRoot = dir.filePath(QStringLiteral("state"));
-        client = std::make_unique<PalvineClient>(configuration, auth, options);
-    }
+    void SetUp() override { ServiceViewTest::SetUp(); }
 
-    void TearDown() override
-    {
-        ViewHarness::TearDown();
-        client.reset();
-        if (store)
-            test::run(store->save(std::nullopt));
-        local.TearDown();
-    }
+    void TearDown() override { ServiceViewTest::TearDown(); }
 
     std::unique_ptr<NativeFirstCompanionIntro> page()
     {

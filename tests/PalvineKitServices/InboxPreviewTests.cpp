@@ -8,7 +8,7 @@
 #include "Platform/Async/ManualClock.h"
 #include "tests/support/CoroutineDriver.h"
 #include "tests/support/LocalServiceFixture.h"
-#include "tests/support/ViewHarness.h"
+#include "tests/support/ServiceViewTest.h"
 
 #include <QTemporaryDir>
 #include <QUuid>
@@ -24,15 +24,6 @@ using localservice::Answer;
 
 const QString inbox = QStringLiteral("/api/native/v1/account/notifications");
 
-struct Service : test::LocalServiceFixture {
-    void TestBody() override {}
-    using LocalServiceFixture::certificate;
-    using LocalServiceFixture::service;
-    using LocalServiceFixture::SetUp;
-    using LocalServiceFixture::TearDown;
-    using LocalServiceFixture::url;
-};
-
 QByteArray sessionOf(const QString& id)
 {
     return QStringLiteral(
@@ -42,13 +33,8 @@ QByteArray sessionOf(const QString& id)
 }
 
 // The popover over a store, against the local service's inbox (five rows), with user-1 signed in.
-class InboxPreviewTest : public test::ViewHarness {
+class InboxPreviewTest : public test::ServiceViewTest {
 protected:
-    Service local;
-    QTemporaryDir dir;
-    std::shared_ptr<SystemCredentialStore> store;
-    std::shared_ptr<AuthSession> auth;
-    std::unique_ptr<PalvineClient> client;
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
     MacInboxPreviewStore previews;
     QStringList actions;
@@ -56,30 +42,11 @@ protected:
 
     void SetUp() override
     {
-        ViewHarness::SetUp();
-        local.SetUp();
-        store = std::make_shared<SystemCredentialStore>(QStringLiteral("palvine-inbox-test-") +
-                                                        QUuid::createUuid().toString(QUuid::WithoutBraces));
-        ASSERT_FALSE(test::run(store->save(QStringLiteral("token-1"))).error) << "no keychain";
-        const APIConfiguration configuration(local.url(QStringLiteral("/")), 100);
-        AuthSession::Options sessionOptions;
-        sessionOptions.trustedCertificates = {Service::certificate().certificate};
-        auth = std::make_shared<AuthSession>(configuration, store, sessionOptions);
-        PalvineClient::Options options;
-        options.trustedCertificates = {Service::certificate().certificate};
-        options.localStateRoot = dir.filePath(QStringLiteral("state"));
-        client = std::make_unique<PalvineClient>(configuration, auth, options);
+        ServiceViewTest::SetUp();
         signIn(QStringLiteral("user-1"));
     }
 
-    void TearDown() override
-    {
-        ViewHarness::TearDown();
-        client.reset();
-        if (store)
-            test::run(store->save(std::nullopt));
-        local.TearDown();
-    }
+    void TearDown() override { ServiceViewTest::TearDown(); }
 
     void signIn(const QString& id)
     {

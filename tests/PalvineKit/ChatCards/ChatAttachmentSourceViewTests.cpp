@@ -1,7 +1,7 @@
 #include "PalvineKit/ChatCards/ChatAttachmentSourceView.h"
 #include "PalvineKit/ViewKit/NativeButton.h"
-#include "tests/PalvineKit/ChatThread/ChatServiceFixture.h"
 #include "tests/support/CoroutineDriver.h"
+#include "tests/support/ServiceViewTest.h"
 
 #include <QGuiApplication>
 
@@ -13,7 +13,7 @@ using localservice::Answer;
 const QString record = QStringLiteral("/api/native/v1/companions/{id}/attachments/{kind}/{aid}");
 const QString media = QStringLiteral("/api/native/v1/companions/{id}/attachments/{kind}/{aid}/media");
 
-class ChatAttachmentSourceViewTest : public test::ChatServiceFixture {
+class ChatAttachmentSourceViewTest : public test::ServiceViewTest {
 protected:
     std::unique_ptr<ChatAttachmentSourceView> page(const QString& kind, const QString& id)
     {

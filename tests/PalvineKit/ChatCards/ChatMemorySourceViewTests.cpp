@@ -1,15 +1,15 @@
 #include "PalvineKit/ChatCards/ChatMemorySourceView.h"
 #include "PalvineKit/ViewKit/NativeButton.h"
 #include "PalvineKit/ViewKit/NativeText.h"
-#include "tests/PalvineKit/ChatThread/ChatServiceFixture.h"
 #include "tests/support/CoroutineDriver.h"
+#include "tests/support/ServiceViewTest.h"
 
 namespace palvine {
 namespace {
 
 using localservice::Answer;
 
-class ChatMemorySourceViewTest : public test::ChatServiceFixture {
+class ChatMemorySourceViewTest : public test::ServiceViewTest {
 protected:
     static QStringList shown(QWidget* view)
     {

@@ -1,8 +1,8 @@
 #include "PalvineKit/ChatCards/ChatReplyReportSheet.h"
 #include "PalvineKit/ViewKit/NativeButton.h"
 #include "Platform/Async/ManualClock.h"
-#include "tests/PalvineKit/ChatThread/ChatServiceFixture.h"
 #include "tests/support/CoroutineDriver.h"
+#include "tests/support/ServiceViewTest.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -15,7 +15,7 @@ using localservice::Answer;
 
 const QString reportPath = QStringLiteral("/api/native/v1/companions/{id}/messages/{message}/report");
 
-class ChatReplyReportSheetTest : public test::ChatServiceFixture {
+class ChatReplyReportSheetTest : public test::ServiceViewTest {
 protected:
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
     int dismissed = 0;

@@ -3,9 +3,9 @@
 #include "PalvineKit/ChatThread/NativeChatReplyMenu.h"
 #include "PalvineKit/ViewKit/NativeButton.h"
 #include "PalvineModels/Text/NativeCopy.h"
-#include "tests/PalvineKit/ChatThread/ChatServiceFixture.h"
 #include "tests/PalvineKit/ChatThread/FeedbackStateStandIn.h"
 #include "tests/support/CoroutineDriver.h"
+#include "tests/support/ServiceViewTest.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -27,7 +27,7 @@ ChatMessage reply(const QString& id = QStringLiteral("r1"), std::optional<ChatFe
     return message;
 }
 
-class ChatFeedbackRowTest : public test::ChatServiceFixture {
+class ChatFeedbackRowTest : public test::ServiceViewTest {
 protected:
     NativeChatFeedbackStore store;
     test::StandInFeedbackState chat;

@@ -1,6 +1,6 @@
 #include "PalvineKit/ChatThread/NativeChatFeedbackStore.h"
-#include "tests/PalvineKit/ChatThread/ChatServiceFixture.h"
 #include "tests/support/CoroutineDriver.h"
+#include "tests/support/ServiceViewTest.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -33,7 +33,7 @@ std::optional<ChatFeedbackMark> mark(const QString& value, std::optional<QString
     return ChatFeedbackMark{value, std::move(reason)};
 }
 
-class ChatFeedbackStoreTest : public test::ChatServiceFixture {
+class ChatFeedbackStoreTest : public test::ServiceViewTest {
 protected:
     NativeChatFeedbackStore store;
 

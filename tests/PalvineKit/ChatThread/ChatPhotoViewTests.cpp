@@ -1,8 +1,8 @@
 #include "PalvineKit/ChatThread/NativeChatPhotoView.h"
 #include "PalvineKit/ViewKit/NativeButton.h"
 #include "PalvineKit/ViewKit/NativeToggle.h"
-#include "tests/PalvineKit/ChatThread/ChatServiceFixture.h"
 #include "tests/support/CoroutineDriver.h"
+#include "tests/support/ServiceViewTest.h"
 
 #include <QFile>
 #include <QImage>
@@ -15,7 +15,7 @@ namespace {
 
 using localservice::Answer;
 
-class ChatPhotoViewTest : public test::ChatServiceFixture {
+class ChatPhotoViewTest : public test::ServiceViewTest {
 protected:
     QString picture;
     QString tooLarge;
@@ -26,7 +26,7 @@ protected:
 
     void SetUp() override
     {
-        ChatServiceFixture::SetUp();
+        ServiceViewTest::SetUp();
         picture = dir.filePath(QStringLiteral("cat.png"));
         QImage image(640, 480, QImage::Format_RGB32);
         image.fill(Qt::darkCyan);

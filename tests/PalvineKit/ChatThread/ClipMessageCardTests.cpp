@@ -4,9 +4,9 @@
 #include "PalvineKit/ViewKit/NativeButton.h"
 #include "PalvineMedia/Player/GstSlotPlayer.h"
 #include "PalvineModels/JSONValue.h"
-#include "tests/PalvineKit/ChatThread/ChatServiceFixture.h"
 #include "tests/support/ClipFixture.h"
 #include "tests/support/CoroutineDriver.h"
+#include "tests/support/ServiceViewTest.h"
 
 #include <QAbstractButton>
 #include <QSlider>
@@ -46,13 +46,13 @@ TEST(ClipMessageCard, AcceptsClipsWithAnAddressAndWritesTheirLength)
         EXPECT_EQ(NativeClipMessageCard::durationText(c.value), QString::fromLatin1(c.text));
 }
 
-class ClipMessageCardTest : public test::ChatServiceFixture {
+class ClipMessageCardTest : public test::ServiceViewTest {
 protected:
     QWidget root;
 
     void SetUp() override
     {
-        ChatServiceFixture::SetUp();
+        ServiceViewTest::SetUp();
         signIn();
         new QVBoxLayout(&root);
     }
