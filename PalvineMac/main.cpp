@@ -1,4 +1,5 @@
 #include "PalvineMac/AppModel/MacAppModel.h"
+#include "PalvineMac/Settings/MacSettingsScene.h"
 #include "PalvineMac/Shell/AppConfiguration.h"
 #include "PalvineMac/Shell/MacTrayIcon.h"
 #include "PalvineMac/Shell/PalvineMacApp.h"
@@ -36,6 +37,8 @@ int main(int argc, char* argv[])
     options.client = &shell.services().client();
     palvine::MacAppModel model(std::move(options));
     shell.setRestoreSession([&model] { model.restore(); });
+    palvine::MacSettingsScene settings(model, palvine::MacSettingsScene::desktopServices(model));
+    shell.setOpenSettings([&settings] { settings.open(); });
     shell.launch(QApplication::arguments());
     return QApplication::exec();
 }

@@ -1,0 +1,350 @@
+#include "PalvineKit/Settings/NativeSettingsToggleRow.h"
+#include "PalvineKit/Settings/NativeSettingsVolumeRow.h"
+#include "PalvineKit/ViewKit/NativeBadges.h"
+#include "PalvineKit/ViewKit/NativeButton.h"
+#include "PalvineKit/ViewKit/NativeChoiceControls.h"
+#include "PalvineKit/ViewKit/NativeCreationStyle.h"
+#include "PalvineKit/ViewKit/NativeInlineFailure.h"
+#include "PalvineKit/ViewKit/NativeNavigationStack.h"
+#include "PalvineKit/ViewKit/NativeSheets.h"
+#include "PalvineKit/ViewKit/NativeText.h"
+#include "PalvineKit/ViewKit/NativeToggle.h"
+#include "PalvineMac/AppModel/MacAppModel.h"
+#include "PalvineMac/Settings/MacSettingsTabs.h"
+#include "PalvineMac/Settings/SettingsView.h"
+#include "Platform/Async/Clock.h"
+#include "Platform/UserDefaults.h"
+#include "tests/support/CompanionFixture.h"
+#include "tests/support/ScopedEnvironment.h"
+#include "tests/support/ViewHarness.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QSlider>
+
+namespace palvine {
+namespace {
+
+// The local service with a signed-in client, run beside the view harness.
+struct Service : test::CompanionFixture {
+    void TestBody() override {}
+    using CompanionFixture::client;
+    using CompanionFixture::localState;
+    using CompanionFixture::run;
+    using CompanionFixture::service;
+    using CompanionFixture::sessionAnswer;
+    using CompanionFixture::SetUp;
+    using CompanionFixture::TearDown;
+    using CompanionFixture::url;
+};
+
+// The settings window's content over a real model, the real XDG login item in a temporary home and
+// user defaults in a temporary file.
+class SettingsViewTest : public test::ViewHarness {
+protected:
+    Service local;
+    QTemporaryDir home;
+    test::ScopedEnvironment environment;
+    std::unique_ptr<UserDefaults> defaults;
+    std::unique_ptr<MacAppModel> model;
+
+    void SetUp() override
+    {
+        ViewHarness::SetUp();
+        local.SetUp();
+        environment.set("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toUtf8());
+        defaults = std::make_unique<UserDefaults>(home.filePath(QStringLiteral("defaults.json")));
+        MacAppModel::Options options;
+        options.configuration = AppConfiguration{local.url(QStringLiteral("/")), QStringLiteral("test"), std::nullopt};
+        options.client = local.client.get();
+        options.defaults = defaults.get();
+        model = std::make_unique<MacAppModel>(options);
+    }
+
+    void TearDown() override
+    {
+        ViewHarness::TearDown();
+        model.reset();
+        local.TearDown();
+    }
+
+    SettingsView::Services services()
+    {
+        SettingsView::Services services;
+        services.defaults = defaults.get();
+        services.loginItem.emplace(QStringLiteral("app.palvine.Test"), QStringLiteral("Palvine"),
+                                   QStringLiteral("/usr/bin/palvine"));
+        return services;
+    }
+
+    std::unique_ptr<SettingsView> view(SettingsView::Services given, std::optional<QString> tab = std::nullopt)
+    {
+        auto made = std::make_unique<SettingsView>(*model, std::move(given), std::move(tab));
+        show(made.get());
+        return made;
+    }
+
+    void signIn()
+    {
+        local.service().route("GET", QStringLiteral("/api/auth/get-session"),
+                              localservice::Answer::json(200, Service::sessionAnswer()));
+        ASSERT_FALSE(local.run(model->restore()).error);
+        ASSERT_TRUE(model->signedInAndSettled());
+        settle();
+    }
+
+    static QStringList selectedTiles(SettingsView& settings)
+    {
+        QStringList names;
+        for (auto* tile : settings.tabs()->findChildren<MacSettingsTab*>()) {
+            if (tile->selected())
+                names.append(tile->objectName());
+        }
+        return names;
+    }
+};
+
+TEST_F(SettingsViewTest, EachTabShowsItsPageAndAnUnknownTabShowsGeneralWithNoTileSelected)
+{
+    const struct {
+        std::optional<QString> tab;
+        const char* page;
+        QStringList selected;
+    } cases[] = {
+        {std::nullopt, "settings.page.general", {QStringLiteral("settings.tab.general")}},
+        {QStringLiteral("sound"), "settings.page.sound", {QStringLiteral("settings.tab.sound")}},
+        {QStringLiteral("account"), "settings.page.account.signedOut", {QStringLiteral("settings.tab.account")}},
+        {QStringLiteral("voices"), "settings.page.voices.signedOut", {QStringLiteral("settings.tab.voices")}},
+        {QStringLiteral("elsewhere"), "settings.page.general", {}},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.page);
+        auto settings = view(services(), entry.tab);
+        EXPECT_EQ(settings->size(), QSize(640, 760));
+        EXPECT_EQ(settings->stack()->top()->objectName(), QString::fromLatin1(entry.page));
+        EXPECT_EQ(selectedTiles(*settings), entry.selected);
+    }
+}
+
+TEST_F(SettingsViewTest, TheTabBarUsesTwoColumnsAtAccessibilitySizesAndClicksSelect)
+{
+    auto settings = view(services());
+    auto* sound = find<MacSettingsTab>(settings.get(), QStringLiteral("settings.tab.sound"));
+    auto* voices = find<MacSettingsTab>(settings.get(), QStringLiteral("settings.tab.voices"));
+    EXPECT_EQ(sound->y(), voices->y());
+    // Unselected tiles put the symbol on sand; the selected one on the card colour.
+    EXPECT_TRUE(test::near(pixel(sound, sound->symbolSquareEdge()), NativeCreationStyle::sand(ColorScheme::light)));
+
+    click(sound);
+    EXPECT_EQ(settings->selectedTab(), QStringLiteral("sound"));
+    EXPECT_EQ(settings->stack()->top()->objectName(), QStringLiteral("settings.page.sound"));
+    EXPECT_TRUE(test::near(pixel(sound, sound->symbolSquareEdge()), NativeCreationStyle::card(ColorScheme::light)));
+
+    ViewEnvironment::shared().setTypeSize(DynamicTypeSize::accessibility2);
+    settle();
+    EXPECT_EQ(settings->tabs()->columns(), 2);
+    auto* general = find<MacSettingsTab>(settings.get(), QStringLiteral("settings.tab.general"));
+    EXPECT_EQ(general->y(), sound->y());
+    EXPECT_GT(voices->y(), sound->y());
+}
+
+TEST_F(SettingsViewTest, TheGeneralSwitchesAndPickerWriteTheirDefaults)
+{
+    auto settings = view(services());
+    auto* appearance = find<NativeUISegmentedControl>(settings.get(), QStringLiteral("settings.appearance"));
+    EXPECT_EQ(appearance->selection(), QStringLiteral("system"));
+    EXPECT_EQ(appearance->width(), 160);
+    appearance->setSelection(QStringLiteral("dark"));
+    emit appearance->selectionChanged(QStringLiteral("dark"));
+    EXPECT_EQ(defaults->stringValue(SettingsView::appearanceKey), QStringLiteral("dark"));
+
+    auto* menuBar = find<NativeSettingsToggleRow>(settings.get(), SettingsView::menuBarVisibleKey);
+    EXPECT_TRUE(menuBar->isOn());
+    click(menuBar->toggle());
+    EXPECT_EQ(defaults->boolValue(SettingsView::menuBarVisibleKey), false);
+    defaults->setBool(SettingsView::menuBarVisibleKey, true);
+    EXPECT_TRUE(menuBar->isOn()) << "a change made elsewhere shows";
+
+    // The language row opens the language page; switching tabs drops it.
+    click(find<QWidget>(settings.get(), QStringLiteral("settings.languageRow")));
+    EXPECT_EQ(settings->stack()->top()->objectName(), QStringLiteral("settings.language"));
+    settings->setSelectedTab(QStringLiteral("general"));
+    EXPECT_EQ(settings->stack()->depth(), 2) << "the same tab and account keep the stack";
+    settings->setSelectedTab(QStringLiteral("sound"));
+    settings->setSelectedTab(QStringLiteral("general"));
+    EXPECT_EQ(settings->stack()->depth(), 1);
+}
+
+TEST_F(SettingsViewTest, TheLoginSwitchShowsTheRealStatusAndAFailureOffersARetry)
+{
+    auto settings = view(services());
+    auto* login = find<NativeSettingsToggleRow>(settings.get(), QStringLiteral("settings.loginItem"));
+    EXPECT_FALSE(login->isOn());
+    click(login->toggle());
+    EXPECT_TRUE(login->isOn());
+    EXPECT_TRUE(QFile::exists(home.filePath(QStringLiteral("config/autostart/app.palvine.Test.desktop"))));
+    EXPECT_FALSE(settings->loginItemError());
+    click(login->toggle());
+    EXPECT_FALSE(login->isOn());
+    EXPECT_FALSE(QFile::exists(home.filePath(QStringLiteral("config/autostart/app.palvine.Test.desktop"))));
+
+    // A file where the autostart folder goes: the entry cannot be written.
+    QFile blocker(home.filePath(QStringLiteral("config/autostart")));
+    ASSERT_TRUE(QDir(home.filePath(QStringLiteral("config"))).removeRecursively());
+    ASSERT_TRUE(QDir().mkpath(home.filePath(QStringLiteral("config"))));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    click(login->toggle());
+    settle();
+    EXPECT_FALSE(login->isOn()) << "the switch shows the service's status, not the request";
+    EXPECT_EQ(settings->loginItemError(),
+              QStringLiteral("The startup setting could not be updated. Check System Settings."));
+    auto* failure = find<QWidget>(settings.get(), QStringLiteral("settings.loginItemError"));
+    EXPECT_TRUE(failure->isVisible());
+    auto* inlineFailure = failure->findChild<NativeInlineFailure*>();
+    ASSERT_NE(inlineFailure, nullptr);
+    ASSERT_NE(inlineFailure->retryButton(), nullptr);
+    save(settings.get(), QStringLiteral("settings-general-login-failure"));
+
+    // The retry applies the state the switch shows: off, which succeeds.
+    ASSERT_TRUE(blocker.remove());
+    click(inlineFailure->retryButton());
+    settle();
+    EXPECT_FALSE(settings->loginItemError());
+    EXPECT_FALSE(failure->isVisible());
+    EXPECT_FALSE(login->isOn());
+}
+
+TEST_F(SettingsViewTest, TheMediaClearRunsOnceAndKeepsTheButtonDisabledUntilItEnds)
+{
+    auto runs = std::make_shared<int>(0);
+    auto release = std::make_shared<bool>(false);
+    SettingsView::Services given = services();
+    given.clearMediaCache = [runs, release]() -> QCoro::Task<void> {
+        ++*runs;
+        while (!*release)
+            co_await Clock::shared()->sleep(std::chrono::milliseconds(5));
+    };
+    auto settings = view(std::move(given));
+    auto* clear = find<NativeButton>(settings.get(), QStringLiteral("settings.clear"));
+    EXPECT_TRUE(clear->isEnabled());
+    click(clear);
+    click(clear);
+    EXPECT_EQ(*runs, 1);
+    EXPECT_TRUE(settings->clearing());
+    EXPECT_FALSE(clear->isEnabled());
+    *release = true;
+    EXPECT_TRUE(test::spinUntil([&] { return !settings->clearing(); }));
+    EXPECT_TRUE(clear->isEnabled());
+    EXPECT_EQ(*runs, 1);
+}
+
+TEST_F(SettingsViewTest, TheSoundPageEditsTheModelAndTheQuietRules)
+{
+    auto settings = view(services(), QStringLiteral("sound"));
+    auto* voice = find<NativeSettingsToggleRow>(settings.get(), QStringLiteral("soundEnabled"));
+    EXPECT_TRUE(voice->isOn());
+    click(voice->toggle());
+    EXPECT_FALSE(model->soundEnabled());
+    EXPECT_EQ(defaults->boolValue(QStringLiteral("soundEnabled")), false);
+
+    auto* volume = find<NativeSettingsVolumeRow>(settings.get(), QStringLiteral("backgroundVolume"));
+    EXPECT_EQ(volume->percentText()->text(), QStringLiteral("30%"));
+    volume->slider()->setValue(500);
+    EXPECT_DOUBLE_EQ(model->backgroundVolume(), 0.5);
+    model->setVoiceVolume(0.4);
+    EXPECT_EQ(find<NativeSettingsVolumeRow>(settings.get(), QStringLiteral("voiceVolume"))->percentText()->text(),
+              QStringLiteral("40%"));
+
+    const struct {
+        const char* key;
+        bool initially;
+    } quiet[] = {{"holdToTalk.systemWide", false},
+                 {"desktop.goodnightEnabled", true},
+                 {"desktop.calendarEnabled", false},
+                 {"desktop.sharingQuiet", false}};
+    for (const auto& entry : quiet) {
+        SCOPED_TRACE(entry.key);
+        auto* row = find<NativeSettingsToggleRow>(settings.get(), QString::fromLatin1(entry.key));
+        EXPECT_EQ(row->isOn(), entry.initially);
+        click(row->toggle());
+        EXPECT_EQ(defaults->boolValue(QString::fromLatin1(entry.key)), !entry.initially);
+    }
+}
+
+TEST_F(SettingsViewTest, ARefusedFocusReminderStaysOffWithANoticeAndALaterAcceptanceClearsIt)
+{
+    auto accept = std::make_shared<bool>(false);
+    SettingsView::Services given = services();
+    given.setFocusReminder = [accept](bool on) -> QCoro::Task<bool> { co_return !on || *accept; };
+    auto settings = view(std::move(given), QStringLiteral("sound"));
+    auto* focus = find<NativeSettingsToggleRow>(settings.get(), SettingsView::focusReminderKey);
+    auto* notice = find<QWidget>(settings.get(), QStringLiteral("settings.reminderError"));
+    EXPECT_FALSE(notice->isVisible());
+
+    click(focus->toggle());
+    EXPECT_TRUE(test::spinUntil([&] { return settings->reminderError().has_value(); }));
+    EXPECT_FALSE(focus->isOn());
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_EQ(notice->findChild<NativeInlineFailure*>()->retryButton(), nullptr);
+    save(settings.get(), QStringLiteral("settings-sound-reminder-refused"));
+
+    *accept = true;
+    click(focus->toggle());
+    EXPECT_TRUE(test::spinUntil([&] { return focus->isOn(); }));
+    EXPECT_FALSE(settings->reminderError());
+    EXPECT_FALSE(notice->isVisible());
+    EXPECT_EQ(defaults->boolValue(SettingsView::focusReminderKey), true);
+
+    *accept = false; // turning off never asks
+    click(focus->toggle());
+    EXPECT_TRUE(test::spinUntil([&] { return !focus->isOn(); }));
+    EXPECT_FALSE(settings->reminderError());
+}
+
+TEST_F(SettingsViewTest, SigningOutResetsTheAccountStackToTheSignedOutState)
+{
+    signIn();
+    auto settings = view(services(), QStringLiteral("account"));
+    EXPECT_EQ(settings->stackIdentity(), QStringLiteral("accountuser_ada"));
+    EXPECT_EQ(settings->stack()->top()->objectName(), QStringLiteral("settings.page.account"));
+    EXPECT_EQ(find<NativeText>(settings.get(), QStringLiteral("settings.row.title"))->text(),
+              QStringLiteral("Ada Park"));
+    settings->stack()->push(new QWidget);
+    save(settings.get(), QStringLiteral("settings-account"));
+
+    click(find<QWidget>(settings.get(), QStringLiteral("account.signOut"))->findChild<QAbstractButton*>());
+    EXPECT_TRUE(test::spinUntil([&] { return !model->authenticated(); }));
+    settle();
+    EXPECT_EQ(settings->stackIdentity(), QStringLiteral("accountsigned-out"));
+    EXPECT_EQ(settings->stack()->depth(), 1);
+    EXPECT_EQ(settings->stack()->top()->objectName(), QStringLiteral("settings.page.account.signedOut"));
+}
+
+TEST_F(SettingsViewTest, TheFooterNamesTheVersionAndOffersOnlyTheLinksItCanOpen)
+{
+    EXPECT_EQ(SettingsView::versionText(QStringLiteral("1.4.2")), QStringLiteral("Palvine · 1.4.2"));
+    EXPECT_EQ(SettingsView::versionText(std::nullopt), QStringLiteral("Palvine · —"));
+
+    QStringList opened;
+    SettingsView::Services given = services();
+    given.openLegal = [&opened](const QString& kind) { opened.append(kind); };
+    auto settings = view(std::move(given));
+    click(find<QWidget>(settings.get(), QStringLiteral("creation.privacy")));
+    click(find<QWidget>(settings.get(), QStringLiteral("creation.terms")));
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("privacy"), QStringLiteral("terms")}));
+    EXPECT_EQ(settings->findChild<QWidget*>(QStringLiteral("creation.help")), nullptr);
+}
+
+TEST_F(SettingsViewTest, ScreenshotsOfEveryTab)
+{
+    signIn();
+    for (const char* tab : {"general", "sound", "account", "voices"}) {
+        auto settings = view(services(), QString::fromLatin1(tab));
+        save(settings.get(), QStringLiteral("settings-") + QString::fromLatin1(tab));
+    }
+}
+
+} // namespace
+} // namespace palvine
