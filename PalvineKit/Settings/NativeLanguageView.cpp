@@ -109,7 +109,13 @@ QString NativeLanguageView::language(const UserDefaults& defaults)
 
 std::optional<QString> NativeLanguageView::currentLanguageName()
 {
-    const QString name = QLocale(NativeCopy::locale()).nativeLanguageName();
+    const QString code = NativeCopy::locale();
+    // The offered languages carry their own names; Qt would name a territory ("American English").
+    for (const auto& [choice, shown] : choices()) {
+        if (!choice.isEmpty() && choice == code)
+            return shown;
+    }
+    const QString name = QLocale(code).nativeLanguageName();
     if (name.isEmpty())
         return std::nullopt;
     return name;

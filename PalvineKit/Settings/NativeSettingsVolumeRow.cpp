@@ -1,5 +1,6 @@
 #include "PalvineKit/Settings/NativeSettingsVolumeRow.h"
 
+#include "PalvineKit/ViewKit/NativeCreationStyle.h"
 #include "PalvineKit/ViewKit/NativeText.h"
 #include "PalvineModels/Text/NativeCopy.h"
 
@@ -37,6 +38,17 @@ NativeSettingsVolumeRow::NativeSettingsVolumeRow(const QString& title, double va
     m_slider->setFixedWidth(120);
     m_slider->setAccessibleName(title);
     row->addWidget(m_slider, 0, Qt::AlignVCenter);
+    // The platform's slider in the kit's colours: warm red up to the value, the card colour for the handle.
+    const auto tint = [this] {
+        const ColorScheme scheme = ViewEnvironment::values(this).scheme;
+        QPalette palette = m_slider->palette();
+        palette.setColor(QPalette::Highlight, NativeCreationStyle::warmRed(scheme));
+        palette.setColor(QPalette::Button, NativeCreationStyle::card(scheme));
+        palette.setColor(QPalette::Window, NativeCreationStyle::hairline(scheme));
+        m_slider->setPalette(palette);
+    };
+    connect(&ViewEnvironment::shared(), &ViewEnvironment::changed, m_slider, tint);
+    tint();
     m_percent = new NativeText(QString(), NativeTypography(NativeTextRole::callout, true, 13), control);
     m_percent->setObjectName(QStringLiteral("settings.row.percent"));
     QFont digits = m_percent->font();

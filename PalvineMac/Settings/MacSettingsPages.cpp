@@ -1,16 +1,15 @@
 #include "PalvineMac/Settings/MacSettingsPages.h"
 
+#include "PalvineKit/NativeToolPicker/NativeToolPicker.h"
 #include "PalvineKit/Settings/NativeLanguageView.h"
 #include "PalvineKit/Settings/NativeSettingsGroup.h"
 #include "PalvineKit/Settings/NativeSettingsToggleRow.h"
 #include "PalvineKit/Settings/NativeSettingsVolumeRow.h"
 #include "PalvineKit/ViewKit/NativeBadges.h"
 #include "PalvineKit/ViewKit/NativeButton.h"
-#include "PalvineKit/ViewKit/NativeChoiceControls.h"
 #include "PalvineKit/ViewKit/NativeInlineFailure.h"
 #include "PalvineKit/ViewKit/NativeNavigationStack.h"
 #include "PalvineKit/ViewKit/NativePageTemplates.h"
-#include "PalvineKit/ViewKit/NativeSheets.h"
 #include "PalvineKit/ViewKit/NativeText.h"
 #include "PalvineMac/AppModel/MacAppModel.h"
 #include "PalvineMac/Settings/SettingsView.h"
@@ -107,12 +106,12 @@ QWidget* MacSettingsPages::general(SettingsView& view)
     const NativeOptions appearances{{QStringLiteral("system"), text("r3.system")},
                                     {QStringLiteral("light"), text("shell.light")},
                                     {QStringLiteral("dark"), text("shell.dark")}};
-    auto* picker = new NativeUISegmentedControl(
-        appearances, defaults.stringValue(SettingsView::appearanceKey).value_or(QStringLiteral("system")));
+    auto* picker = new NativeToolPicker(
+        QString(), appearances, defaults.stringValue(SettingsView::appearanceKey).value_or(QStringLiteral("system")));
     picker->setObjectName(QStringLiteral("settings.appearance"));
-    picker->setAccessibleName(text("r3.appearance"));
+    picker->trigger()->setAccessibleName(text("r3.appearance"));
     picker->setFixedWidth(160);
-    QObject::connect(picker, &NativeUISegmentedControl::selectionChanged, picker,
+    QObject::connect(picker, &NativeToolPicker::selectionChanged, picker,
                      [&defaults](const QString& value) { defaults.setString(SettingsView::appearanceKey, value); });
     group->addRow(new NativeSettingsRow(text("r3.appearance"), std::nullopt, std::nullopt, false, picker));
 

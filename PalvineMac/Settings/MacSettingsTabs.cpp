@@ -6,6 +6,7 @@
 #include "PalvineKit/ViewKit/NativeText.h"
 #include "PalvineModels/Text/NativeCopy.h"
 
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QPainter>
 
@@ -27,7 +28,8 @@ MacSettingsTab::MacSettingsTab(const MacSettingsTabs::Option& option, QWidget* p
 {
     setObjectName(QStringLiteral("settings.tab.") + option.id);
     setCheckable(true);
-    setFocusPolicy(Qt::StrongFocus);
+    // Clicks select without taking focus, so only keyboard focus draws the outline.
+    setFocusPolicy(Qt::TabFocus);
     const QString label = NativeCopy::text(option.labelKey, NativeCopy::locale());
     setText(label);
     m_title = new NativeText(label, NativeTypography(NativeTextRole::footnote, false), this);
@@ -62,6 +64,18 @@ int MacSettingsTab::heightForWidth(int width) const
            tileMargin;
 }
 
+void MacSettingsTab::focusInEvent(QFocusEvent* event)
+{
+    m_keyboardFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    QAbstractButton::focusInEvent(event);
+}
+
+void MacSettingsTab::focusOutEvent(QFocusEvent* event)
+{
+    m_keyboardFocus = false;
+    QAbstractButton::focusOutEvent(event);
+}
+
 void MacSettingsTab::resizeEvent(QResizeEvent*)
 {
     const int textWidth = std::max(1, width() - 2 * tileMargin);
@@ -78,7 +92,7 @@ void MacSettingsTab::paintEvent(QPaintEvent*)
     if (selected()) {
         NativeShapes::fill(painter, tile, tileCorner, NativeCreationStyle::canvas(scheme));
         NativeShapes::strokeInside(painter, tile, tileCorner, NativeCreationStyle::warmRed(scheme), 1);
-    } else if (hasFocus()) {
+    } else if (m_keyboardFocus) {
         NativeShapes::strokeInside(painter, tile, tileCorner, NativeCreationStyle::warmRed(scheme), 1);
     }
     const QRectF square((width() - squareSize) / 2.0, tileMargin, squareSize, squareSize);

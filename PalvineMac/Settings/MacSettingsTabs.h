@@ -62,11 +62,14 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
 
 private:
     QString m_symbol;
     NativeText* m_title;
+    bool m_keyboardFocus = false;
 };
 
 } // namespace palvine

@@ -1,3 +1,4 @@
+#include "PalvineKit/NativeToolPicker/NativeToolPicker.h"
 #include "PalvineKit/Settings/NativeLanguageView.h"
 #include "PalvineKit/Settings/NativeSettingsGroup.h"
 #include "PalvineKit/Settings/NativeSettingsToggleRow.h"
@@ -9,6 +10,7 @@
 #include "tests/support/ViewHarness.h"
 
 #include <QAbstractButton>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTemporaryDir>
@@ -181,6 +183,50 @@ TEST_F(SettingsBlocksTest, TheLanguagePageMarksTheStoredChoiceAndWritesAChoiceAt
     EXPECT_TRUE(marked().isEmpty());
     click(find<QWidget>(&page, QStringLiteral("language.system")));
     EXPECT_EQ(defaults.stringValue(NativeLanguageView::key), QString());
+}
+
+TEST_F(SettingsBlocksTest, ThePickerShowsItsTitleWhenNoOptionMatchesAndWritesAChoice)
+{
+    const NativeOptions sizes{{QStringLiteral("s"), QStringLiteral("Small")},
+                              {QStringLiteral("l"), QStringLiteral("Large")}};
+    const struct {
+        const char* title;
+        NativeOptions options;
+        const char* selection;
+        const char* shown;
+        const char* value;
+    } cases[] = {
+        {"Size", sizes, "l", "Large", "Large"},
+        {"Size", sizes, "xl", "Size", "xl"},
+        {"", sizes, "xl", "", "xl"},
+        {"Size", {}, "s", "Size", "s"},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.selection);
+        NativeToolPicker picker(QString::fromLatin1(entry.title), entry.options, QString::fromLatin1(entry.selection));
+        show(&picker, {240, 0});
+        EXPECT_EQ(picker.trigger()->title(), QString::fromLatin1(entry.shown));
+        EXPECT_EQ(picker.trigger()->accessibleDescription(), QString::fromLatin1(entry.value));
+        click(picker.trigger());
+        ASSERT_NE(picker.popover(), nullptr);
+        int marked = 0;
+        for (auto* row : picker.popover()->findChildren<NativeToolPickerButton*>())
+            marked += row->symbolShown() ? 1 : 0;
+        EXPECT_EQ(marked, QString::fromLatin1(entry.shown) == QString::fromLatin1(entry.value) ? 1 : 0);
+        picker.popover()->close();
+    }
+
+    NativeToolPicker picker(QStringLiteral("Size"), sizes, QStringLiteral("s"));
+    QSignalSpy chosen(&picker, &NativeToolPicker::selectionChanged);
+    show(&picker, {240, 0});
+    click(picker.trigger());
+    QPointer<NativePopover> list = picker.popover();
+    click(find<QWidget>(list, QStringLiteral("toolPicker.option.l")));
+    settle();
+    EXPECT_EQ(chosen.size(), 1);
+    EXPECT_EQ(picker.selection(), QStringLiteral("l"));
+    EXPECT_EQ(picker.trigger()->title(), QStringLiteral("Large"));
+    EXPECT_TRUE(list.isNull()) << "choosing closes the list";
 }
 
 } // namespace

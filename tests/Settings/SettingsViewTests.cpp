@@ -1,12 +1,12 @@
+#include "PalvineKit/NativeToolPicker/NativeToolPicker.h"
 #include "PalvineKit/Settings/NativeSettingsToggleRow.h"
 #include "PalvineKit/Settings/NativeSettingsVolumeRow.h"
 #include "PalvineKit/ViewKit/NativeBadges.h"
 #include "PalvineKit/ViewKit/NativeButton.h"
-#include "PalvineKit/ViewKit/NativeChoiceControls.h"
 #include "PalvineKit/ViewKit/NativeCreationStyle.h"
 #include "PalvineKit/ViewKit/NativeInlineFailure.h"
 #include "PalvineKit/ViewKit/NativeNavigationStack.h"
-#include "PalvineKit/ViewKit/NativeSheets.h"
+#include "PalvineKit/ViewKit/NativePopover.h"
 #include "PalvineKit/ViewKit/NativeText.h"
 #include "PalvineKit/ViewKit/NativeToggle.h"
 #include "PalvineMac/AppModel/MacAppModel.h"
@@ -151,13 +151,22 @@ TEST_F(SettingsViewTest, TheTabBarUsesTwoColumnsAtAccessibilitySizesAndClicksSel
 
 TEST_F(SettingsViewTest, TheGeneralSwitchesAndPickerWriteTheirDefaults)
 {
+    ViewEnvironment::shared().followSettings(*defaults);
     auto settings = view(services());
-    auto* appearance = find<NativeUISegmentedControl>(settings.get(), QStringLiteral("settings.appearance"));
-    EXPECT_EQ(appearance->selection(), QStringLiteral("system"));
+    auto* appearance = find<NativeToolPicker>(settings.get(), QStringLiteral("settings.appearance"));
+    EXPECT_EQ(appearance->trigger()->title(), QStringLiteral("System"));
+    EXPECT_EQ(appearance->trigger()->accessibleName(), QStringLiteral("Appearance"));
     EXPECT_EQ(appearance->width(), 160);
-    appearance->setSelection(QStringLiteral("dark"));
-    emit appearance->selectionChanged(QStringLiteral("dark"));
+    click(appearance->trigger());
+    ASSERT_NE(appearance->popover(), nullptr);
+    save(appearance->popover(), QStringLiteral("settings-appearance-list"));
+    click(find<QWidget>(appearance->popover(), QStringLiteral("toolPicker.option.dark")));
     EXPECT_EQ(defaults->stringValue(SettingsView::appearanceKey), QStringLiteral("dark"));
+    EXPECT_EQ(appearance->trigger()->title(), QStringLiteral("Dark"));
+    EXPECT_EQ(ViewEnvironment::values(settings.get()).scheme, ColorScheme::dark);
+    // Anything but "light" or "dark" follows the system.
+    defaults->setString(SettingsView::appearanceKey, QStringLiteral("sepia"));
+    EXPECT_EQ(ViewEnvironment::shared().appearance(), AppearanceSetting::system);
 
     auto* menuBar = find<NativeSettingsToggleRow>(settings.get(), SettingsView::menuBarVisibleKey);
     EXPECT_TRUE(menuBar->isOn());
