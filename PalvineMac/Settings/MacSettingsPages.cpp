@@ -2,6 +2,7 @@
 
 #include "PalvineKit/NativeToolPicker/NativeToolPicker.h"
 #include "PalvineKit/Settings/NativeLanguageView.h"
+#include "PalvineKit/Settings/NativeNotificationPreferences.h"
 #include "PalvineKit/Settings/NativeSettingsGroup.h"
 #include "PalvineKit/Settings/NativeSettingsToggleRow.h"
 #include "PalvineKit/Settings/NativeSettingsVolumeRow.h"
@@ -218,6 +219,23 @@ QWidget* MacSettingsPages::sound(SettingsView& view)
     quiet->addRow(defaultsToggle(defaults, QStringLiteral("desktop.calendarEnabled"), false, "r3.calendarQuiet"));
     quiet->addRow(defaultsToggle(defaults, QStringLiteral("desktop.sharingQuiet"), false, "r3.sharingQuiet"));
     root->column()->addWidget(quiet);
+
+    if (model.authenticated()) {
+        auto* more = new NativeSettingsGroup(nullptr, nullptr, host);
+        auto* reminders =
+            NativeSettingsRow::navigationRow(text("r3.reminders"), std::nullopt, NativeIllustrationName::reminders);
+        reminders->setObjectName(QStringLiteral("settings.notificationsRow"));
+        QObject::connect(reminders, &NativeSettingsRow::clicked, reminders, [&view] {
+            auto* preferences = new NativeSettingsPage;
+            preferences->setObjectName(QStringLiteral("settings.page.notifications"));
+            preferences->column()->addWidget(
+                new NativeNotificationPreferences(&view.model().client(), nullptr, preferences->columnHost()));
+            preferences->column()->addStretch(1);
+            view.stack()->push(preferences);
+        });
+        more->addRow(reminders);
+        root->column()->addWidget(more);
+    }
     root->column()->addStretch(1);
     return root;
 }

@@ -331,6 +331,38 @@ TEST_F(SettingsViewTest, SigningOutResetsTheAccountStackToTheSignedOutState)
     EXPECT_EQ(settings->stack()->top()->objectName(), QStringLiteral("settings.page.account.signedOut"));
 }
 
+TEST_F(SettingsViewTest, SignedInTheSoundPageOpensTheNotificationPreferences)
+{
+    auto signedOut = view(services(), QStringLiteral("sound"));
+    EXPECT_EQ(signedOut->findChild<QWidget*>(QStringLiteral("settings.notificationsRow")), nullptr);
+    signedOut.reset();
+
+    signIn();
+    for (const char* personalTeam : {"YES", "NO"}) {
+        SCOPED_TRACE(personalTeam);
+        test::ScopedEnvironment build;
+        build.set("PalvinePersonalTeam", personalTeam);
+        auto settings = view(services(), QStringLiteral("sound"));
+        click(find<QWidget>(settings.get(), QStringLiteral("settings.notificationsRow")));
+        settle();
+        QWidget* top = settings->stack()->top();
+        EXPECT_EQ(top->objectName(), QStringLiteral("settings.page.notifications"));
+        auto* pushSwitch = top->findChild<NativeToggle*>(QStringLiteral("notifications.switch"));
+        if (QByteArray(personalTeam) == "YES") {
+            EXPECT_NE(top->findChild<QWidget*>(QStringLiteral("notifications.unavailable")), nullptr);
+            EXPECT_EQ(pushSwitch, nullptr);
+            continue;
+        }
+        ASSERT_NE(pushSwitch, nullptr);
+        // This desktop receives no push: turning it on leaves it off and says why.
+        click(pushSwitch);
+        auto* failure = find<QWidget>(top, QStringLiteral("notifications.failure"));
+        EXPECT_TRUE(test::spinUntil([&] { return failure->isVisible(); }));
+        EXPECT_FALSE(pushSwitch->isChecked());
+        save(settings.get(), QStringLiteral("settings-notifications"));
+    }
+}
+
 TEST_F(SettingsViewTest, TheFooterNamesTheVersionAndOffersOnlyTheLinksItCanOpen)
 {
     EXPECT_EQ(SettingsView::versionText(QStringLiteral("1.4.2")), QStringLiteral("Palvine · 1.4.2"));
