@@ -67,8 +67,7 @@ QCoro::Task<void> MacSettingsScene::clearMediaCache(MacAppModel* model)
         co_return;
     for (const MacCompanion& companion : model->companions()) {
         if (companion.id() == *selected) {
-            const MacCompanion reopened = companion;
-            co_await model->openCompanion(reopened);
+            co_await model->openCompanion(companion);
             co_return;
         }
     }
