@@ -13,6 +13,21 @@ QCoro::Task<void> LiveNativeSignInService::sendCode(QString email, std::optional
     co_await m_client->auth().sendSignInCode(std::move(email), std::move(challengeToken));
 }
 
+QCoro::Task<void> LiveNativeSignInService::requestPasswordReset(QString email, std::optional<QString> challengeToken)
+{
+    co_await m_client->auth().requestPasswordReset(std::move(email), std::move(challengeToken));
+}
+
+QCoro::Task<void> LiveNativeSignInService::setPassword(QString password)
+{
+    co_await m_client->changePassword(std::move(password));
+}
+
+QCoro::Task<void> LiveNativeSignInService::resetPassword(QString email, QString code, QString password)
+{
+    co_await m_client->auth().resetPassword(std::move(email), std::move(code), std::move(password));
+}
+
 QCoro::Task<AuthUser> LiveNativeSignInService::signInWithCode(QString email, QString code)
 {
     co_return co_await m_client->auth().signInWithCode(std::move(email), std::move(code));

@@ -46,6 +46,15 @@ QString randomText(int bytes)
     return QString::fromLatin1(data.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
 }
 
+// The service's rule for a new password: at least eight characters.
+std::optional<Answer> weakPassword(const QString& password)
+{
+    if (password.size() >= 8)
+        return std::nullopt;
+    return Answer::json(400, R"({"code":"PASSWORD_TOO_SHORT","message":"The password is too short (too_short).",)"
+                             R"("reasons":["too_short"]})");
+}
+
 } // namespace
 
 SessionAccounts::SessionAccounts(QJsonObject fixtureAccount, LocalService& service)
@@ -61,6 +70,14 @@ std::optional<QString> SessionAccounts::pendingCode(const QString& email) const
 {
     const auto found = m_codes.constFind(email);
     return found == m_codes.cend() ? std::nullopt : std::optional<QString>(*found);
+}
+
+std::optional<QString> SessionAccounts::pendingResetCode(const QString& email) const
+{
+    const auto found = m_resetCodes.constFind(email);
+    if (found == m_resetCodes.cend())
+        return std::nullopt;
+    return *found;
 }
 
 void SessionAccounts::setPassword(const QString& email, const QString& password)
@@ -186,6 +203,53 @@ void SessionAccounts::install(LocalService& service)
         const QJsonObject user = self->m_accounts.value(email);
         return Answer::json(200, QJsonValue(QJsonObject{{"token", token}, {"user", user}}))
             .withHeader("set-auth-token", token.toUtf8());
+    });
+
+    // A reset code goes only to an address that has an account; the answer never tells which.
+    service.route(
+        "POST", QStringLiteral("/api/auth/email-otp/request-password-reset"), [self](const RecordedRequest& request) {
+            const QString email = bodyOf(request).value("email").toString();
+            if (!self || !email.contains(u'@'))
+                return failure(400, "INVALID_REQUEST", "An e-mail address is needed.");
+            if (self->m_accounts.contains(email)) {
+                const QString code =
+                    QStringLiteral("%1").arg(QRandomGenerator::system()->bounded(1'000'000), 6, 10, QChar(u'0'));
+                self->m_resetCodes.insert(email, code);
+                std::fprintf(stderr, "palvine-localservice: password reset code for %s: %s\n", qPrintable(email),
+                             qPrintable(code));
+                std::fflush(stderr);
+            }
+            return Answer::json(200, R"({"success":true})");
+        });
+
+    service.route("POST", QStringLiteral("/api/auth/email-otp/reset-password"), [self](const RecordedRequest& request) {
+        const QJsonObject body = bodyOf(request);
+        const QString email = body.value("email").toString();
+        if (!self || !self->m_resetCodes.contains(email))
+            return failure(400, "OTP_EXPIRED", "The code has expired. Ask for a new one.");
+        if (self->m_resetCodes.value(email) != body.value("otp").toString())
+            return failure(400, "INVALID_OTP", "The code is not right.");
+        const QString password = body.value("password").toString();
+        if (const std::optional<Answer> weak = weakPassword(password))
+            return *weak;
+        self->m_resetCodes.remove(email);
+        self->m_passwords.insert(email, passwordDigest(password));
+        return Answer::json(200, R"({"status":true})");
+    });
+
+    // A first password of a session made here; other tokens get the plain acknowledgement.
+    service.route("POST", QStringLiteral("/api/native/v1/account/password"), [self](const RecordedRequest& request) {
+        const std::optional<QString> token = bearerToken(request);
+        if (!self || !token || !self->m_sessions.contains(*token))
+            return Answer::json(200, R"({"ok":true})");
+        const QString email = self->m_sessions.value(*token);
+        if (self->m_passwords.contains(email))
+            return failure(409, "PASSWORD_ALREADY_SET", "This account already has a password.");
+        const QString password = bodyOf(request).value("password").toString();
+        if (const std::optional<Answer> weak = weakPassword(password))
+            return *weak;
+        self->m_passwords.insert(email, passwordDigest(password));
+        return Answer::json(200, R"({"ok":true})");
     });
 
     service.route("POST", QStringLiteral("/api/auth/sign-out"), [self](const RecordedRequest& request) {
