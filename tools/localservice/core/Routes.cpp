@@ -13,7 +13,7 @@ namespace {
 QList<RouteGroup> groups()
 {
     return {sessionRoutes(), mediaRoutes(),    filesRoutes(), companionRoutes(),
-            accountRoutes(), featuresRoutes(), inboxRoutes()};
+            accountRoutes(), featuresRoutes(), inboxRoutes(), accountRecordRoutes()};
 }
 
 } // namespace

@@ -48,5 +48,6 @@ RouteGroup companionRoutes();
 RouteGroup accountRoutes();
 RouteGroup featuresRoutes();
 RouteGroup inboxRoutes();
+RouteGroup accountRecordRoutes();
 
 } // namespace palvine::localservice

@@ -1,0 +1,91 @@
+#include "tools/localservice/core/LocalService.h"
+#include "tools/localservice/core/Routes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+
+namespace palvine::localservice {
+
+namespace {
+
+// The account record the account pages read and change: the fixture's profile, kept per service.
+class AccountRecord : public QObject {
+public:
+    AccountRecord(QJsonObject profile, QObject* parent) : QObject(parent), m_profile(std::move(profile))
+    {
+        setObjectName(QStringLiteral("accountRecord"));
+        m_profile.insert(QStringLiteral("has_avatar"), !m_profile.value("image").toString().isEmpty());
+    }
+
+    QJsonObject record() const { return {{"profile", m_profile}}; }
+    QJsonObject profileAnswer() const { return {{"profile", m_profile}}; }
+    QJsonObject& profile() { return m_profile; }
+
+private:
+    QJsonObject m_profile;
+};
+
+Answer refusal(int status, const char* code)
+{
+    return Answer::json(status, QJsonValue(QJsonObject{{"code", code}}));
+}
+
+void installAccountRecord(LocalService& service, const QString& fixtureFolder)
+{
+    QFile file(QDir(fixtureFolder).filePath(QStringLiteral("session/account.json")));
+    QJsonObject profile;
+    if (file.open(QIODevice::ReadOnly))
+        profile = QJsonDocument::fromJson(file.readAll()).object();
+    const QPointer<AccountRecord> account = new AccountRecord(profile, &service);
+
+    service.route("GET", QStringLiteral("/api/native/v1/account"), [account](const RecordedRequest&) {
+        return account ? Answer::json(200, QJsonValue(account->record())) : refusal(500, "GONE");
+    });
+
+    // A name of 1 to 80 UTF-16 units that is not only spaces, or an image address (null removes it).
+    service.route("PATCH", QStringLiteral("/api/native/v1/account"), [account](const RecordedRequest& request) {
+        const QJsonDocument document = QJsonDocument::fromJson(request.body);
+        if (!account || !document.isObject())
+            return refusal(400, "INVALID_REQUEST");
+        const QJsonObject body = document.object();
+        if (body.contains("name")) {
+            const QString name = body.value("name").toString();
+            if (!body.value("name").isString() || name.trimmed().isEmpty() || name.size() > 80)
+                return refusal(400, "INVALID_NAME");
+            account->profile().insert(QStringLiteral("name"), name);
+        }
+        if (body.contains("image")) {
+            const QJsonValue image = body.value("image");
+            if (!image.isNull() && !image.isString())
+                return refusal(400, "INVALID_IMAGE");
+            account->profile().insert(QStringLiteral("image"), image);
+            account->profile().insert(QStringLiteral("has_avatar"), image.isString());
+        }
+        return Answer::json(200, QJsonValue(account->profileAnswer()));
+    });
+
+    service.route("POST", QStringLiteral("/api/native/v1/account/upload"), [](const RecordedRequest& request) {
+        const QByteArray type = request.header("Content-Type").value_or(QByteArray());
+        if (!type.startsWith("multipart/form-data; boundary=") || request.body.isEmpty())
+            return refusal(400, "NOT_MULTIPART");
+        return Answer::json(200, R"({"data":{"url":"/api/native/v1/account/avatar"}})");
+    });
+
+    service.route("POST", QStringLiteral("/api/auth/delete-user"), [](const RecordedRequest& request) {
+        if (!QJsonDocument::fromJson(request.body).isObject())
+            return refusal(400, "INVALID_REQUEST");
+        return Answer::json(200, R"({"success":true})");
+    });
+}
+
+} // namespace
+
+RouteGroup accountRecordRoutes()
+{
+    return {{}, &installAccountRecord};
+}
+
+} // namespace palvine::localservice
