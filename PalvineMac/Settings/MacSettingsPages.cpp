@@ -1,6 +1,7 @@
 #include "PalvineMac/Settings/MacSettingsPages.h"
 
 #include "PalvineKit/NativeToolPicker/NativeToolPicker.h"
+#include "PalvineKit/Settings/NativeAccountView.h"
 #include "PalvineKit/Settings/NativeLanguageView.h"
 #include "PalvineKit/Settings/NativeNotificationPreferences.h"
 #include "PalvineKit/Settings/NativeSettingsGroup.h"
@@ -245,24 +246,13 @@ QWidget* MacSettingsPages::account(SettingsView& view)
     MacAppModel& model = view.model();
     if (!model.signedInAndSettled() || !model.user())
         return signedOut(NativeIllustrationName::account, "settings.page.account.signedOut");
-    NativeSettingsPage* root = page("settings.page.account", "r3.account");
-    auto* identity = new NativeSettingsGroup(nullptr, nullptr, root->columnHost());
-    const AuthUser& user = *model.user();
-    auto* who = new NativeSettingsRow(user.name.isEmpty() ? user.email : user.name,
-                                      user.name.isEmpty() ? std::nullopt : std::optional<QString>(user.email),
-                                      NativeIllustrationName::account);
-    who->setObjectName(QStringLiteral("account.identity"));
-    identity->addRow(who);
     QPointer<MacAppModel> owner(&model);
-    auto* signOut = NativeSettingsRow::actionRow(text("r3.logout"), false, [owner] {
+    auto* page = new NativeAccountView(&model.client(), [owner]() -> QCoro::Task<void> {
         if (owner)
-            owner->signOut(false);
+            co_await owner->signOut(false);
     });
-    signOut->setObjectName(QStringLiteral("account.signOut"));
-    identity->addRow(signOut);
-    root->column()->addWidget(identity);
-    root->column()->addStretch(1);
-    return root;
+    page->setObjectName(QStringLiteral("settings.page.account"));
+    return page;
 }
 
 QWidget* MacSettingsPages::voices(SettingsView& view)

@@ -5,6 +5,7 @@
 #include "PalvineKit/ViewKit/NativeButton.h"
 #include "PalvineKit/ViewKit/NativeCreationStyle.h"
 #include "PalvineKit/ViewKit/NativeInlineFailure.h"
+#include "PalvineKit/ViewKit/NativeLabelledField.h"
 #include "PalvineKit/ViewKit/NativeNavigationStack.h"
 #include "PalvineKit/ViewKit/NativePopover.h"
 #include "PalvineKit/ViewKit/NativeText.h"
@@ -20,8 +21,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QTest>
 
 namespace palvine {
 namespace {
@@ -318,11 +321,27 @@ TEST_F(SettingsViewTest, SigningOutResetsTheAccountStackToTheSignedOutState)
     auto settings = view(services(), QStringLiteral("account"));
     EXPECT_EQ(settings->stackIdentity(), QStringLiteral("accountuser_ada"));
     EXPECT_EQ(settings->stack()->top()->objectName(), QStringLiteral("settings.page.account"));
-    EXPECT_EQ(find<NativeText>(settings.get(), QStringLiteral("settings.row.title"))->text(),
-              QStringLiteral("Ada Park"));
-    settings->stack()->push(new QWidget);
+    auto* name = find<NativeText>(settings.get(), QStringLiteral("account.name"));
+    EXPECT_TRUE(test::spinUntil([&] { return name->text() == QStringLiteral("Ada Park"); }));
+    EXPECT_EQ(find<NativeText>(settings.get(), QStringLiteral("account.email"))->text(),
+              QStringLiteral("ada@example.com"));
     save(settings.get(), QStringLiteral("settings-account"));
 
+    // Editing the name shows the save bar until the saved name matches.
+    click(find<QWidget>(settings.get(), QStringLiteral("account.editProfile")));
+    auto* field = find<NativeTextInput>(settings.get(), QStringLiteral("account.nameField"));
+    ASSERT_TRUE(field->isVisible());
+    field->lineEdit()->selectAll();
+    QTest::keyClicks(field->lineEdit(), QStringLiteral("Ada Lovelace"));
+    auto* saveButton = find<NativeButton>(settings.get(), QStringLiteral("account.save"));
+    EXPECT_TRUE(saveButton->isVisible());
+    save(settings.get(), QStringLiteral("settings-account-editing"));
+    click(saveButton);
+    EXPECT_TRUE(test::spinUntil([&] { return name->text() == QStringLiteral("Ada Lovelace"); }));
+    EXPECT_FALSE(saveButton->isVisible());
+
+    settings->stack()->push(new QWidget);
+    settings->stack()->pop();
     click(find<QWidget>(settings.get(), QStringLiteral("account.signOut"))->findChild<QAbstractButton*>());
     EXPECT_TRUE(test::spinUntil([&] { return !model->authenticated(); }));
     settle();

@@ -1,0 +1,220 @@
+#include "PalvineKit/Settings/NativeAccountView.h"
+
+#include "PalvineKit/Settings/NativeAccountSession.h"
+#include "PalvineKit/Settings/NativeSettingsGroup.h"
+#include "PalvineKit/Settings/NativeSettingsRow.h"
+#include "PalvineKit/ViewKit/NativeButton.h"
+#include "PalvineKit/ViewKit/NativeCreationStyle.h"
+#include "PalvineKit/ViewKit/NativeInlineFailure.h"
+#include "PalvineKit/ViewKit/NativeLabelledField.h"
+#include "PalvineKit/ViewKit/NativeSkeleton.h"
+#include "PalvineKit/ViewKit/NativeText.h"
+#include "PalvineModels/Text/NativeCopy.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
+
+namespace palvine {
+
+namespace {
+
+QString copy(const char* key)
+{
+    return NativeCopy::text(QString::fromLatin1(key), NativeCopy::locale());
+}
+
+// The stand-in of the account picture: the identity's initials on a circle.
+class InitialsAvatar : public QWidget {
+public:
+    explicit InitialsAvatar(QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("account.avatar"));
+        setFixedSize(64, 64);
+        ViewEnvironment::track(this);
+    }
+    void setInitials(const QString& initials)
+    {
+        m_initials = initials;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const NativeEnvironmentValues env = ViewEnvironment::values(this);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(NativeCreationStyle::sand(env.scheme));
+        painter.drawEllipse(QRectF(rect()));
+        painter.setPen(NativeCreationStyle::terracotta(env.scheme));
+        painter.setFont(NativeTypography(NativeTextRole::title, false, 24).font(env));
+        painter.drawText(rect(), Qt::AlignCenter, m_initials);
+    }
+
+private:
+    QString m_initials;
+};
+
+} // namespace
+
+NativeAccountView::NativeAccountView(PalvineClient* client, SignOut signOut, QWidget* parent)
+    : NativeSettingsPage(parent), m_session(new NativeAccountSession(client, this)), m_signOut(std::move(signOut))
+{
+    setObjectName(QStringLiteral("account.page"));
+    QWidget* host = columnHost();
+    auto* heading = new NativeText(copy("r3.account"), NativeTypography(NativeTextRole::title, true, 22), host);
+    heading->setAccessibleDescription(QStringLiteral("heading"));
+    column()->addWidget(heading);
+
+    m_failure = new QWidget(host);
+    m_failure->setObjectName(QStringLiteral("account.failure"));
+    new QVBoxLayout(m_failure);
+    m_failure->layout()->setContentsMargins(0, 0, 0, 0);
+    column()->addWidget(m_failure);
+
+    m_loading = new NativeSkeleton(copy("native.loading"), 1, host);
+    column()->addWidget(m_loading);
+
+    auto* header = new QWidget(host);
+    auto* headerRow = new QHBoxLayout(header);
+    headerRow->setContentsMargins(0, 0, 0, 0);
+    headerRow->setSpacing(16);
+    m_avatar = new InitialsAvatar(header);
+    headerRow->addWidget(m_avatar);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(4);
+    m_name = new NativeText({}, NativeTypography(NativeTextRole::title, true, 22), header);
+    m_name->setObjectName(QStringLiteral("account.name"));
+    m_email = new NativeText({}, NativeTypography(NativeTextRole::callout, true, 13), header);
+    m_email->setObjectName(QStringLiteral("account.email"));
+    m_email->setSelectable(true);
+    m_addName = new NativeButton(copy("r3.addName"), header);
+    m_addName->setObjectName(QStringLiteral("account.addName"));
+    m_addName->setStyle(NativeSecondaryActionStyle{});
+    connect(m_addName, &NativeButton::clicked, this, [this] { setEditing(true); });
+    texts->addWidget(m_name);
+    texts->addWidget(m_email);
+    texts->addWidget(m_addName, 0, Qt::AlignLeft);
+    headerRow->addLayout(texts, 1);
+    auto* edit = new NativeButton(copy("r3.editProfile"), header);
+    edit->setObjectName(QStringLiteral("account.editProfile"));
+    edit->setStyle(NativeSecondaryActionStyle{});
+    connect(edit, &NativeButton::clicked, this, [this] { setEditing(!m_editing); });
+    headerRow->addWidget(edit, 0, Qt::AlignVCenter);
+    column()->addWidget(header);
+
+    auto* editGroup = new NativeSettingsGroup(nullptr, nullptr, host);
+    m_editGroup = editGroup;
+    m_nameField = new NativeTextInput(copy("account.fields.name"));
+    m_nameField->setObjectName(QStringLiteral("account.nameField"));
+    m_nameField->setFixedWidth(240);
+    connect(m_nameField->lineEdit(), &QLineEdit::textEdited, this,
+            [this](const QString& typed) { m_session->setName(typed); });
+    editGroup->addRow(
+        new NativeSettingsRow(copy("account.fields.name"), std::nullopt, std::nullopt, false, m_nameField));
+    QPointer<NativeAccountSession> session(m_session);
+    auto* remove = NativeSettingsRow::actionRow(copy("account.actions.remove_avatar"), false, [session] {
+        if (session)
+            session->setAvatar(std::nullopt);
+    });
+    remove->setObjectName(QStringLiteral("account.removePicture"));
+    m_removePicture = remove;
+    editGroup->addRow(remove);
+    column()->addWidget(editGroup);
+
+    m_saveBar = new QWidget(host);
+    auto* saveRow = new QHBoxLayout(m_saveBar);
+    saveRow->setContentsMargins(0, 0, 0, 0);
+    saveRow->addStretch(1);
+    m_save = new NativeButton(copy("account.actions.save"), m_saveBar);
+    m_save->setObjectName(QStringLiteral("account.save"));
+    m_save->setStyle(PrimaryButtonStyle{});
+    connect(m_save, &NativeButton::clicked, this, [session] {
+        if (session)
+            session->saveName();
+    });
+    saveRow->addWidget(m_save);
+    column()->addWidget(m_saveBar);
+
+    if (m_signOut) {
+        auto* account = new NativeSettingsGroup(nullptr, nullptr, host);
+        auto* signOutRow = NativeSettingsRow::actionRow(copy("r3.logout"), false, [this] {
+            const SignOut hook = m_signOut;
+            hook();
+        });
+        signOutRow->setObjectName(QStringLiteral("account.signOut"));
+        account->addRow(signOutRow);
+        column()->addWidget(account);
+    }
+    column()->addStretch(1);
+    connect(m_session, &NativeAccountSession::changed, this, &NativeAccountView::refresh);
+    refresh();
+}
+
+NativeAccountView::~NativeAccountView() = default;
+
+void NativeAccountView::setEditing(bool editing)
+{
+    m_editing = editing;
+    refresh();
+}
+
+void NativeAccountView::showEvent(QShowEvent* event)
+{
+    NativeSettingsPage::showEvent(event);
+    m_session->load();
+}
+
+void NativeAccountView::hideEvent(QHideEvent* event)
+{
+    NativeSettingsPage::hideEvent(event);
+    m_session->reset();
+}
+
+void NativeAccountView::refresh()
+{
+    const NativeAccountSession& session = *m_session;
+    const bool loaded = !session.value().isNull();
+    const NativeAccountIdentity identity = session.identity();
+
+    const QString failure = session.error().value_or(QString());
+    if (failure != m_shownFailure) {
+        m_shownFailure = failure;
+        QLayout* layout = m_failure->layout();
+        while (QLayoutItem* item = layout->takeAt(0)) {
+            delete item->widget();
+            delete item;
+        }
+        if (!failure.isEmpty()) {
+            QPointer<NativeAccountSession> owner(m_session);
+            layout->addWidget(new NativeInlineFailure(
+                failure, std::nullopt, NativeInlineFailure::Surface::inlineSurface,
+                [owner]() -> QCoro::Task<void> {
+                    if (owner)
+                        co_await owner->load();
+                },
+                m_failure));
+        }
+    }
+    m_failure->setVisible(!failure.isEmpty());
+    m_loading->setVisible(session.busy() && !loaded);
+
+    static_cast<InitialsAvatar*>(m_avatar)->setInitials(identity.initials());
+    m_name->setText(identity.displayName);
+    m_email->setText(session.profileText(QStringLiteral("email")));
+    m_addName->setVisible(identity.needsName && loaded);
+    m_editGroup->setVisible(m_editing);
+    if (m_nameField->lineEdit()->text() != session.name())
+        m_nameField->lineEdit()->setText(session.name());
+    const bool hasAvatar = session.value()[QStringLiteral("profile")][QStringLiteral("has_avatar")].boolean();
+    m_removePicture->setEnabled(!session.busy() && hasAvatar);
+
+    m_saveBar->setVisible(session.hasChanges());
+    m_save->setEnabled(!session.busy() && !session.name().trimmed().isEmpty() &&
+                       session.name().size() <= NativeAccountSession::maximumNameLength);
+}
+
+} // namespace palvine
