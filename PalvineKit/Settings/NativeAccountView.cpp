@@ -1,5 +1,6 @@
 #include "PalvineKit/Settings/NativeAccountView.h"
 
+#include "PalvineKit/Settings/NativeAccountDeletionView.h"
 #include "PalvineKit/Settings/NativeAccountSession.h"
 #include "PalvineKit/Settings/NativeSettingsGroup.h"
 #include "PalvineKit/Settings/NativeSettingsRow.h"
@@ -7,14 +8,18 @@
 #include "PalvineKit/ViewKit/NativeCreationStyle.h"
 #include "PalvineKit/ViewKit/NativeInlineFailure.h"
 #include "PalvineKit/ViewKit/NativeLabelledField.h"
+#include "PalvineKit/ViewKit/NativeSheets.h"
 #include "PalvineKit/ViewKit/NativeSkeleton.h"
 #include "PalvineKit/ViewKit/NativeText.h"
 #include "PalvineModels/Text/NativeCopy.h"
 
+#include <QDir>
+#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
+#include <QSaveFile>
 
 namespace palvine {
 
@@ -60,9 +65,20 @@ private:
 
 } // namespace
 
-NativeAccountView::NativeAccountView(PalvineClient* client, SignOut signOut, QWidget* parent)
-    : NativeSettingsPage(parent), m_session(new NativeAccountSession(client, this)), m_signOut(std::move(signOut))
+NativeAccountView::NativeAccountView(PalvineClient* client, SignOut signOut, SignOut onDeleted,
+                                     SaveLocation saveLocation, QWidget* parent)
+    : NativeSettingsPage(parent), m_session(new NativeAccountSession(client, this)), m_signOut(std::move(signOut)),
+      m_onDeleted(std::move(onDeleted)), m_saveLocation(std::move(saveLocation))
 {
+    if (!m_saveLocation)
+        m_saveLocation = [this](const QString& suggested) -> std::optional<QString> {
+            // Our own file dialog: the window stays the active one meanwhile.
+            const QString chosen = QFileDialog::getSaveFileName(this, QString(), QDir::home().filePath(suggested),
+                                                                QStringLiteral("JSON (*.json)"));
+            if (chosen.isEmpty())
+                return std::nullopt;
+            return chosen;
+        };
     setObjectName(QStringLiteral("account.page"));
     QWidget* host = columnHost();
     auto* heading = new NativeText(copy("r3.account"), NativeTypography(NativeTextRole::title, true, 22), host);
@@ -139,16 +155,35 @@ NativeAccountView::NativeAccountView(PalvineClient* client, SignOut signOut, QWi
     saveRow->addWidget(m_save);
     column()->addWidget(m_saveBar);
 
+    auto* pages = new NativeSettingsGroup(nullptr, nullptr, host);
+    auto* download = new NativeButton(copy("r3.download"));
+    download->setObjectName(QStringLiteral("account.export"));
+    download->setStyle(NativeSecondaryActionStyle{});
+    connect(download, &NativeButton::clicked, this, &NativeAccountView::exportData);
+    m_exportButton = download;
+    auto* exportRow = new NativeSettingsRow(copy("r3.export"), copy("r3.exportHint"), NativeIllustrationName::exportArt,
+                                            false, download);
+    auto* exportHolder = new QWidget;
+    auto* exportColumn = new QVBoxLayout(exportHolder);
+    exportColumn->setContentsMargins(0, 8, 0, 8);
+    exportColumn->addWidget(exportRow);
+    pages->addRow(exportHolder);
+    column()->addWidget(pages);
+
+    auto* account = new NativeSettingsGroup(nullptr, nullptr, host);
     if (m_signOut) {
-        auto* account = new NativeSettingsGroup(nullptr, nullptr, host);
         auto* signOutRow = NativeSettingsRow::actionRow(copy("r3.logout"), false, [this] {
             const SignOut hook = m_signOut;
             hook();
         });
         signOutRow->setObjectName(QStringLiteral("account.signOut"));
         account->addRow(signOutRow);
-        column()->addWidget(account);
     }
+    auto* deleteRow = NativeSettingsRow::actionRow(copy("r3.delete"), true, [this] { openDeletion(); });
+    deleteRow->setObjectName(QStringLiteral("account.delete"));
+    m_deleteRow = deleteRow;
+    account->addRow(deleteRow);
+    column()->addWidget(account);
     column()->addStretch(1);
     connect(m_session, &NativeAccountSession::changed, this, &NativeAccountView::refresh);
     refresh();
@@ -160,6 +195,61 @@ void NativeAccountView::setEditing(bool editing)
 {
     m_editing = editing;
     refresh();
+}
+
+void NativeAccountView::exportData()
+{
+    m_exportError.reset();
+    refresh();
+    runExport();
+}
+
+QCoro::Task<void> NativeAccountView::runExport()
+{
+    const QPointer<NativeAccountView> self(this);
+    co_await m_session->exportData();
+    if (!self || !m_session->exported())
+        co_return;
+    const QByteArray bytes = *m_session->exported();
+    const std::optional<QString> path = m_saveLocation(exportFileName);
+    if (path) {
+        QSaveFile file(*path);
+        // The bytes are the service's answer, unchanged.
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+            m_exportError = copy("native.eventFailed");
+    }
+    m_session->clearExported();
+    refresh();
+}
+
+void NativeAccountView::openDeletion()
+{
+    if (m_session->busy() || m_deletionSheet)
+        return;
+    QPointer<NativeAccountView> self(this);
+    auto* page = new NativeAccountDeletionView(
+        *m_session,
+        [self]() -> QCoro::Task<void> {
+            if (!self)
+                co_return;
+            if (self->m_deletionSheet)
+                static_cast<NativeSheetHost*>(self->m_deletionSheet.data())->dismiss();
+            const SignOut after = self->m_onDeleted;
+            if (after)
+                co_await after();
+        },
+        [self] {
+            if (self && self->m_deletionSheet)
+                static_cast<NativeSheetHost*>(self->m_deletionSheet.data())->dismiss();
+        });
+    NativeSheetHost* host = NativeSheetHost::present(window(), page, false, [self] {
+        if (self)
+            self->m_session->setDeletionWord(QString());
+    });
+    m_deletionSheet = host;
+    // While the deletion runs the sheet stays.
+    connect(m_session, &NativeAccountSession::changed, host,
+            [this, host] { host->setBlocksDismissal(m_session->busy()); });
 }
 
 void NativeAccountView::showEvent(QShowEvent* event)
@@ -180,7 +270,7 @@ void NativeAccountView::refresh()
     const bool loaded = !session.value().isNull();
     const NativeAccountIdentity identity = session.identity();
 
-    const QString failure = session.error().value_or(QString());
+    const QString failure = session.error().value_or(m_exportError.value_or(QString()));
     if (failure != m_shownFailure) {
         m_shownFailure = failure;
         QLayout* layout = m_failure->layout();
@@ -212,6 +302,8 @@ void NativeAccountView::refresh()
     const bool hasAvatar = session.value()[QStringLiteral("profile")][QStringLiteral("has_avatar")].boolean();
     m_removePicture->setEnabled(!session.busy() && hasAvatar);
 
+    m_exportButton->setEnabled(!session.busy());
+    m_deleteRow->setEnabled(!session.busy());
     m_saveBar->setVisible(session.hasChanges());
     m_save->setEnabled(!session.busy() && !session.name().trimmed().isEmpty() &&
                        session.name().size() <= NativeAccountSession::maximumNameLength);

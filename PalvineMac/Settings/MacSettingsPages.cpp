@@ -247,10 +247,11 @@ QWidget* MacSettingsPages::account(SettingsView& view)
     if (!model.signedInAndSettled() || !model.user())
         return signedOut(NativeIllustrationName::account, "settings.page.account.signedOut");
     QPointer<MacAppModel> owner(&model);
-    auto* page = new NativeAccountView(&model.client(), [owner]() -> QCoro::Task<void> {
+    const auto signOut = [owner]() -> QCoro::Task<void> {
         if (owner)
             co_await owner->signOut(false);
-    });
+    };
+    auto* page = new NativeAccountView(&model.client(), signOut, signOut, view.services().saveLocation);
     page->setObjectName(QStringLiteral("settings.page.account"));
     return page;
 }

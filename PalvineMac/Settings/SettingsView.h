@@ -37,6 +37,8 @@ public:
         // The footer's links; each is shown only when given. The legal kind is "terms" or "privacy".
         std::function<void(const QString&)> openLegal;
         std::function<void()> openHelp;
+        // Where the account's data export is saved; the file dialog when absent.
+        std::function<std::optional<QString>(const QString&)> saveLocation;
     };
 
     static inline const QString appearanceKey = QStringLiteral("appearance");

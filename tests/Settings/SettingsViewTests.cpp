@@ -1,4 +1,7 @@
 #include "PalvineKit/NativeToolPicker/NativeToolPicker.h"
+#include "PalvineKit/Settings/NativeAccountDeletionView.h"
+#include "PalvineKit/Settings/NativeAccountSession.h"
+#include "PalvineKit/Settings/NativeAccountView.h"
 #include "PalvineKit/Settings/NativeSettingsToggleRow.h"
 #include "PalvineKit/Settings/NativeSettingsVolumeRow.h"
 #include "PalvineKit/ViewKit/NativeBadges.h"
@@ -13,6 +16,7 @@
 #include "PalvineMac/AppModel/MacAppModel.h"
 #include "PalvineMac/Settings/MacSettingsTabs.h"
 #include "PalvineMac/Settings/SettingsView.h"
+#include "PalvineModels/Text/NativeCopy.h"
 #include "Platform/Async/Clock.h"
 #include "Platform/UserDefaults.h"
 #include "tests/support/CompanionFixture.h"
@@ -21,6 +25,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QSlider>
@@ -380,6 +385,52 @@ TEST_F(SettingsViewTest, SignedInTheSoundPageOpensTheNotificationPreferences)
         EXPECT_FALSE(pushSwitch->isChecked());
         save(settings.get(), QStringLiteral("settings-notifications"));
     }
+}
+
+TEST_F(SettingsViewTest, TheAccountPageSavesTheExportAndDeletesTheAccountAfterItsWord)
+{
+    signIn();
+    std::optional<QString> target;
+    SettingsView::Services given = services();
+    given.saveLocation = [&target](const QString& suggested) {
+        EXPECT_EQ(suggested, QStringLiteral("palvine-export.json"));
+        return target;
+    };
+    auto settings = view(std::move(given), QStringLiteral("account"));
+    auto* page = find<NativeAccountView>(settings.get(), QStringLiteral("settings.page.account"));
+    ASSERT_TRUE(test::spinUntil([&] { return !page->session().value().isNull(); }));
+
+    // A cancelled save writes nothing and keeps no bytes; a chosen file gets the answer unchanged.
+    click(find<QWidget>(page, QStringLiteral("account.export")));
+    ASSERT_TRUE(test::spinUntil([&] { return !page->session().busy(); }));
+    EXPECT_FALSE(page->session().exported());
+    target = home.filePath(QStringLiteral("saved-export.json"));
+    click(find<QWidget>(page, QStringLiteral("account.export")));
+    ASSERT_TRUE(test::spinUntil([&] { return QFile::exists(*target); }));
+    QFile saved(*target);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QJsonDocument::fromJson(saved.readAll()).isObject());
+    EXPECT_FALSE(page->session().exported());
+
+    click(find<QWidget>(page, QStringLiteral("account.delete"))->findChild<QAbstractButton*>());
+    ASSERT_NE(page->deletionSheet(), nullptr);
+    auto* deletion = find<NativeAccountDeletionView>(settings.get(), QStringLiteral("account.deletion"));
+    EXPECT_FALSE(deletion->deleteButton()->isEnabled());
+    const QString word = NativeCopy::text(QStringLiteral("account.delete.confirm_word"), NativeCopy::locale());
+    const struct {
+        QString typed;
+        bool enabled;
+    } words[] = {{word.toLower(), false}, {QStringLiteral(" ") + word + QStringLiteral(" "), true}};
+    for (const auto& entry : words) {
+        deletion->wordField()->lineEdit()->clear();
+        QTest::keyClicks(deletion->wordField()->lineEdit(), entry.typed);
+        EXPECT_EQ(deletion->deleteButton()->isEnabled(), entry.enabled) << entry.typed.toStdString();
+    }
+    save(settings.get(), QStringLiteral("settings-account-deletion"));
+    click(deletion->deleteButton());
+    EXPECT_TRUE(test::spinUntil([&] { return !model->authenticated(); })) << "a deleted account signs out";
+    settle();
+    EXPECT_EQ(settings->stack()->top()->objectName(), QStringLiteral("settings.page.account.signedOut"));
 }
 
 TEST_F(SettingsViewTest, TheFooterNamesTheVersionAndOffersOnlyTheLinksItCanOpen)

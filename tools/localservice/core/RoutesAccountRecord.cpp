@@ -67,13 +67,6 @@ void installAccountRecord(LocalService& service, const QString& fixtureFolder)
         return Answer::json(200, QJsonValue(account->profileAnswer()));
     });
 
-    service.route("POST", QStringLiteral("/api/native/v1/account/upload"), [](const RecordedRequest& request) {
-        const QByteArray type = request.header("Content-Type").value_or(QByteArray());
-        if (!type.startsWith("multipart/form-data; boundary=") || request.body.isEmpty())
-            return refusal(400, "NOT_MULTIPART");
-        return Answer::json(200, R"({"data":{"url":"/api/native/v1/account/avatar"}})");
-    });
-
     service.route("POST", QStringLiteral("/api/auth/delete-user"), [](const RecordedRequest& request) {
         if (!QJsonDocument::fromJson(request.body).isObject())
             return refusal(400, "INVALID_REQUEST");
