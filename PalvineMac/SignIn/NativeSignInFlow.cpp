@@ -1,5 +1,6 @@
 #include "PalvineMac/SignIn/NativeSignInFlow.h"
 
+#include "PalvineMac/SignIn/NativeGoogleOAuth.h"
 #include "PalvineMac/SignIn/NativeSignInRefusal.h"
 #include "PalvineModels/Core/PalvineError.h"
 #include "PalvineModels/Text/NativeCopy.h"
@@ -322,6 +323,63 @@ QCoro::Task<void> NativeSignInFlow::continuePendingEntry()
     if (m_busy || !requireAgreement())
         co_return;
     co_await enterWithAccount();
+}
+
+QCoro::Task<bool> NativeSignInFlow::refreshAvailability()
+{
+    const QPointer<NativeSignInFlow> self(this);
+    const std::shared_ptr<NativeSignInService> service = m_service;
+    std::optional<QString> clientID;
+    try {
+        clientID = co_await service->googleClientID();
+    } catch (...) {
+        co_return false;
+    }
+    if (!self)
+        co_return false;
+    if (m_googleClientID != clientID) {
+        m_googleClientID = clientID;
+        emit changed();
+    }
+    co_return true;
+}
+
+QCoro::Task<void> NativeSignInFlow::signInWithGoogle()
+{
+    if (m_busy || !requireAgreement() || !m_googleClientID)
+        co_return;
+    const QPointer<NativeSignInFlow> self(this);
+    const std::shared_ptr<NativeSignInService> service = m_service;
+    const QString clientID = *m_googleClientID;
+    m_signingInWithGoogle = true;
+    beginBusy();
+    std::optional<AuthUser> user;
+    bool canceled = false;
+    try {
+        const std::pair<QString, QString> token = co_await service->googleIDToken(clientID);
+        user = co_await service->signInWithGoogle(token.first, token.second);
+    } catch (const NativeGoogleOAuth::Error& error) {
+        canceled = error.failure == NativeGoogleOAuth::Failure::canceled;
+    } catch (...) {
+        canceled = isCancellation(std::current_exception());
+    }
+    if (!self)
+        co_return;
+    m_signingInWithGoogle = false;
+    if (user) {
+        co_await complete(*user);
+        if (!self)
+            co_return;
+    } else if (!canceled) {
+        m_notice = copy("auth.google_failed");
+    }
+    endBusy();
+}
+
+void NativeSignInFlow::cancelGoogle()
+{
+    if (m_signingInWithGoogle)
+        m_service->cancelGoogle();
 }
 
 QCoro::Task<void> NativeSignInFlow::skipPassword()

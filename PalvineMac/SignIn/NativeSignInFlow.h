@@ -75,6 +75,10 @@ public:
     // Why the last new password was refused.
     const QStringList& passwordHints() const { return m_passwordHints; }
     const std::optional<AuthUser>& account() const { return m_account; }
+    // The outside provider's client identifier, while the provider may be offered.
+    const std::optional<QString>& googleClientID() const { return m_googleClientID; }
+    // True while the person's browser sign-in runs.
+    bool signingInWithGoogle() const { return m_signingInWithGoogle; }
     bool hasPendingEntry() const { return m_hasPendingEntry; }
 
     void move(Step target);
@@ -89,6 +93,11 @@ public:
     QCoro::Task<void> skipPassword();
     QCoro::Task<void> enterAccount();
     QCoro::Task<void> continuePendingEntry();
+    // Asks which outside provider may be offered; false when the answer did not come.
+    QCoro::Task<bool> refreshAvailability();
+    QCoro::Task<void> signInWithGoogle();
+    // Ends the browser sign-in's wait; it then shows nothing.
+    void cancelGoogle();
     QCoro::Task<void> signOut();
 
 signals:
@@ -124,6 +133,8 @@ private:
     bool m_busy = false;
     std::optional<QString> m_notice;
     QStringList m_passwordHints;
+    std::optional<QString> m_googleClientID;
+    bool m_signingInWithGoogle = false;
     std::optional<AuthUser> m_account;
     bool m_hasPendingEntry = false;
     bool m_pendingSignUp = false;

@@ -30,7 +30,7 @@ void syncText(QLineEdit* edit, const QString& text)
 }
 
 // Starts a flow operation; the flow reports its outcome through its fields, never by throwing.
-void run(QCoro::Task<void> task)
+template <typename T> void run(QCoro::Task<T> task)
 {
     Q_UNUSED(task);
 }
@@ -52,7 +52,9 @@ NativeSignInForm::NativeSignInForm(NativeSignInFlow& flow, QWidget* parent)
       m_resend(new NativeButton(copy("auth.resend_code"), this)), m_link(new NativeButton({}, this)),
       m_signUp(new NativeButton(copy("mac.login.signUp"), this)),
       m_forgot(new NativeButton(copy("mac.login.forgot"), this)), m_later(new NativeButton(copy("auth.later"), this)),
-      m_back(new NativeButton(copy("auth.back"), this)), m_signOut(new NativeButton(copy("auth.sign_out"), this)),
+      m_google(new NativeButton(copy("auth.google"), this)),
+      m_cancelGoogle(new NativeButton(copy("shell.cancel"), this)), m_back(new NativeButton(copy("auth.back"), this)),
+      m_signOut(new NativeButton(copy("auth.sign_out"), this)),
       m_notice(new NativeText({}, NativeTextRole::footnote, this))
 {
     setObjectName(QStringLiteral("login.form"));
@@ -73,13 +75,16 @@ NativeSignInForm::NativeSignInForm(NativeSignInFlow& flow, QWidget* parent)
     m_signUp->setObjectName(QStringLiteral("login.signUp"));
     m_forgot->setObjectName(QStringLiteral("login.forgot"));
     m_later->setObjectName(QStringLiteral("login.later"));
+    m_google->setObjectName(QStringLiteral("login.google"));
+    m_google->setStyle(NativeSecondaryActionStyle{true, false, std::nullopt});
+    m_cancelGoogle->setObjectName(QStringLiteral("login.cancelGoogle"));
     m_primary->setObjectName(QStringLiteral("login.primary"));
     m_primary->setStyle(PrimaryButtonStyle{});
     m_resend->setObjectName(QStringLiteral("login.resend"));
     m_link->setObjectName(QStringLiteral("login.link"));
     m_back->setObjectName(QStringLiteral("login.back"));
     m_signOut->setObjectName(QStringLiteral("login.signOut"));
-    for (NativeButton* button : {m_resend, m_link, m_signUp, m_forgot, m_later, m_back, m_signOut})
+    for (NativeButton* button : {m_resend, m_link, m_signUp, m_forgot, m_later, m_cancelGoogle, m_back, m_signOut})
         button->setStyle(NativeTertiaryButtonStyle{});
     m_notice->setObjectName(QStringLiteral("login.notice"));
     m_notice->setWraps(true);
@@ -98,6 +103,8 @@ NativeSignInForm::NativeSignInForm(NativeSignInFlow& flow, QWidget* parent)
     column->addWidget(m_notice);
     column->addWidget(m_primary);
     column->addWidget(m_later, 0, Qt::AlignHCenter);
+    column->addWidget(m_google);
+    column->addWidget(m_cancelGoogle, 0, Qt::AlignHCenter);
     auto* links = new QHBoxLayout;
     links->setContentsMargins(0, 0, 0, 0);
     links->addWidget(m_back);
@@ -125,6 +132,8 @@ NativeSignInForm::NativeSignInForm(NativeSignInFlow& flow, QWidget* parent)
     connect(m_forgot, &NativeButton::clicked, this,
             [this] { m_flow.move(Step::email(NativeSignInFlow::Purpose::reset)); });
     connect(m_later, &NativeButton::clicked, this, [this] { run(m_flow.skipPassword()); });
+    connect(m_google, &NativeButton::clicked, this, [this] { run(m_flow.signInWithGoogle()); });
+    connect(m_cancelGoogle, &NativeButton::clicked, this, [this] { m_flow.cancelGoogle(); });
     connect(m_link, &NativeButton::clicked, this, [this] {
         if (m_flow.step().kind == Step::Kind::start)
             m_flow.move(Step::password());
@@ -135,6 +144,8 @@ NativeSignInForm::NativeSignInForm(NativeSignInFlow& flow, QWidget* parent)
     connect(&ViewEnvironment::shared(), &ViewEnvironment::changed, this, &NativeSignInForm::applyEnvironment);
     applyEnvironment();
     update();
+    // The provider's button shows once the service says it may be offered.
+    run(m_flow.refreshAvailability());
 }
 
 void NativeSignInForm::applyEnvironment()
@@ -229,6 +240,8 @@ void NativeSignInForm::update()
         m_primary->setText(copy("auth.sign_in"));
     m_resend->setVisible(asksCode);
     m_later->setVisible(asksNewPassword && step.purpose == Purpose::signUp);
+    m_google->setVisible(!pending && step.kind == Step::Kind::start && m_flow.googleClientID().has_value());
+    m_cancelGoogle->setVisible(m_flow.signingInWithGoogle());
     // The password step goes back through its "use a code" link.
     m_back->setVisible(!pending && step.kind != Step::Kind::password && m_flow.canGoBack());
     m_signOut->setVisible(pending);
@@ -249,7 +262,7 @@ void NativeSignInForm::update()
     m_notice->setVisible(m_flow.notice().has_value());
     for (QWidget* control :
          std::initializer_list<QWidget*>{m_email, m_code, m_password, m_newPassword, m_primary, m_resend, m_link,
-                                         m_signUp, m_forgot, m_later, m_back, m_signOut})
+                                         m_signUp, m_forgot, m_later, m_google, m_back, m_signOut})
         control->setEnabled(!busy);
 
     if (m_flow.inputAttention() != m_inputAttention) {

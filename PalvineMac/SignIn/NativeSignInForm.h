@@ -38,6 +38,8 @@ private:
     NativeButton* m_signUp;
     NativeButton* m_forgot;
     NativeButton* m_later;
+    NativeButton* m_google;
+    NativeButton* m_cancelGoogle;
     NativeButton* m_back;
     NativeButton* m_signOut;
     NativeText* m_notice;

@@ -12,7 +12,9 @@
 #include "PalvineModels/Text/NativeCopy.h"
 #include "PalvineTransport/Transport/AuthSession.h"
 #include "PalvineTransport/Transport/CredentialStore.h"
+#include "tests/support/CoroutineDriver.h"
 #include "tests/support/LocalServiceFixture.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/ViewHarness.h"
 #include "tools/localservice/core/SessionAccounts.h"
 
@@ -23,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 #include <QUuid>
 
 namespace palvine {
@@ -507,6 +510,68 @@ TEST_F(SignInFlowTest, ThePasswordStepLinksToSignUpAndResetInTheWindow)
     EXPECT_FALSE(Views::find<QWidget>(&form, QStringLiteral("login.back"))->isVisible());
     EXPECT_EQ(Views::find<NativeButton>(&form, QStringLiteral("login.primary"))->text(), copy("auth.save_password"));
     Views::save(&form, QStringLiteral("signin-new-password"));
+}
+
+TEST_F(SignInFlowTest, GoogleSignInRunsInTheBrowserAndComesBackThroughTheLoopbackRedirect)
+{
+    test::ScopedEnvironment build;
+    build.set("PalvineGoogleClientID", "123-abc.apps.googleusercontent.com");
+    build.set("PalvineGoogleAuthorizationEndpoint", url(QStringLiteral("/oauth/authorize")).toEncoded());
+    build.set("PalvineGoogleTokenEndpoint", url(QStringLiteral("/oauth/token")).toEncoded());
+    QNetworkAccessManager network;
+    const test::HttpResult capabilities =
+        test::sendRequest(network, trustedRequest(QStringLiteral("/api/native/v1/capabilities")));
+    ASSERT_EQ(capabilities.status, 200);
+    QByteArray offered = capabilities.body;
+    offered.replace(R"("google_sign_in": false)", R"("google_sign_in": true)");
+    service().route("GET", QStringLiteral("/api/native/v1/capabilities"), localservice::Answer::json(200, offered));
+
+    // The browser follows the provider's redirect to the loopback address, as a real one would.
+    int opened = 0;
+    bool follow = true;
+    const auto browser = [&](const QUrl& address) {
+        ++opened;
+        if (!follow)
+            return true;
+        QTimer::singleShot(0, &network, [this, address, &network] {
+            QNetworkRequest authorize = trustedRequest(QStringLiteral("/"));
+            authorize.setUrl(address);
+            const test::HttpResult answer = test::sendRequest(network, authorize);
+            const std::optional<QByteArray> location = answer.header("Location");
+            ASSERT_TRUE(location) << answer.status;
+            test::sendRequest(network, QNetworkRequest(QUrl::fromEncoded(*location)));
+        });
+        return true;
+    };
+    int finished = 0;
+    auto flow = std::make_unique<NativeSignInFlow>(
+        std::make_shared<LiveNativeSignInService>(services->client(), browser,
+                                                  QList<QSslCertificate>{certificate().certificate}),
+        std::nullopt, NativeSignInFlow::DidSignOut(), [&finished](AuthUser) -> QCoro::Task<void> {
+            ++finished;
+            co_return;
+        });
+    test::run(flow->refreshAvailability());
+    ASSERT_EQ(flow->googleClientID(), QStringLiteral("123-abc.apps.googleusercontent.com"));
+    flow->setAcceptedAIDataUse(true);
+
+    // Cancel ends the wait and shows nothing.
+    follow = false;
+    auto waiting = test::startDriving(flow->signInWithGoogle());
+    ASSERT_TRUE(spinUntil([&] { return flow->signingInWithGoogle() && opened == 1; }));
+    flow->cancelGoogle();
+    ASSERT_TRUE(spinUntil([&] { return waiting->finished; }));
+    EXPECT_FALSE(flow->notice());
+    EXPECT_FALSE(flow->busy());
+
+    follow = true;
+    finish(*flow, flow->signInWithGoogle());
+    EXPECT_FALSE(flow->notice()) << flow->notice().value_or(QString()).toStdString();
+    EXPECT_EQ(finished, 1);
+    ASSERT_TRUE(services->auth().user());
+    EXPECT_EQ(services->auth().user()->email, QStringLiteral("google-user@example.com"));
+    // The code carried a "+", which reached the token address escaped and intact.
+    EXPECT_EQ(requestsTo(QStringLiteral("/oauth/token")), 1);
 }
 
 } // namespace palvine

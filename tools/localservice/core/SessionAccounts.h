@@ -43,6 +43,14 @@ private:
     QHash<QString, int> m_failedAttempts;   // e-mail address -> wrong codes since the code was sent
     QHash<QString, QString> m_sessions;     // token -> e-mail address
     QHash<QString, QByteArray> m_passwords; // e-mail address -> SHA-256 of the password
+    struct ProviderCode {
+        QString clientID;
+        QString redirect;
+        QString challenge;
+        QString nonce;
+    };
+    QHash<QString, ProviderCode> m_providerCodes; // the stand-in provider's authorization codes
+    QHash<QString, QString> m_idTokens;           // the stand-in provider's ID tokens -> nonce
 };
 
 } // namespace palvine::localservice
