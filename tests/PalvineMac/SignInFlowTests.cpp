@@ -50,6 +50,7 @@ bool spinUntil(const std::function<bool()>& done, int timeoutMs = 10'000)
 
 // The harness's view helpers, for a fixture that also runs the local service.
 struct Views : test::ViewHarness {
+    using ViewHarness::click;
     using ViewHarness::find;
     using ViewHarness::save;
     using ViewHarness::settle;
@@ -554,12 +555,21 @@ TEST_F(SignInFlowTest, GoogleSignInRunsInTheBrowserAndComesBackThroughTheLoopbac
     test::run(flow->refreshAvailability());
     ASSERT_EQ(flow->googleClientID(), QStringLiteral("123-abc.apps.googleusercontent.com"));
     flow->setAcceptedAIDataUse(true);
+    NativeSignInForm form(*flow);
+    Views::show(&form, {420, 0});
+    auto* google = Views::find<NativeButton>(&form, QStringLiteral("login.google"));
+    EXPECT_TRUE(google->isVisible());
+    Views::save(&form, QStringLiteral("signin-google"));
 
     // Cancel ends the wait and shows nothing.
     follow = false;
     auto waiting = test::startDriving(flow->signInWithGoogle());
     ASSERT_TRUE(spinUntil([&] { return flow->signingInWithGoogle() && opened == 1; }));
-    flow->cancelGoogle();
+    auto* cancel = Views::find<NativeButton>(&form, QStringLiteral("login.cancelGoogle"));
+    EXPECT_TRUE(cancel->isVisible());
+    EXPECT_TRUE(cancel->isEnabled()) << "Cancel stays usable while the browser sign-in runs";
+    Views::save(&form, QStringLiteral("signin-google-waiting"));
+    Views::click(cancel);
     ASSERT_TRUE(spinUntil([&] { return waiting->finished; }));
     EXPECT_FALSE(flow->notice());
     EXPECT_FALSE(flow->busy());
