@@ -4,6 +4,7 @@
 #include "PalvineKit/Settings/NativeAccountSession.h"
 #include "PalvineKit/Settings/NativeSettingsGroup.h"
 #include "PalvineKit/Settings/NativeSettingsRow.h"
+#include "PalvineKit/Settings/NativeUpdatesEmailToggle.h"
 #include "PalvineKit/ViewKit/NativeButton.h"
 #include "PalvineKit/ViewKit/NativeCreationStyle.h"
 #include "PalvineKit/ViewKit/NativeInlineFailure.h"
@@ -156,6 +157,7 @@ NativeAccountView::NativeAccountView(PalvineClient* client, SignOut signOut, Sig
     column()->addWidget(m_saveBar);
 
     auto* pages = new NativeSettingsGroup(nullptr, nullptr, host);
+    pages->addRow(new NativeUpdatesEmailToggle(client));
     auto* download = new NativeButton(copy("r3.download"));
     download->setObjectName(QStringLiteral("account.export"));
     download->setStyle(NativeSecondaryActionStyle{});

@@ -18,8 +18,8 @@ class NativeTextInput;
 class PalvineClient;
 
 // The signed-in user's account page: the picture's initials, the name and e-mail address, editing the
-// name, removing the picture, and signing out. It owns one account session, loads it each time it
-// is shown and resets it when it is hidden.
+// name, removing the picture, the update e-mails, the data export, signing out and deletion. It owns one account
+// session, loads it each time it is shown and resets it when it is hidden.
 class NativeAccountView : public NativeSettingsPage {
     Q_OBJECT
 public:

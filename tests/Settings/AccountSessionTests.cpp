@@ -1,10 +1,12 @@
 #include "PalvineKit/Settings/NativeAccountIdentity.h"
 #include "PalvineKit/Settings/NativeAccountSession.h"
+#include "PalvineKit/Settings/NativeUpdatesEmailSession.h"
 #include "PalvineModels/Core/PalvineError.h"
 #include "PalvineModels/Text/NativeCopy.h"
 #include "tests/support/CompanionFixture.h"
 
 #include <QJsonDocument>
+#include <QJsonObject>
 
 namespace palvine {
 namespace {
@@ -184,6 +186,56 @@ TEST_F(AccountSessionTest, AResetDropsWhatALateAnswerBrings)
     run(session->exportData());
     ASSERT_TRUE(session->exported());
     EXPECT_EQ(QJsonDocument::fromJson(*session->exported())["export"].toBool(), true);
+}
+
+TEST_F(AccountSessionTest, UpdateEmailsChangeOnlyWhenTheServiceConfirms)
+{
+    NativeUpdatesEmailSession updates(client.get());
+    run(updates.sync(std::nullopt, false));
+    EXPECT_EQ(updates.subscribed(), false);
+    EXPECT_EQ(updates.planNotices(), true);
+
+    run(updates.sync(true, false));
+    const auto patches = requestsTo(QStringLiteral("/api/updates/email"), "PATCH");
+    ASSERT_EQ(patches.size(), 1);
+    EXPECT_EQ(test::bodyOf(patches[0]), (QJsonObject{{"subscribed", true}, {"source", "settings"}}));
+    EXPECT_TRUE(patches[0].query.isEmpty());
+    EXPECT_EQ(updates.subscribed(), true);
+
+    run(updates.sync(false, true));
+    EXPECT_EQ(test::bodyOf(requestsTo(QStringLiteral("/api/updates/email"), "PATCH").last()),
+              (QJsonObject{{"planNotices", false}}));
+    EXPECT_EQ(updates.planNotices(), false);
+
+    const struct {
+        std::optional<bool> value;
+        const char* answer;
+        const char* key;
+    } failures[] = {
+        {std::nullopt, R"({"subscribed":"true"})", "ui.accountLoadFailed"},
+        {std::nullopt, R"({"planNotices":true})", "ui.accountLoadFailed"},
+        {false, R"({"subscribed":null})", "ui.accountActionFailed"},
+    };
+    for (const auto& failure : failures) {
+        SCOPED_TRACE(failure.answer);
+        service().route(failure.value ? "PATCH" : "GET", QStringLiteral("/api/updates/email"),
+                        localservice::Answer::json(200, QByteArray(failure.answer)));
+        run(updates.sync(failure.value, false));
+        EXPECT_EQ(updates.error(), text(failure.key));
+        EXPECT_EQ(updates.subscribed(), true) << "a failure keeps the confirmed value";
+        EXPECT_FALSE(updates.busy());
+    }
+
+    // Two calls at once send one request.
+    service().route("GET", QStringLiteral("/api/updates/email"),
+                    localservice::Answer::json(200, R"({"subscribed":false})").after(std::chrono::milliseconds(100)));
+    const auto before = requestsTo(QStringLiteral("/api/updates/email"), "GET").size();
+    auto first = start(updates.sync(std::nullopt, false));
+    run(updates.sync(std::nullopt, false));
+    ASSERT_TRUE(test::spinUntil([&] { return first->finished; }));
+    EXPECT_EQ(requestsTo(QStringLiteral("/api/updates/email"), "GET").size(), before + 1);
+    EXPECT_FALSE(updates.error()) << "a new run clears the last failure";
+    EXPECT_EQ(updates.subscribed(), false);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "PalvineKit/Settings/NativeAccountView.h"
 #include "PalvineKit/Settings/NativeSettingsToggleRow.h"
 #include "PalvineKit/Settings/NativeSettingsVolumeRow.h"
+#include "PalvineKit/Settings/NativeUpdatesEmailToggle.h"
 #include "PalvineKit/ViewKit/NativeBadges.h"
 #include "PalvineKit/ViewKit/NativeButton.h"
 #include "PalvineKit/ViewKit/NativeCreationStyle.h"
@@ -399,6 +400,14 @@ TEST_F(SettingsViewTest, TheAccountPageSavesTheExportAndDeletesTheAccountAfterIt
     auto settings = view(std::move(given), QStringLiteral("account"));
     auto* page = find<NativeAccountView>(settings.get(), QStringLiteral("settings.page.account"));
     ASSERT_TRUE(test::spinUntil([&] { return !page->session().value().isNull(); }));
+
+    // The update e-mails switch shows what the service confirmed.
+    auto* updates = find<NativeUpdatesEmailToggle>(page, QStringLiteral("account.updatesEmail"));
+    ASSERT_TRUE(test::spinUntil([&] { return updates->row()->isEnabled(); }));
+    EXPECT_FALSE(updates->row()->isOn());
+    click(updates->row()->toggle());
+    EXPECT_FALSE(updates->row()->isOn()) << "nothing changes before the service answers";
+    EXPECT_TRUE(test::spinUntil([&] { return updates->row()->isOn(); }));
 
     // A cancelled save writes nothing and keeps no bytes; a chosen file gets the answer unchanged.
     click(find<QWidget>(page, QStringLiteral("account.export")));

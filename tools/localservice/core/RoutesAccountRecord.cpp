@@ -23,9 +23,11 @@ public:
     QJsonObject record() const { return {{"profile", m_profile}}; }
     QJsonObject profileAnswer() const { return {{"profile", m_profile}}; }
     QJsonObject& profile() { return m_profile; }
+    QJsonObject& updates() { return m_updates; }
 
 private:
     QJsonObject m_profile;
+    QJsonObject m_updates{{"subscribed", false}, {"planNotices", true}};
 };
 
 Answer refusal(int status, const char* code)
@@ -65,6 +67,24 @@ void installAccountRecord(LocalService& service, const QString& fixtureFolder)
             account->profile().insert(QStringLiteral("has_avatar"), image.isString());
         }
         return Answer::json(200, QJsonValue(account->profileAnswer()));
+    });
+
+    // The update e-mail choices; a change names its source.
+    service.route("GET", QStringLiteral("/api/updates/email"), [account](const RecordedRequest&) {
+        return account ? Answer::json(200, QJsonValue(account->updates())) : refusal(500, "GONE");
+    });
+    service.route("PATCH", QStringLiteral("/api/updates/email"), [account](const RecordedRequest& request) {
+        const QJsonDocument document = QJsonDocument::fromJson(request.body);
+        if (!account || !document.isObject())
+            return refusal(400, "INVALID_REQUEST");
+        const QJsonObject body = document.object();
+        if (body.value("subscribed").isBool() && body.value("source").toString() == QLatin1String("settings"))
+            account->updates().insert(QStringLiteral("subscribed"), body.value("subscribed"));
+        else if (body.value("planNotices").isBool() && body.size() == 1)
+            account->updates().insert(QStringLiteral("planNotices"), body.value("planNotices"));
+        else
+            return refusal(400, "INVALID_REQUEST");
+        return Answer::json(200, QJsonValue(account->updates()));
     });
 
     service.route("POST", QStringLiteral("/api/auth/delete-user"), [](const RecordedRequest& request) {
