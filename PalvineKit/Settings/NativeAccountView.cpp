@@ -1,5 +1,6 @@
 #include "PalvineKit/Settings/NativeAccountView.h"
 
+#include "PalvineKit/Settings/NativeAccountAvatar.h"
 #include "PalvineKit/Settings/NativeAccountDeletionView.h"
 #include "PalvineKit/Settings/NativeAccountSession.h"
 #include "PalvineKit/Settings/NativeSettingsGroup.h"
@@ -18,7 +19,6 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPointer>
 #include <QSaveFile>
 
@@ -30,39 +30,6 @@ QString copy(const char* key)
 {
     return NativeCopy::text(QString::fromLatin1(key), NativeCopy::locale());
 }
-
-// The stand-in of the account picture: the identity's initials on a circle.
-class InitialsAvatar : public QWidget {
-public:
-    explicit InitialsAvatar(QWidget* parent) : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("account.avatar"));
-        setFixedSize(64, 64);
-        ViewEnvironment::track(this);
-    }
-    void setInitials(const QString& initials)
-    {
-        m_initials = initials;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const NativeEnvironmentValues env = ViewEnvironment::values(this);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(NativeCreationStyle::sand(env.scheme));
-        painter.drawEllipse(QRectF(rect()));
-        painter.setPen(NativeCreationStyle::terracotta(env.scheme));
-        painter.setFont(NativeTypography(NativeTextRole::title, false, 24).font(env));
-        painter.drawText(rect(), Qt::AlignCenter, m_initials);
-    }
-
-private:
-    QString m_initials;
-};
 
 } // namespace
 
@@ -99,7 +66,7 @@ NativeAccountView::NativeAccountView(PalvineClient* client, SignOut signOut, Sig
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(0, 0, 0, 0);
     headerRow->setSpacing(16);
-    m_avatar = new InitialsAvatar(header);
+    m_avatar = new NativeAccountAvatar(client, header);
     headerRow->addWidget(m_avatar);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(4);
@@ -294,7 +261,7 @@ void NativeAccountView::refresh()
     m_failure->setVisible(!failure.isEmpty());
     m_loading->setVisible(session.busy() && !loaded);
 
-    static_cast<InitialsAvatar*>(m_avatar)->setInitials(identity.initials());
+    static_cast<NativeAccountAvatar*>(m_avatar)->setRefreshKey(session.value()[QStringLiteral("profile")]);
     m_name->setText(identity.displayName);
     m_email->setText(session.profileText(QStringLiteral("email")));
     m_addName->setVisible(identity.needsName && loaded);

@@ -1,4 +1,5 @@
 #include "PalvineKit/NativeToolPicker/NativeToolPicker.h"
+#include "PalvineKit/Settings/NativeAccountAvatar.h"
 #include "PalvineKit/Settings/NativeAccountDeletionView.h"
 #include "PalvineKit/Settings/NativeAccountSession.h"
 #include "PalvineKit/Settings/NativeAccountView.h"
@@ -40,6 +41,7 @@ struct Service : test::CompanionFixture {
     void TestBody() override {}
     using CompanionFixture::client;
     using CompanionFixture::localState;
+    using CompanionFixture::requestsTo;
     using CompanionFixture::run;
     using CompanionFixture::service;
     using CompanionFixture::sessionAnswer;
@@ -400,6 +402,16 @@ TEST_F(SettingsViewTest, TheAccountPageSavesTheExportAndDeletesTheAccountAfterIt
     auto settings = view(std::move(given), QStringLiteral("account"));
     auto* page = find<NativeAccountView>(settings.get(), QStringLiteral("settings.page.account"));
     ASSERT_TRUE(test::spinUntil([&] { return !page->session().value().isNull(); }));
+
+    // Without a picture the avatar shows the initials; once there is one it is fetched and shown.
+    auto* avatar = find<NativeAccountAvatar>(page, QStringLiteral("account.avatar"));
+    EXPECT_EQ(avatar->initials(), QStringLiteral("AP"));
+    EXPECT_TRUE(avatar->image().isNull());
+    const int fetched = int(local.requestsTo(QStringLiteral("/api/native/v1/account/avatar")).size());
+    EXPECT_EQ(fetched, 0) << "no picture, no request";
+    test::run(page->session().setAvatar(QByteArray("picture bytes")));
+    EXPECT_TRUE(test::spinUntil([&] { return !avatar->image().isNull(); }));
+    save(settings.get(), QStringLiteral("settings-account-picture"));
 
     // The update e-mails switch shows what the service confirmed.
     auto* updates = find<NativeUpdatesEmailToggle>(page, QStringLiteral("account.updatesEmail"));
