@@ -5,11 +5,13 @@
 #include "PalvineKit/Settings/NativeAccountSession.h"
 #include "PalvineKit/Settings/NativeSettingsGroup.h"
 #include "PalvineKit/Settings/NativeSettingsRow.h"
+#include "PalvineKit/Settings/NativeSharedLinksView.h"
 #include "PalvineKit/Settings/NativeUpdatesEmailToggle.h"
 #include "PalvineKit/ViewKit/NativeButton.h"
 #include "PalvineKit/ViewKit/NativeCreationStyle.h"
 #include "PalvineKit/ViewKit/NativeInlineFailure.h"
 #include "PalvineKit/ViewKit/NativeLabelledField.h"
+#include "PalvineKit/ViewKit/NativeNavigationStack.h"
 #include "PalvineKit/ViewKit/NativeSheets.h"
 #include "PalvineKit/ViewKit/NativeSkeleton.h"
 #include "PalvineKit/ViewKit/NativeText.h"
@@ -124,6 +126,14 @@ NativeAccountView::NativeAccountView(PalvineClient* client, SignOut signOut, Sig
     column()->addWidget(m_saveBar);
 
     auto* pages = new NativeSettingsGroup(nullptr, nullptr, host);
+    auto* sharedLinks = NativeSettingsRow::navigationRow(copy("e1.sharedLinks"));
+    sharedLinks->setObjectName(QStringLiteral("account.sharedLinks"));
+    connect(sharedLinks, &NativeSettingsRow::clicked, this, [this, client] {
+        // Pushed on the stack this page sits in, when there is one.
+        if (auto* stack = qobject_cast<NativeNavigationStack*>(parentWidget()))
+            stack->push(new NativeSharedLinksView(client));
+    });
+    pages->addRow(sharedLinks);
     pages->addRow(new NativeUpdatesEmailToggle(client));
     auto* download = new NativeButton(copy("r3.download"));
     download->setObjectName(QStringLiteral("account.export"));

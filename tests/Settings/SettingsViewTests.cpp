@@ -5,6 +5,7 @@
 #include "PalvineKit/Settings/NativeAccountView.h"
 #include "PalvineKit/Settings/NativeSettingsToggleRow.h"
 #include "PalvineKit/Settings/NativeSettingsVolumeRow.h"
+#include "PalvineKit/Settings/NativeSharedLinksView.h"
 #include "PalvineKit/Settings/NativeUpdatesEmailToggle.h"
 #include "PalvineKit/ViewKit/NativeBadges.h"
 #include "PalvineKit/ViewKit/NativeButton.h"
@@ -25,8 +26,10 @@
 #include "tests/support/ScopedEnvironment.h"
 #include "tests/support/ViewHarness.h"
 
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -452,6 +455,46 @@ TEST_F(SettingsViewTest, TheAccountPageSavesTheExportAndDeletesTheAccountAfterIt
     EXPECT_TRUE(test::spinUntil([&] { return !model->authenticated(); })) << "a deleted account signs out";
     settle();
     EXPECT_EQ(settings->stack()->top()->objectName(), QStringLiteral("settings.page.account.signedOut"));
+}
+
+TEST_F(SettingsViewTest, SharedLinksCanBeCopiedAgainOrRevokedAfterAConfirmation)
+{
+    signIn();
+    auto settings = view(services(), QStringLiteral("account"));
+    click(find<QWidget>(settings.get(), QStringLiteral("account.sharedLinks")));
+    auto* links = qobject_cast<NativeSharedLinksView*>(settings->stack()->top());
+    ASSERT_NE(links, nullptr);
+    ASSERT_TRUE(test::spinUntil([&] { return links->loaded() && !links->busy(); }));
+    test::settle();
+    ASSERT_EQ(links->links().size(), 2);
+    // Only an https address is offered again.
+    auto* mochi = find<QWidget>(links, QStringLiteral("sharedLinks.link.mochi-a1"));
+    auto* biscuit = find<QWidget>(links, QStringLiteral("sharedLinks.link.biscuit_b2"));
+    EXPECT_NE(mochi->findChild<QWidget*>(QStringLiteral("sharedLinks.share")), nullptr);
+    EXPECT_EQ(biscuit->findChild<QWidget*>(QStringLiteral("sharedLinks.share")), nullptr);
+    click(mochi->findChild<QWidget*>(QStringLiteral("sharedLinks.share")));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("https://palvine.example/s/mochi-a1"));
+    save(settings.get(), QStringLiteral("settings-shared-links"));
+
+    // Cancelling the confirmation sends nothing; confirming removes the card without a reload.
+    click(biscuit->findChild<QWidget*>(QStringLiteral("sharedLinks.revoke")));
+    ASSERT_NE(links->confirmation(), nullptr);
+    click(find<QWidget>(settings.get(), QStringLiteral("sharedLinks.cancelRevoke")));
+    test::settle();
+    EXPECT_TRUE(local.requestsTo(QStringLiteral("/api/shares/biscuit_b2"), "DELETE").isEmpty());
+    click(find<QWidget>(links, QStringLiteral("sharedLinks.link.biscuit_b2"))
+              ->findChild<QWidget*>(QStringLiteral("sharedLinks.revoke")));
+    click(find<QWidget>(settings.get(), QStringLiteral("sharedLinks.confirmRevoke")));
+    ASSERT_TRUE(test::spinUntil([&] { return links->links().size() == 1 && !links->busy(); }));
+    EXPECT_EQ(local.requestsTo(QStringLiteral("/api/shares/mine"), "GET").size(), 1);
+
+    local.service().route("DELETE", QStringLiteral("/api/shares/{id}"),
+                          localservice::Answer::json(500, R"({"code":"BROKEN"})"));
+    test::run(links->revoke(QStringLiteral("mochi-a1")));
+    EXPECT_EQ(links->error(), NativeCopy::text(QStringLiteral("ui.accountActionFailed"), NativeCopy::locale()));
+    EXPECT_EQ(links->links().size(), 1) << "a failed revocation keeps the card";
+    test::run(links->revoke(QStringLiteral("not a slug")));
+    EXPECT_EQ(links->links().size(), 1);
 }
 
 TEST_F(SettingsViewTest, TheFooterNamesTheVersionAndOffersOnlyTheLinksItCanOpen)

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
@@ -24,10 +25,19 @@ public:
     QJsonObject profileAnswer() const { return {{"profile", m_profile}}; }
     QJsonObject& profile() { return m_profile; }
     QJsonObject& updates() { return m_updates; }
+    QJsonArray& links() { return m_links; }
 
 private:
     QJsonObject m_profile;
     QJsonObject m_updates{{"subscribed", false}, {"planNotices", true}};
+    QJsonArray m_links{
+        QJsonObject{{"slug", "mochi-a1"},
+                    {"pet_name", "Mochi"},
+                    {"published_at", "2026-11-20T09:30:00Z"},
+                    {"url", "https://palvine.example/s/mochi-a1"}},
+        QJsonObject{
+            {"slug", "biscuit_b2"}, {"pet_name", "Biscuit"}, {"published_at", "2026-12-01"}, {"url", "http://x"}},
+    };
 };
 
 Answer refusal(int status, const char* code)
@@ -85,6 +95,23 @@ void installAccountRecord(LocalService& service, const QString& fixtureFolder)
         else
             return refusal(400, "INVALID_REQUEST");
         return Answer::json(200, QJsonValue(account->updates()));
+    });
+
+    service.route("GET", QStringLiteral("/api/shares/mine"), [account](const RecordedRequest&) {
+        return account ? Answer::json(200, QJsonValue(QJsonObject{{"links", account->links()}})) : refusal(500, "GONE");
+    });
+    service.route("DELETE", QStringLiteral("/api/shares/{id}"), [account](const RecordedRequest& request) {
+        if (!account)
+            return refusal(500, "GONE");
+        const QString slug = request.pathParameters.value(QStringLiteral("id"));
+        QJsonArray& links = account->links();
+        for (qsizetype index = 0; index < links.size(); ++index) {
+            if (links.at(index).toObject().value("slug").toString() == slug) {
+                links.removeAt(index);
+                return Answer::noContent();
+            }
+        }
+        return refusal(404, "NOT_FOUND");
     });
 
     service.route("POST", QStringLiteral("/api/auth/delete-user"), [](const RecordedRequest& request) {
