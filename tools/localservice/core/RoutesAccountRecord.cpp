@@ -104,14 +104,15 @@ void installAccountRecord(LocalService& service, const QString& fixtureFolder)
         if (!account)
             return refusal(500, "GONE");
         const QString slug = request.pathParameters.value(QStringLiteral("id"));
+        // Revoking a link that is not (or no longer) listed still succeeds, as the service does.
         QJsonArray& links = account->links();
         for (qsizetype index = 0; index < links.size(); ++index) {
             if (links.at(index).toObject().value("slug").toString() == slug) {
                 links.removeAt(index);
-                return Answer::noContent();
+                break;
             }
         }
-        return refusal(404, "NOT_FOUND");
+        return Answer::noContent();
     });
 
     service.route("POST", QStringLiteral("/api/auth/delete-user"), [](const RecordedRequest& request) {
