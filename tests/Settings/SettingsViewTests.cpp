@@ -1,6 +1,7 @@
 #include "PalvineKit/NativeToolPicker/NativeToolPicker.h"
 #include "PalvineKit/Settings/NativeAccountAvatar.h"
 #include "PalvineKit/Settings/NativeAccountDeletionView.h"
+#include "PalvineKit/Settings/NativeAccountNotificationsView.h"
 #include "PalvineKit/Settings/NativeAccountSession.h"
 #include "PalvineKit/Settings/NativeAccountView.h"
 #include "PalvineKit/Settings/NativeSettingsToggleRow.h"
@@ -495,6 +496,57 @@ TEST_F(SettingsViewTest, SharedLinksCanBeCopiedAgainOrRevokedAfterAConfirmation)
     EXPECT_EQ(links->links().size(), 1) << "a failed revocation keeps the card";
     test::run(links->revoke(QStringLiteral("not a slug")));
     EXPECT_EQ(links->links().size(), 1);
+}
+
+TEST_F(SettingsViewTest, ServiceNotificationsOpenTheirTargetAndLeaveTheListWhenRead)
+{
+    signIn();
+    QList<JSONValue> opened;
+    bool opens = true;
+    NativeAccountNotificationsView page(local.client.get(), [&](const JSONValue& target) {
+        opened.append(target);
+        return opens;
+    });
+    show(&page, {640, 760});
+    ASSERT_TRUE(test::spinUntil([&] { return page.loaded() && !page.busy(); }));
+    EXPECT_TRUE(page.supported());
+    ASSERT_EQ(page.rows().size(), 5);
+    const auto lists = local.requestsTo(QStringLiteral("/api/native/v1/account/notifications"), "GET");
+    ASSERT_EQ(lists.size(), 1);
+    EXPECT_EQ(lists[0].queryValue(QStringLiteral("locale")), QStringLiteral("en"));
+    test::settle();
+    save(&page, QStringLiteral("settings-service-notifications"));
+
+    page.openTarget(page.rows().first());
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_FALSE(page.error());
+    opens = false;
+    page.openTarget(page.rows().first());
+    EXPECT_EQ(page.error(), NativeCopy::text(QStringLiteral("e1.tryUnavailable"), NativeCopy::locale()));
+
+    test::run(page.markRead(page.rows().first()));
+    EXPECT_EQ(page.rows().size(), 4);
+    EXPECT_FALSE(page.error()) << "a successful request clears the failure";
+    EXPECT_EQ(local.requestsTo(QStringLiteral("/api/notifications/ntf_5/read"), "POST").size(), 1);
+
+    // A read path other than the service's own form sends nothing.
+    for (const char* path : {"/api/notifications/x/read/../../account", "api/notifications/x/read",
+                             "/api/notifications//read", "https://elsewhere/api/notifications/x/read"}) {
+        SCOPED_TRACE(path);
+        EXPECT_FALSE(NativeAccountNotificationsView::isReadPath(QString::fromLatin1(path)));
+    }
+    EXPECT_TRUE(NativeAccountNotificationsView::isReadPath(QStringLiteral("/api/notifications/ntf_9-a/read")));
+
+    // Rows without an id go one at a time.
+    local.service().route(
+        "GET", QStringLiteral("/api/native/v1/account/notifications"),
+        localservice::Answer::json(200, R"({"notifications":[{"body":"a","read_path":"/api/notifications/a/read"},)"
+                                        R"({"body":"b","read_path":"/api/notifications/b/read"}]})"));
+    test::run(page.load());
+    ASSERT_EQ(page.rows().size(), 2);
+    test::run(page.markRead(page.rows().first()));
+    ASSERT_EQ(page.rows().size(), 1);
+    EXPECT_EQ(page.rows().first()[QStringLiteral("body")].string(), QStringLiteral("b"));
 }
 
 TEST_F(SettingsViewTest, TheFooterNamesTheVersionAndOffersOnlyTheLinksItCanOpen)
