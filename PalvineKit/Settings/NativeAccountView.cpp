@@ -3,6 +3,7 @@
 #include "PalvineKit/Settings/NativeAccountAvatar.h"
 #include "PalvineKit/Settings/NativeAccountDeletionView.h"
 #include "PalvineKit/Settings/NativeAccountSession.h"
+#include "PalvineKit/Settings/NativeInviteView.h"
 #include "PalvineKit/Settings/NativeSettingsGroup.h"
 #include "PalvineKit/Settings/NativeSettingsRow.h"
 #include "PalvineKit/Settings/NativeSharedLinksView.h"
@@ -134,6 +135,13 @@ NativeAccountView::NativeAccountView(PalvineClient* client, SignOut signOut, Sig
             stack->push(new NativeSharedLinksView(client));
     });
     pages->addRow(sharedLinks);
+    auto* invite = NativeSettingsRow::navigationRow(copy("e1.invite"));
+    invite->setObjectName(QStringLiteral("account.invite"));
+    connect(invite, &NativeSettingsRow::clicked, this, [this, client] {
+        if (auto* stack = qobject_cast<NativeNavigationStack*>(parentWidget()))
+            stack->push(new NativeInviteView(client));
+    });
+    pages->addRow(invite);
     pages->addRow(new NativeUpdatesEmailToggle(client));
     auto* download = new NativeButton(copy("r3.download"));
     download->setObjectName(QStringLiteral("account.export"));

@@ -4,6 +4,7 @@
 #include "PalvineKit/Settings/NativeAccountNotificationsView.h"
 #include "PalvineKit/Settings/NativeAccountSession.h"
 #include "PalvineKit/Settings/NativeAccountView.h"
+#include "PalvineKit/Settings/NativeInviteView.h"
 #include "PalvineKit/Settings/NativeSettingsToggleRow.h"
 #include "PalvineKit/Settings/NativeSettingsVolumeRow.h"
 #include "PalvineKit/Settings/NativeSharedLinksView.h"
@@ -33,6 +34,7 @@
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QLineEdit>
+#include <QLocale>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
@@ -547,6 +549,37 @@ TEST_F(SettingsViewTest, ServiceNotificationsOpenTheirTargetAndLeaveTheListWhenR
     test::run(page.markRead(page.rows().first()));
     ASSERT_EQ(page.rows().size(), 1);
     EXPECT_EQ(page.rows().first()[QStringLiteral("body")].string(), QStringLiteral("b"));
+}
+
+TEST_F(SettingsViewTest, TheInvitePageLaysOutTheServicesDocument)
+{
+    EXPECT_EQ(NativeInviteView::count(JSONValue(12.9)), 12);
+    EXPECT_EQ(NativeInviteView::count(JSONValue(-3.5)), -3);
+    EXPECT_EQ(NativeInviteView::count(JSONValue(QStringLiteral("7"))), 0);
+    EXPECT_EQ(NativeInviteView::count(JSONValue(1e300)), 0);
+
+    signIn();
+    auto settings = view(services(), QStringLiteral("account"));
+    click(find<QWidget>(settings.get(), QStringLiteral("account.invite")));
+    auto* invite = qobject_cast<NativeInviteView*>(settings->stack()->top());
+    ASSERT_NE(invite, nullptr);
+    ASSERT_TRUE(test::spinUntil([&] { return !invite->value().isNull() && !invite->busy(); }));
+    test::settle();
+    const auto requests = local.requestsTo(QStringLiteral("/api/native/v1/account/invite"), "GET");
+    ASSERT_EQ(requests.size(), 1);
+    EXPECT_EQ(requests[0].queryValue(QStringLiteral("locale")), QStringLiteral("en"));
+    EXPECT_EQ(find<NativeText>(invite, QStringLiteral("invite.held"))->text(),
+              QStringLiteral("Held · ") + QLocale::system().toString(qint64(1234)));
+    click(find<QWidget>(invite, QStringLiteral("invite.share")));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("https://palvine.example/i/ada-7Q2"));
+    save(settings.get(), QStringLiteral("settings-invite"));
+
+    // A failed reload keeps the document under the notice.
+    local.service().route("GET", QStringLiteral("/api/native/v1/account/invite"),
+                          localservice::Answer::json(500, R"({"code":"DOWN"})"));
+    test::run(invite->load());
+    EXPECT_TRUE(invite->error().has_value());
+    EXPECT_FALSE(invite->value().isNull());
 }
 
 TEST_F(SettingsViewTest, TheFooterNamesTheVersionAndOffersOnlyTheLinksItCanOpen)

@@ -126,7 +126,8 @@ void installAccountRecord(LocalService& service, const QString& fixtureFolder)
 
 RouteGroup accountRecordRoutes()
 {
-    return {{}, &installAccountRecord};
+    return {{{"GET", QStringLiteral("/api/native/v1/account/invite"), QStringLiteral("account/invite.json")}},
+            &installAccountRecord};
 }
 
 } // namespace palvine::localservice
