@@ -1,6 +1,7 @@
 #include "PalvineKit/NativeToolPicker/NativeToolPicker.h"
 #include "PalvineKit/Settings/NativeLanguageView.h"
 #include "PalvineKit/Settings/NativeSettingsGroup.h"
+#include "PalvineKit/Settings/NativeSettingsTabs.h"
 #include "PalvineKit/Settings/NativeSettingsToggleRow.h"
 #include "PalvineKit/Settings/NativeSettingsVolumeRow.h"
 #include "PalvineKit/ViewKit/NativeCreationStyle.h"
@@ -227,6 +228,32 @@ TEST_F(SettingsBlocksTest, ThePickerShowsItsTitleWhenNoOptionMatchesAndWritesACh
     EXPECT_EQ(picker.selection(), QStringLiteral("l"));
     EXPECT_EQ(picker.trigger()->title(), QStringLiteral("Large"));
     EXPECT_TRUE(list.isNull()) << "choosing closes the list";
+}
+
+TEST_F(SettingsBlocksTest, TheTabStripUnderlinesTheChoiceAndTurnsIntoAColumnWhenNarrow)
+{
+    NativeSettingsTabs strip({{QStringLiteral("a"), QStringLiteral("General"), QStringLiteral("sun.max")},
+                              {QStringLiteral("b"), QStringLiteral("Sound"), QStringLiteral("speaker.wave.2")}},
+                             QStringLiteral("nothing"));
+    QSignalSpy chosen(&strip, &NativeSettingsTabs::selectionChanged);
+    show(&strip, {400, 60});
+    for (QAbstractButton* tab : strip.tabs())
+        EXPECT_FALSE(tab->isChecked());
+    EXPECT_FALSE(strip.stacked());
+    QAbstractButton* sound = strip.tabs()[1];
+    click(sound);
+    EXPECT_EQ(strip.selection(), QStringLiteral("b"));
+    EXPECT_EQ(chosen.size(), 1);
+    EXPECT_TRUE(test::near(pixel(sound, {sound->width() / 2, sound->height() - 1}),
+                           NativeCreationStyle::warmRed(ColorScheme::light)));
+    click(sound);
+    EXPECT_EQ(chosen.size(), 2) << "choosing the chosen tab sets it again";
+    save(&strip, QStringLiteral("settings-tab-strip"));
+
+    strip.resize(60, 200);
+    settle();
+    EXPECT_TRUE(strip.stacked());
+    EXPECT_GT(strip.tabs()[1]->y(), strip.tabs()[0]->y());
 }
 
 } // namespace
