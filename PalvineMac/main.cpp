@@ -1,6 +1,8 @@
 #include "PalvineMac/AppModel/MacAppModel.h"
+#include "PalvineMac/MainWindow/MacMainWindowGroup.h"
 #include "PalvineMac/Settings/MacSettingsScene.h"
 #include "PalvineMac/Shell/AppConfiguration.h"
+#include "PalvineMac/Shell/MacSessionServices.h"
 #include "PalvineMac/Shell/MacTrayIcon.h"
 #include "PalvineMac/Shell/PalvineMacApp.h"
 #include "PalvineMac/Shell/SingleInstance.h"
@@ -30,12 +32,9 @@ int main(int argc, char* argv[])
     QObject::connect(&instance, &palvine::SingleInstance::activated, &shell, &palvine::PalvineMacApp::handOver);
     palvine::MacTrayIcon tray(shell, palvine::UserDefaults::standard());
 
-    // The one application model shares the shell's client; the account and its companions come back
-    // at start.
-    palvine::MacAppModel::Options options;
-    options.configuration = shell.services().configuration();
-    options.client = &shell.services().client();
-    palvine::MacAppModel model(std::move(options));
+    // The one application model, which the main windows share, uses the shell's client; the account
+    // and its companions come back at start.
+    palvine::MacAppModel& model = shell.services().windowGroup().model();
     shell.setRestoreSession([&model] { model.restore(); });
     palvine::MacSettingsScene settings(model, palvine::MacSettingsScene::desktopServices(model));
     shell.setOpenSettings([&settings] { settings.open(); });

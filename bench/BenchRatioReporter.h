@@ -22,8 +22,12 @@ public:
         ConsoleReporter::Finalize();
         std::cout << "\nratio to the raw baseline:\n";
         for (const auto& [name, time] : m_times) {
+            // A measuring suffix ("/real_time", "/process_time") is kept: "a/b/real_time" is set beside
+            // "a/raw/real_time".
             const auto slash = name.find('/');
-            const auto baseline = m_times.find(name.substr(0, slash) + "/raw");
+            const auto suffix = slash == std::string::npos ? std::string::npos : name.find('/', slash + 1);
+            const std::string tail = suffix == std::string::npos ? std::string() : name.substr(suffix);
+            const auto baseline = m_times.find(name.substr(0, slash) + "/raw" + tail);
             if (slash == std::string::npos || baseline == m_times.end() || baseline->first == name)
                 continue;
             std::cout << "  " << name << ": " << time / baseline->second << "x\n";

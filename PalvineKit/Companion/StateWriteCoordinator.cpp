@@ -253,6 +253,12 @@ void StateWriteCoordinator::reset(qint64 revision)
     m_core->needsRevisionRefresh = false;
 }
 
+void StateWriteCoordinator::takeRevision(qint64 revision)
+{
+    if (m_core->pending.isEmpty())
+        m_core->revision = revision;
+}
+
 void StateWriteCoordinator::deactivate()
 {
     m_core->active = false;

@@ -41,6 +41,9 @@ public:
     // and goes out only when the service shows exactly these (else a 409 without a request).
     void noteExternalChange(QString scene, std::optional<JSONValue> look);
     void reset(qint64 revision);
+    // A revision read from the service: the next write expects it. Writes already queued keep their
+    // place and their own chain of revisions, so none is lost.
+    void takeRevision(qint64 revision);
     void deactivate();
 
     // Retires a writer its owner let go: a last write first when one is given (its outcome is not

@@ -6,6 +6,7 @@
 #include "PalvineKit/ViewKit/NativeCreationStyle.h"
 #include "PalvineKit/ViewKit/NativeGlassChrome.h"
 #include "PalvineKit/ViewKit/NativeInlineFailure.h"
+#include "PalvineKit/ViewKit/NativeLanguageModifier.h"
 #include "PalvineKit/ViewKit/NativeSymbols.h"
 #include "PalvineKit/ViewKit/NativeText.h"
 #include "PalvineKit/ViewKit/ViewEnvironment.h"
@@ -26,7 +27,7 @@ namespace {
 
 QString copy(const char* key)
 {
-    return NativeCopy::text(QString::fromLatin1(key), NativeCopy::locale());
+    return NativeCopy::text(QString::fromLatin1(key), ViewEnvironment::shared().locale());
 }
 
 // A plain button whose whole rectangle takes clicks; its children only draw.
@@ -101,7 +102,7 @@ MacInboxPreview::MacInboxPreview(PalvineClient* client, MacInboxPreviewStore* st
     column->setSpacing(qRound(m_style.spacing));
 
     auto* header = new QHBoxLayout;
-    auto* title = colouredText(copy("mac.toolbar.messages"), NativeTextRole::sidebarTitle);
+    auto* title = colouredText(QString(), NativeTextRole::sidebarTitle);
     title->setObjectName(QStringLiteral("inbox.preview.title"));
     m_count = colouredText(QString(), NativeTextRole::footnote);
     m_count->setObjectName(QStringLiteral("inbox.preview.count"));
@@ -127,12 +128,12 @@ MacInboxPreview::MacInboxPreview(PalvineClient* client, MacInboxPreviewStore* st
     auto* link = new QHBoxLayout(linkContent);
     const int linkPadding = qRound(m_style.linkPadding);
     link->setContentsMargins(0, linkPadding, 0, linkPadding);
-    link->addWidget(colouredText(copy("mac.popover.messages.all"), NativeTextRole::callout));
+    auto* allText = colouredText(QString(), NativeTextRole::callout);
+    link->addWidget(allText);
     link->addStretch(1);
     link->addWidget(new NativeSymbolView(QStringLiteral("chevron.right"), 13, QSizeF(16, 16)));
     auto* allButton = new PlainButton(linkContent);
     allButton->setObjectName(QStringLiteral("inbox.preview.all"));
-    allButton->setAccessibleName(copy("mac.popover.messages.all"));
     connect(allButton, &QAbstractButton::clicked, this, &MacInboxPreview::openAll);
     column->addWidget(allButton);
 
@@ -146,7 +147,12 @@ MacInboxPreview::MacInboxPreview(PalvineClient* client, MacInboxPreviewStore* st
             if (isVisible())
                 startLoad();
         });
-    rebuild();
+    NativeLanguageModifier::applyNow(this, [this, title, allText, allButton] {
+        title->setText(copy("mac.toolbar.messages"));
+        allText->setText(copy("mac.popover.messages.all"));
+        allButton->setAccessibleName(copy("mac.popover.messages.all"));
+        rebuild();
+    });
 }
 
 bool MacInboxPreview::matchesAccount() const
@@ -264,7 +270,7 @@ void MacInboxPreview::rebuild()
     m_count->setVisible(showCount);
     m_count->setText(showCount ? NativeCopy::format(QStringLiteral("mac.popover.messages.new"),
                                                     {{QStringLiteral("n"), QString::number(rows.size())}},
-                                                    NativeCopy::locale())
+                                                    ViewEnvironment::shared().locale())
                                : QString());
 
     if (m_area) {

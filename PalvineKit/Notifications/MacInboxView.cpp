@@ -8,6 +8,7 @@
 #include "PalvineKit/ViewKit/NativeButtonBody.h"
 #include "PalvineKit/ViewKit/NativeCreationStyle.h"
 #include "PalvineKit/ViewKit/NativeInlineFailure.h"
+#include "PalvineKit/ViewKit/NativeLanguageModifier.h"
 #include "PalvineKit/ViewKit/NativeSkeleton.h"
 #include "PalvineKit/ViewKit/NativeSymbols.h"
 #include "PalvineKit/ViewKit/NativeText.h"
@@ -16,6 +17,7 @@
 #include "PalvineModels/Text/NativeCopy.h"
 #include "PalvineTransport/Transport/PalvineClient.h"
 #include "Platform/Async/CancellationError.h"
+#include "Platform/Async/Detach.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -32,7 +34,7 @@ namespace {
 
 QString copy(const char* key)
 {
-    return NativeCopy::text(QString::fromLatin1(key), NativeCopy::locale());
+    return NativeCopy::text(QString::fromLatin1(key), ViewEnvironment::shared().locale());
 }
 
 // A plain button over drawn content: the whole rectangle takes the click, a picked one is a card.
@@ -91,6 +93,7 @@ MacInboxView::MacInboxView(MacInboxModel model, QString petID, std::function<voi
     m_outer->setContentsMargins(0, 0, 0, 0);
     m_outer->setSpacing(0);
     rebuild();
+    NativeLanguageModifier::apply(this, [this] { rebuild(); });
 }
 
 QString MacInboxView::rawValue(Filter filter)
@@ -200,12 +203,7 @@ void MacInboxView::paintEvent(QPaintEvent*)
 
 void MacInboxView::run(QCoro::Task<void> task)
 {
-    [](QCoro::Task<void> work) -> QCoro::Task<void> {
-        try {
-            co_await std::move(work);
-        } catch (...) {
-        }
-    }(std::move(task));
+    detach(std::move(task));
 }
 
 QCoro::Task<void> MacInboxView::load(CancellationToken token)
@@ -224,7 +222,7 @@ QCoro::Task<void> MacInboxView::load(CancellationToken token)
         offered = capabilities.features.accountNotifications.value_or(false);
         if (offered && client) {
             QMap<QString, QString> query;
-            query.insert(QString::fromLatin1("locale"), NativeCopy::locale());
+            query.insert(QString::fromLatin1("locale"), ViewEnvironment::shared().locale());
             answer = co_await client->requestJSON(QString::fromLatin1("api/native/v1/account/notifications"),
                                                   QString::fromLatin1("GET"), std::nullopt, query, token);
         }
@@ -385,8 +383,8 @@ QWidget* MacInboxView::header()
     row->addStretch(1);
     for (const Filter filter : {Filter::all, Filter::said, Filter::ready, Filter::reminders}) {
         const QString raw = rawValue(filter);
-        auto* chip =
-            new NativeButton(NativeCopy::text(QStringLiteral("mac.inbox.filter.") + raw, NativeCopy::locale()));
+        auto* chip = new NativeButton(
+            NativeCopy::text(QStringLiteral("mac.inbox.filter.") + raw, ViewEnvironment::shared().locale()));
         chip->setObjectName(QStringLiteral("inbox.filter.") + raw);
         chip->setCheckable(true);
         chip->setChecked(filter == m_filter);

@@ -5,6 +5,7 @@
 #include "PalvineKit/ViewKit/NativeCard.h"
 #include "PalvineKit/ViewKit/NativeCreationStyle.h"
 #include "PalvineKit/ViewKit/NativeInlineFailure.h"
+#include "PalvineKit/ViewKit/NativeLanguageModifier.h"
 #include "PalvineKit/ViewKit/NativeLayoutMetrics.h"
 #include "PalvineKit/ViewKit/NativeRows.h"
 #include "PalvineKit/ViewKit/NativeSheets.h"
@@ -14,6 +15,7 @@
 #include "PalvineKit/ViewKit/NativeUIPage.h"
 #include "PalvineKit/ViewKit/ViewEnvironment.h"
 #include "PalvineModels/Text/NativeCopy.h"
+#include "Platform/Async/Detach.h"
 
 #include <QAbstractButton>
 #include <QDateTimeEdit>
@@ -30,7 +32,7 @@ namespace {
 
 QString copy(const QString& key)
 {
-    return NativeCopy::text(key, NativeCopy::locale());
+    return NativeCopy::text(key, ViewEnvironment::shared().locale());
 }
 
 QString copy(const char* key)
@@ -53,7 +55,7 @@ QString relativeTime(const QDateTime& time, const QDateTime& now)
     const auto unit = [](qint64 n, const char* one, const char* many) {
         return n == 1 ? copy(one)
                       : NativeCopy::format(QString::fromLatin1(many), {{QStringLiteral("n"), QString::number(n)}},
-                                           NativeCopy::locale());
+                                           ViewEnvironment::shared().locale());
     };
     if (elapsed < 60)
         return copy("events.relative.now");
@@ -161,11 +163,18 @@ NativeEventsView::NativeEventsView(PalvineClient* client, QString petID, std::op
         row->addStretch(1);
         row->addWidget(m_retry);
         outer->addWidget(header);
+        NativeLanguageModifier::apply(this, [this, done, title] {
+            done->setText(copy("shell.done"));
+            title->setText(copy("native.eventsTitle"));
+            m_retry->setToolTip(copy("native.retry"));
+            m_retry->setText(copy("native.retry"));
+        });
     }
     outer->addWidget(m_page, 1);
     connect(m_session, &NativeEventsSession::changed, this, &NativeEventsView::rebuild);
     connect(m_session, &NativeEventsSession::entryChanged, this, &NativeEventsView::updateEntryControls);
     rebuild();
+    NativeLanguageModifier::apply(this, [this] { rebuild(); });
 }
 
 void NativeEventsView::paintEvent(QPaintEvent*)
@@ -210,12 +219,7 @@ void NativeEventsView::showEvent(QShowEvent* event)
 void NativeEventsView::run(QCoro::Task<void> task)
 {
     // Actions run to their end even when the page goes away; the session guards itself.
-    [](QCoro::Task<void> work) -> QCoro::Task<void> {
-        try {
-            co_await std::move(work);
-        } catch (...) {
-        }
-    }(std::move(task));
+    detach(std::move(task));
 }
 
 QWidget* NativeEventsView::section(const QString& title, const QString& symbol, const QString& name, QWidget* content)
@@ -279,7 +283,7 @@ QWidget* NativeEventsView::entryEditors(QWidget* parent)
         due->setMinimumDateTime(QDateTime::currentDateTime());
         due->setDateTime(m_session->dueAt().toLocalTime());
     }
-    due->setDisplayFormat(QLocale(NativeCopy::locale()).dateTimeFormat(QLocale::ShortFormat));
+    due->setDisplayFormat(QLocale(ViewEnvironment::shared().locale()).dateTimeFormat(QLocale::ShortFormat));
     connect(due, &QDateTimeEdit::dateTimeChanged, this,
             [this](const QDateTime& value) { m_session->setDueAt(value.toUTC()); });
     column->addWidget(due);
@@ -301,7 +305,7 @@ QWidget* NativeEventsView::openEvent(const NativeEventDetail& detail)
         auto* status = secondaryText(copy(QStringLiteral("tasks.status.") + task.status), NativeTextRole::footnote);
         status->setObjectName(QStringLiteral("events.open.status"));
         column->addWidget(status);
-        const QLocale locale(NativeCopy::locale());
+        const QLocale locale(ViewEnvironment::shared().locale());
         if (const auto due = NativeEventsSession::readDate(task.dueAt)) {
             auto* when = new NativeText(locale.toString(due->toLocalTime(), QLocale::LongFormat),
                                         NativeTypography(NativeTextRole::callout));
@@ -310,9 +314,9 @@ QWidget* NativeEventsView::openEvent(const NativeEventDetail& detail)
         }
         if (const auto delivered = NativeEventsSession::readDate(task.deliveredAt)) {
             const QString at = locale.toString(delivered->toLocalTime(), QLocale::ShortFormat);
-            auto* line = new NativeText(
-                NativeCopy::format(QStringLiteral("d.delivered"), {{QStringLiteral("at"), at}}, NativeCopy::locale()),
-                NativeTypography(NativeTextRole::footnote));
+            auto* line = new NativeText(NativeCopy::format(QStringLiteral("d.delivered"), {{QStringLiteral("at"), at}},
+                                                           ViewEnvironment::shared().locale()),
+                                        NativeTypography(NativeTextRole::footnote));
             line->setObjectName(QStringLiteral("events.open.delivered"));
             column->addWidget(line);
         }

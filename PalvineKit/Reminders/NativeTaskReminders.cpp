@@ -250,7 +250,7 @@ QCoro::Task<void> NativeTaskReminders::handle(QString pet, QString task, QString
         if (found->noteID) {
             JSONValue::Object change;
             change.insert(QString::fromLatin1("due_at"), JSONValue(due.toString(Qt::ISODate)));
-            co_await client->updateLifeNote(pet, *found->noteID, JSONValue(change));
+            co_await client->notes().update(pet, *found->noteID, JSONValue(change));
         } else {
             // The successor is made before the old task goes, so a failed creation loses nothing.
             const QString successor = QUuid::createUuid().toString(QUuid::WithoutBraces).toLower();
@@ -290,7 +290,7 @@ QCoro::Task<void> NativeTaskReminders::complete(NativeTaskReminder task)
         if (task.noteID) {
             JSONValue::Object change;
             change.insert(QString::fromLatin1("status"), JSONValue(QString::fromLatin1("done")));
-            co_await client->updateLifeNote(task.petID, *task.noteID, JSONValue(change));
+            co_await client->notes().update(task.petID, *task.noteID, JSONValue(change));
         } else if (task.status != QString::fromLatin1("completed")) {
             co_await client->tasks().removeAcceptingEnded(task.petID, task.id);
         }

@@ -85,7 +85,7 @@ QCoro::Task<void> NativeTaskReminders::refresh(QString pet)
         QList<NativeNotebookNote> notes;
         std::exception_ptr notesFailed;
         try {
-            notes = co_await live(client).lifeNotes(pet);
+            notes = co_await live(client).notes().list(pet);
         } catch (...) {
             notesFailed = std::current_exception();
         }

@@ -53,6 +53,20 @@ NativeArrivalCapsule::NativeArrivalCapsule(const QString& text, QWidget* parent)
     row->addWidget(m_text, 1);
 }
 
+void NativeArrivalCapsule::setText(const QString& text)
+{
+    if (text == m_text->text())
+        return;
+    m_text->setText(text);
+    setAccessibleName(text);
+    updateGeometry();
+}
+
+QString NativeArrivalCapsule::text() const
+{
+    return m_text->text();
+}
+
 double NativeArrivalCapsule::corner() const
 {
     return std::min(m_style.maximumCorner, height() / 2.0);

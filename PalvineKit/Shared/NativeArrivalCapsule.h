@@ -33,6 +33,8 @@ class NativeArrivalCapsule : public QWidget {
 public:
     explicit NativeArrivalCapsule(const QString& text, QWidget* parent = nullptr);
 
+    void setText(const QString& text);
+    QString text() const;
     // The corner radius for a capsule of this height: a full pill up to 40 points.
     double corner() const;
     bool hasHeightForWidth() const override { return true; }

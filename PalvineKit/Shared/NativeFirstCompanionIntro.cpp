@@ -7,6 +7,7 @@
 #include "PalvineKit/ViewKit/NativeCard.h"
 #include "PalvineKit/ViewKit/NativeCreationStyle.h"
 #include "PalvineKit/ViewKit/NativeInlineFailure.h"
+#include "PalvineKit/ViewKit/NativeLanguageModifier.h"
 #include "PalvineKit/ViewKit/NativeRows.h"
 #include "PalvineKit/ViewKit/NativeSymbols.h"
 #include "PalvineKit/ViewKit/NativeText.h"
@@ -28,7 +29,7 @@ namespace {
 
 QString copy(const char* key)
 {
-    return NativeCopy::text(QString::fromLatin1(key), NativeCopy::locale());
+    return NativeCopy::text(QString::fromLatin1(key), ViewEnvironment::shared().locale());
 }
 
 // A plain button around a card: the whole card takes the click.
@@ -61,6 +62,11 @@ NativeFirstCompanionIntro::NativeFirstCompanionIntro(PalvineClient* client,
     ViewEnvironment::track(this);
     m_column->setContentsMargins(0, 0, 0, 0);
     rebuild();
+    NativeLanguageModifier::apply(this, [this] {
+        if (m_failure)
+            m_failure = copy("plaza.error");
+        rebuild();
+    });
 }
 
 void NativeFirstCompanionIntro::showEvent(QShowEvent* event)
@@ -121,7 +127,7 @@ QWidget* NativeFirstCompanionIntro::officialCard(const CatalogTemplate& official
     const char* key = official.isPerson() ? "adopt.detail.meet" : "adopt.shelf.card_go";
     auto* title =
         new NativeText(NativeCopy::format(QString::fromLatin1(key), {{QStringLiteral("name"), official.displayName}},
-                                          NativeCopy::locale()),
+                                          ViewEnvironment::shared().locale()),
                        NativeTypography(NativeTextRole::headline, true, m_style.linePoints));
     title->setObjectName(QStringLiteral("home.official.title"));
     title->setTextFormat(Qt::PlainText);

@@ -3,10 +3,14 @@
 #include "PalvineKit/ViewKit/NativeButton.h"
 #include "PalvineKit/ViewKit/NativeButtonBody.h"
 #include "PalvineKit/ViewKit/NativeCard.h"
+#include "PalvineKit/ViewKit/NativeCreationStyle.h"
 #include "PalvineKit/ViewKit/NativeInlineFailure.h"
+#include "PalvineKit/ViewKit/NativeLanguageModifier.h"
+#include "PalvineKit/ViewKit/NativeReadingSurface.h"
 #include "PalvineKit/ViewKit/NativeSheets.h"
 #include "PalvineKit/ViewKit/NativeText.h"
 #include "PalvineKit/ViewKit/NativeUIPage.h"
+#include "PalvineKit/ViewKit/ViewEnvironment.h"
 #include "PalvineModels/Text/NativeCopy.h"
 
 #include <QVBoxLayout>
@@ -17,7 +21,7 @@ namespace {
 
 QString copy(const char* key)
 {
-    return NativeCopy::text(QString::fromLatin1(key), NativeCopy::locale());
+    return NativeCopy::text(QString::fromLatin1(key), ViewEnvironment::shared().locale());
 }
 
 } // namespace
@@ -31,6 +35,11 @@ NativeGoodbyeView::NativeGoodbyeView(QString name, Remove remove, std::function<
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_page);
     rebuild();
+    NativeLanguageModifier::apply(this, [this] {
+        if (m_error)
+            m_error = copy("shell.parity_goodbye_failed");
+        rebuild();
+    });
 }
 
 QCoro::Task<void> NativeGoodbyeView::confirm()
@@ -71,11 +80,14 @@ void NativeGoodbyeView::rebuild()
     const bool deleting = m_state.phase == NativeGoodbyeState::Phase::deleting;
     m_body = new QWidget;
     auto* column = new QVBoxLayout(m_body);
-    column->setContentsMargins(0, 0, 0, 0);
+    // Room around the card for its shadow, which its parent paints: its sides and the deeper bottom.
+    const int shadowSide = qRound(NativeReadingSurface::shadowMargin / 2);
+    column->setContentsMargins(shadowSide, 0, shadowSide, qRound(NativeReadingSurface::shadowMargin));
     column->setSpacing(16);
-    auto* title = new NativeText(NativeCopy::format(QStringLiteral("shell.parity_goodbye_title"),
-                                                    {{QStringLiteral("name"), m_name}}, NativeCopy::locale()),
-                                 NativeTypography(NativeTextRole::title, true, m_style.titlePoints));
+    auto* title =
+        new NativeText(NativeCopy::format(QStringLiteral("shell.parity_goodbye_title"),
+                                          {{QStringLiteral("name"), m_name}}, ViewEnvironment::shared().locale()),
+                       NativeTypography(NativeTextRole::title, true, m_style.titlePoints));
     title->setObjectName(QStringLiteral("goodbye.title"));
     title->setTextFormat(Qt::PlainText);
     title->setWraps(true);
@@ -95,6 +107,8 @@ void NativeGoodbyeView::rebuild()
         auto* loading = new NativeText(copy("native.loading"),
                                        NativeTypography(NativeTextRole::callout, false, m_style.loadingPoints));
         loading->setObjectName(QStringLiteral("goodbye.loading"));
+        // Not coloured: the page's own ink, which follows the scheme like the texts around it.
+        loading->setForeground([](const NativeEnvironmentValues& env) { return NativeCreationStyle::ink(env.scheme); });
         section->addWidget(loading);
     }
     auto* confirmButton = new NativeButton(copy("shell.parity_goodbye_confirm"));

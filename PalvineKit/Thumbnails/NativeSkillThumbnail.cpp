@@ -35,12 +35,6 @@ QUrl middleFrameKey(QUrl clip)
     return clip;
 }
 
-QCoro::Task<void> endLease(NativeResolvedMedia media)
-{
-    if (media.finish)
-        co_await media.finish();
-}
-
 } // namespace
 
 std::optional<QString> NativeSkillThumbnail::poster(const JSONValue& skill)
@@ -127,7 +121,7 @@ QCoro::Task<QImage> NativeSkillThumbnail::posterImage(PalvineClient* client, QSt
     const QString file = media.file;
     auto decoding = QtConcurrent::run([file, size] { return NativePosterCache::thumbnail(file, size); });
     const std::optional<QImage> decoded = co_await decoding;
-    co_await endLease(media);
+    co_await NativeResolvedMedia::end(media);
     if (!decoded)
         throw PalvineError::invalidResponse();
     co_return QImage(*decoded);
@@ -148,7 +142,7 @@ QCoro::Task<QImage> NativeSkillThumbnail::frameImage(PalvineClient* client, QStr
     } catch (...) {
         failed = std::current_exception();
     }
-    co_await endLease(media);
+    co_await NativeResolvedMedia::end(media);
     if (failed)
         std::rethrow_exception(failed);
     co_return image;

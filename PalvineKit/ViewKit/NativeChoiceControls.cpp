@@ -1,7 +1,10 @@
 #include "PalvineKit/ViewKit/NativeChoiceControls.h"
 
+#include "PalvineKit/ViewKit/NativeAccessibility.h"
+
 #include "PalvineKit/ViewKit/NativeButton.h"
 #include "PalvineKit/ViewKit/NativeCreationStyle.h"
+#include "PalvineKit/ViewKit/NativeLanguageModifier.h"
 #include "PalvineKit/ViewKit/NativeRows.h"
 #include "PalvineKit/ViewKit/NativeShapes.h"
 #include "PalvineKit/ViewKit/NativeSheets.h"
@@ -10,6 +13,7 @@
 #include "PalvineKit/ViewKit/NativeTypography.h"
 #include "PalvineModels/Text/NativeCopy.h"
 
+#include <QAccessible>
 #include <QBoxLayout>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -277,6 +281,9 @@ void NativeChipGroup::openSheet()
     auto* done =
         new NativeButton(NativeCopy::text(QStringLiteral("ui.done"), ViewEnvironment::shared().locale()), frame);
     done->setObjectName(QStringLiteral("native.chipGroup.done"));
+    NativeLanguageModifier::apply(done, [done] {
+        done->setText(NativeCopy::text(QStringLiteral("ui.done"), ViewEnvironment::shared().locale()));
+    });
     heading->addWidget(done, 0, Qt::AlignTop);
     frame->headerLayout()->addLayout(heading);
     for (const auto& [identifier, optionTitle] : m_options) {
@@ -298,11 +305,29 @@ void NativeChipGroup::openSheet()
 
 // ---- compact segmented
 
+namespace {
+
+// Tells assistive technologies that the chosen segment may have changed.
+void announceSelection(const QList<NativeButton*>& segments)
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessible::State changed;
+    changed.selected = true;
+    for (NativeButton* segment : segments) {
+        QAccessibleStateChangeEvent event(segment, changed);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+} // namespace
+
 NativeUISegmentedControl::NativeUISegmentedControl(NativeOptions options, const QString& selection,
                                                    Appearance appearance, bool compact, bool fillsWidth,
                                                    QWidget* parent)
     : QWidget(parent), m_options(std::move(options)), m_appearance(appearance), m_compact(compact)
 {
+    NativeAccessibility::install();
     auto* row = new QHBoxLayout(this);
     row->setSpacing(4);
     row->setContentsMargins(4, 4, 4, 4);
@@ -327,6 +352,7 @@ NativeUISegmentedControl::NativeUISegmentedControl(NativeOptions options, const 
 void NativeUISegmentedControl::setSelection(const QString& selection)
 {
     m_selection = selection;
+    announceSelection(m_segments);
     const bool fills = sizePolicy().horizontalPolicy() == QSizePolicy::Expanding;
     for (int i = 0; i < m_segments.size(); ++i)
         m_segments[i]->setBody(std::make_unique<CompactSegmentBody>(m_options[i].first == selection, m_compact,
@@ -349,6 +375,7 @@ NativeSegmentedControl::NativeSegmentedControl(const QString& title, NativeOptio
                                                QWidget* parent)
     : QWidget(parent), m_options(std::move(options))
 {
+    NativeAccessibility::install();
     setAccessibleName(title);
     auto* row = new QHBoxLayout(this);
     row->setSpacing(0);
@@ -386,6 +413,7 @@ QRectF NativeSegmentedControl::targetPill() const
 void NativeSegmentedControl::setSelection(const QString& selection, bool animated)
 {
     m_selection = selection;
+    announceSelection(m_segments);
     for (int i = 0; i < m_segments.size(); ++i)
         m_segments[i]->setBody(std::make_unique<SegmentBody>(m_options[i].first == selection));
     const QRectF target = targetPill();
@@ -433,13 +461,16 @@ NativeNumberControl::NativeNumberControl(const QString& title, int value, int mi
     m_layout->addWidget(titleText, 1);
     auto* stepper = new QHBoxLayout;
     stepper->setSpacing(8);
-    const QString locale = ViewEnvironment::shared().locale();
-    m_minus = new NativeButton(
-        NativeCopy::format(QStringLiteral("e1.decrease"), {{QStringLiteral("name"), title}}, locale), this);
+    m_minus = new NativeButton(QString(), this);
     m_minus->setObjectName(QStringLiteral("native.number.minus"));
-    m_plus = new NativeButton(
-        NativeCopy::format(QStringLiteral("e1.increase"), {{QStringLiteral("name"), title}}, locale), this);
+    m_plus = new NativeButton(QString(), this);
     m_plus->setObjectName(QStringLiteral("native.number.plus"));
+    NativeLanguageModifier::applyNow(this, [this, title] {
+        const QString locale = ViewEnvironment::shared().locale();
+        const QMap<QString, QString> name{{QStringLiteral("name"), title}};
+        m_minus->setText(NativeCopy::format(QStringLiteral("e1.decrease"), name, locale));
+        m_plus->setText(NativeCopy::format(QStringLiteral("e1.increase"), name, locale));
+    });
     for (NativeButton* button : {m_minus, m_plus}) {
         button->setStyle(NativeSecondaryButtonStyle{false, 12.0});
         button->setSymbol(button == m_minus ? QStringLiteral("minus") : QStringLiteral("plus"));

@@ -222,6 +222,24 @@ QColor NativeCreationStyle::arrivalFill()
     return value;
 }
 
+QColor NativeCreationStyle::arrivalLightDay()
+{
+    static const QColor value = QColor::fromRgbF(1.0F, 0.95F, 0.83F);
+    return value;
+}
+
+QColor NativeCreationStyle::arrivalLightNight()
+{
+    static const QColor value = QColor::fromRgbF(1.0F, 0.84F, 0.62F);
+    return value;
+}
+
+QColor NativeCreationStyle::arrivalMote()
+{
+    static const QColor value = QColor::fromRgbF(1.0F, 0.97F, 0.89F);
+    return value;
+}
+
 QColor NativeCreationStyle::duskSky()
 {
     static const QColor value = rgb(0x5B3A4F);

@@ -64,6 +64,10 @@ struct NativeCreationStyle {
     static QColor nightDeep();
     static QColor arrivalDot();  // #FFB8AD, the dot of the arrival capsule
     static QColor arrivalFill(); // #1B141E, the arrival capsule's pill
+    // The arrival light's warm column by day and by night, and its rising motes.
+    static QColor arrivalLightDay();
+    static QColor arrivalLightNight();
+    static QColor arrivalMote();
     // The sign-in picture's dusk: the sky from top to floor, the evening glow and the moon.
     static QColor duskSky();
     static QColor duskEmber();

@@ -2,6 +2,7 @@
 
 #include "PalvineKit/ViewKit/NativeButton.h"
 #include "PalvineKit/ViewKit/NativeCreationStyle.h"
+#include "PalvineKit/ViewKit/NativeLanguageModifier.h"
 #include "PalvineKit/ViewKit/NativeShapes.h"
 #include "PalvineKit/ViewKit/NativeSymbols.h"
 #include "PalvineKit/ViewKit/NativeText.h"
@@ -58,6 +59,7 @@ NativeInlineFailure::NativeInlineFailure(const QString& message, std::optional<Q
         m_button->setStyle(NativeSecondaryActionStyle{});
         connect(m_button, &NativeButton::clicked, this, &NativeInlineFailure::startRetry);
         column->addWidget(m_button, 0, Qt::AlignLeft);
+        NativeLanguageModifier::apply(this, [this] { setRetrying(m_retrying); });
     }
     column->addStretch(1);
     // Inline: padded 12 on its tinted card; room: the toast pads 12 on the reading surface.
@@ -173,19 +175,23 @@ NativeBondUnavailable::NativeBondUnavailable(std::function<void()> retry, QWidge
     auto* column = new QVBoxLayout(this);
     column->setSpacing(12);
     column->setContentsMargins(0, 0, 0, 0);
-    auto* line =
-        new NativeText(NativeCopy::format(QStringLiteral("d.unavailable"), {}, ViewEnvironment::shared().locale()),
-                       NativeTypography(NativeTextRole::body, false), this);
+    auto* line = new NativeText(QString(), NativeTypography(NativeTextRole::body, false), this);
     line->setWraps(true);
     line->setForeground([](const NativeEnvironmentValues& env) { return NativeCreationStyle::mutedInk(env.scheme); });
     column->addWidget(line);
+    NativeButton* button = nullptr;
     if (retry) {
-        auto* button = new NativeButton(
-            NativeCopy::text(QStringLiteral("native.retry"), ViewEnvironment::shared().locale()), this);
+        button = new NativeButton(QString(), this);
         button->setObjectName(QStringLiteral("native.bondUnavailable.retry"));
         connect(button, &NativeButton::clicked, this, [retry] { retry(); });
         column->addWidget(button, 0, Qt::AlignLeft);
     }
+    NativeLanguageModifier::applyNow(this, [line, button] {
+        const QString locale = ViewEnvironment::shared().locale();
+        line->setText(NativeCopy::format(QStringLiteral("d.unavailable"), {}, locale));
+        if (button)
+            button->setText(NativeCopy::text(QStringLiteral("native.retry"), locale));
+    });
 }
 
 } // namespace palvine

@@ -2,6 +2,7 @@
 
 #include "PalvineKit/ViewKit/NativeButton.h"
 #include "PalvineKit/ViewKit/NativeCreationStyle.h"
+#include "PalvineKit/ViewKit/NativeLanguageModifier.h"
 #include "PalvineKit/ViewKit/NativeShapes.h"
 #include "PalvineKit/ViewKit/NativeSymbols.h"
 #include "PalvineKit/ViewKit/NativeText.h"
@@ -132,6 +133,7 @@ NativeLabelledField::NativeLabelledField(const QString& title, const QString& pl
         m_input->setTrailing(m_reveal);
         connect(m_reveal, &NativeButton::clicked, this, [this] { setRevealed(!m_revealed); });
         setRevealed(false);
+        NativeLanguageModifier::apply(this, [this] { setRevealed(m_revealed); });
     }
 }
 

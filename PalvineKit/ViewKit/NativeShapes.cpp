@@ -44,17 +44,21 @@ void NativeShapes::shadow(QPainter& painter, const QRectF& rect, std::optional<d
 {
     if (color.alpha() == 0)
         return;
-    // A blur approximated by concentric layers whose alpha adds up to the colour's.
+    // A blur approximated by concentric layers from `blur` inside the edge to `blur` outside it: their
+    // alphas add up to the colour's deep inside and fade linearly across the edge, with half at it.
     const int layers = std::max(1, static_cast<int>(blur));
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     QColor layer = color;
     layer.setAlphaF(static_cast<float>(color.alphaF() / layers));
-    for (int i = layers; i >= 1; --i) {
-        const double spread = blur * i / layers;
-        const QRectF r = rect.translated(0, dy).adjusted(-spread / 2, -spread / 2, spread / 2, spread / 2);
-        painter.fillPath(shape(r, corner ? std::optional(*corner + spread / 2) : std::nullopt), layer);
+    const QRectF shifted = rect.translated(0, dy);
+    for (int i = 0; i < layers; ++i) {
+        const double spread = layers == 1 ? 0 : blur * (2.0 * (i + 0.5) / layers - 1.0);
+        const QRectF r = shifted.adjusted(-spread, -spread, spread, spread);
+        if (r.width() <= 0 || r.height() <= 0)
+            continue;
+        painter.fillPath(shape(r, corner ? std::optional(std::max(0.0, *corner + spread)) : std::nullopt), layer);
     }
     painter.restore();
 }

@@ -2,6 +2,7 @@
 
 #include "PalvineKit/ViewKit/NativeButton.h"
 #include "PalvineKit/ViewKit/NativeCreationStyle.h"
+#include "PalvineKit/ViewKit/NativeLanguageModifier.h"
 #include "PalvineKit/ViewKit/NativeShapes.h"
 #include "PalvineKit/ViewKit/NativeSymbols.h"
 #include "PalvineKit/ViewKit/NativeText.h"
@@ -246,6 +247,9 @@ NativeSheetHeading::NativeSheetHeading(const QString& title, std::function<void(
             close();
     });
     row->addWidget(m_close, 0, Qt::AlignTop);
+    NativeLanguageModifier::apply(this, [this] {
+        m_close->setText(NativeCopy::text(QStringLiteral("creation.close"), ViewEnvironment::shared().locale()));
+    });
 }
 
 NativeSheet::NativeSheet(const QString& title, NativeSheetWidth width, std::function<void()> close, QWidget* parent)

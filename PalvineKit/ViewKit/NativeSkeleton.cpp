@@ -1,6 +1,7 @@
 #include "PalvineKit/ViewKit/NativeSkeleton.h"
 
 #include "PalvineKit/ViewKit/NativeCreationStyle.h"
+#include "PalvineKit/ViewKit/NativeLanguageModifier.h"
 #include "PalvineKit/ViewKit/NativeLayoutMetrics.h"
 #include "PalvineKit/ViewKit/NativeShapes.h"
 #include "PalvineKit/ViewKit/ViewEnvironment.h"
@@ -50,6 +51,13 @@ void NativeDelayedReveal::hideEvent(QHideEvent*)
     }
 }
 
+void NativeDelayedReveal::setLabel(const QString& label)
+{
+    m_label = label;
+    if (m_visible)
+        setAccessibleName(m_label);
+}
+
 void NativeDelayedReveal::reveal()
 {
     m_visible = true;
@@ -96,6 +104,9 @@ NativePlazaSkeleton::NativePlazaSkeleton(QWidget* parent)
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+    NativeLanguageModifier::apply(this, [this] {
+        setLabel(NativeCopy::text(QStringLiteral("r3.plazaLoading"), ViewEnvironment::shared().locale()));
+    });
 }
 
 int NativePlazaSkeleton::columns(double width, bool accessible)

@@ -19,6 +19,8 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    // The label read out once revealed (a new language).
+    void setLabel(const QString& label);
 
 private:
     void reveal();

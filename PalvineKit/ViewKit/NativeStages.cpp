@@ -3,6 +3,7 @@
 #include "PalvineKit/ViewKit/NativeButton.h"
 #include "PalvineKit/ViewKit/NativeCard.h"
 #include "PalvineKit/ViewKit/NativeCreationStyle.h"
+#include "PalvineKit/ViewKit/NativeLanguageModifier.h"
 #include "PalvineKit/ViewKit/NativeShapes.h"
 #include "PalvineKit/ViewKit/NativeSymbols.h"
 #include "PalvineKit/ViewKit/NativeText.h"
@@ -45,6 +46,10 @@ NativeStartupView::NativeStartupView(NativeStartupPhase phase, std::function<QCo
         line->setAlignment(Qt::AlignHCenter);
         column->addWidget(line);
         auto* button = new NativeButton(copy("native.retry"), this);
+        NativeLanguageModifier::apply(this, [line, button] {
+            line->setText(copy("interaction.restore_failed"));
+            button->setText(copy("native.retry"));
+        });
         button->setObjectName(QStringLiteral("startup.retry"));
         button->setStyle(PrimaryButtonStyle{});
         // Every press starts one more restore; the phase passed in shows what happens.
@@ -65,6 +70,7 @@ NativeStartupView::NativeStartupView(NativeStartupPhase phase, std::function<QCo
         auto* line = new NativeText(copy("interaction.restoring"), NativeTypography(NativeTextRole::body, false), this);
         line->setForeground([](const NativeEnvironmentValues& env) { return NativeCreationStyle::ink(env.scheme); });
         column->addWidget(line, 0, Qt::AlignHCenter);
+        NativeLanguageModifier::apply(this, [line] { line->setText(copy("interaction.restoring")); });
     }
     column->addStretch(1);
     ViewEnvironment::track(this);
@@ -199,8 +205,16 @@ NativeWaitingStepRow::NativeWaitingStepRow(NativeWaitingStep step, QWidget* pare
         m_texts->addWidget(m_status, 0, Qt::AlignTop);
     }
     row->addLayout(m_texts, 1);
-    setAccessibleName(m_status ? m_step.title + QStringLiteral(", ") + m_status->text() : m_step.title);
-    setAccessibleDescription(pending ? copy("journey.pending") : QString());
+    NativeLanguageModifier::applyNow(this, [this, pending] {
+        using S = NativeWaitingStep::State;
+        if (m_status) {
+            m_status->setText(copy(m_step.state == S::active     ? "journey.active"
+                                   : m_step.state == S::complete ? "journey.done"
+                                                                 : "journey.stoppedHere"));
+        }
+        setAccessibleName(m_status ? m_step.title + QStringLiteral(", ") + m_status->text() : m_step.title);
+        setAccessibleDescription(pending ? copy("journey.pending") : QString());
+    });
     connect(&ViewEnvironment::shared(), &ViewEnvironment::changed, this, &NativeWaitingStepRow::applyEnvironment);
     applyEnvironment();
 }

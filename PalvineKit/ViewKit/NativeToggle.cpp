@@ -1,5 +1,7 @@
 #include "PalvineKit/ViewKit/NativeToggle.h"
 
+#include "PalvineKit/ViewKit/NativeAccessibility.h"
+
 #include "PalvineKit/ViewKit/NativeCreationStyle.h"
 #include "PalvineKit/ViewKit/NativeShapes.h"
 #include "PalvineKit/ViewKit/NativeText.h"
@@ -27,6 +29,7 @@ constexpr int rowMinimumHeight = 44;
 NativeToggle::NativeToggle(const QString& title, std::optional<QString> hint, bool labelVisible, QWidget* parent)
     : QAbstractButton(parent), m_style{labelVisible}
 {
+    NativeAccessibility::install();
     setCheckable(true);
     setText(title); // the accessible name also when the label is not drawn
     setFocusPolicy(Qt::StrongFocus);

@@ -1,5 +1,7 @@
 #include "PalvineKit/ViewKit/ViewEnvironment.h"
 
+#include "PalvineKit/ViewKit/NativeLanguageModifier.h"
+
 #include "PalvineModels/Text/NativeCopy.h"
 #include "Platform/Log.h"
 #include "Platform/UserDefaults.h"
@@ -120,6 +122,12 @@ void ViewEnvironment::setLocale(std::optional<QString> locale)
     if (m_locale == locale)
         return;
     m_locale = std::move(locale);
+    announceLocale();
+}
+
+void ViewEnvironment::announceLocale()
+{
+    emit localeChanged();
     emit changed();
 }
 
@@ -147,8 +155,11 @@ void ViewEnvironment::reset()
     m_reduceMotion = false;
     m_reduceTransparency = false;
     m_typeSize = DynamicTypeSize::large;
+    const bool localeWasSet = m_locale.has_value();
     m_locale.reset();
     m_displayScale.reset();
+    if (localeWasSet)
+        emit localeChanged();
     emit changed();
 }
 
@@ -188,6 +199,10 @@ void ViewEnvironment::followSettings(UserDefaults& defaults)
     apply(QStringLiteral("appearance"));
     apply(QStringLiteral("typeSize"));
     connect(&defaults, &UserDefaults::changed, this, apply);
+    connect(&defaults, &UserDefaults::changed, this, [this](const QString& key) {
+        if (key == NativeLanguageModifier::languageKey)
+            announceLocale();
+    });
 }
 
 void ViewEnvironment::followDesktop(QDBusConnection bus)

@@ -73,8 +73,9 @@ public:
     void setDisplayScale(std::optional<double> scale);
 
     // Reads the app's settings from `defaults` and follows their changes: "appearance" ("system",
-    // "light", "dark"; anything else is "system") and "typeSize" (a size name such as "large"; the
-    // standard size when absent or unknown).
+    // "light", "dark"; anything else is "system"), "typeSize" (a size name such as "large"; the
+    // standard size when absent or unknown) and the language, "palvine.native.language" (every change
+    // of the stored text is announced by localeChanged(), even one that resolves to the same language).
     void followSettings(UserDefaults& defaults);
     static std::optional<DynamicTypeSize> typeSize(const QString& name);
     static QString name(DynamicTypeSize size);
@@ -100,6 +101,8 @@ public:
 
 signals:
     void changed();
+    // The language of the texts changed: views look their texts up again (NativeLanguageModifier).
+    void localeChanged();
 
 public slots:
     // The portal's SettingChanged signal (Qt D-Bus connects only public slots).
@@ -108,6 +111,7 @@ public slots:
 private:
     ViewEnvironment();
     void applyPortalValue(const QString& group, const QString& key, const QVariant& value);
+    void announceLocale();
 
     AppearanceSetting m_appearance = AppearanceSetting::system;
     std::optional<ColorScheme> m_systemScheme;

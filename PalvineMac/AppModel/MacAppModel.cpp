@@ -6,6 +6,7 @@
 #include "PalvineKit/Companion/FirstMeetingStateBody.h"
 #include "PalvineKit/Companion/NativeListCache.h"
 #include "PalvineKit/Companion/StateWriteCoordinator.h"
+#include "PalvineMac/RoomEngine/RoomEngine.h"
 #include "PalvineMedia/Playback/CompanionPlayback.h"
 #include "PalvineModels/Coding/JSONCoding.h"
 #include "PalvineModels/Core/NativeBuildCapabilities.h"
@@ -103,6 +104,12 @@ MacAppModel::MacAppModel(Options options, QObject* parent)
         m_ownedClient = std::make_unique<PalvineClient>(api, std::move(auth));
         m_client = m_ownedClient.get();
     }
+    m_lifeIntentInbox = std::make_unique<LifeIntentInbox>(*m_defaults, desktopNow);
+    m_lifeIntents = std::make_unique<LifeIntentInboxLink>(*m_lifeIntentInbox);
+    connect(&m_client->auth(), &AuthSession::userChanged, m_lifeIntents.get(), [this] {
+        const std::optional<AuthUser>& user = m_client->auth().user();
+        m_lifeIntents->setAccount(user ? std::optional<QString>(user->id) : std::nullopt);
+    });
 
     // Saved settings: a volume is used whenever one is stored; a sound flag only when it is a Bool.
     if (m_defaults->contains(QStringLiteral("voiceVolume")))
@@ -112,10 +119,12 @@ MacAppModel::MacAppModel(Options options, QObject* parent)
     m_backgroundSound = m_defaults->boolValue(QStringLiteral("backgroundSound")).value_or(false);
     if (m_defaults->contains(QStringLiteral("backgroundVolume")))
         m_backgroundVolume = m_defaults->doubleValue(QStringLiteral("backgroundVolume")).value_or(0);
+    m_roomEngine = std::make_unique<RoomEngine>(*this);
 }
 
 MacAppModel::~MacAppModel()
 {
+    m_roomEngine.reset();
     if (m_writer)
         m_writer->deactivate();
 }
@@ -526,6 +535,7 @@ QCoro::Task<void> MacAppModel::openCompanionNow(MacCompanion companion)
     // First half: reset and select without suspending, so the window switches at once.
     const double started = uptime();
     qCInfo(logAppStartup) << "room_open_begin";
+    m_roomEngine->stopRoomDriver();
     const QString oldEngine = m_engineID;
     assign(m_engineID, CompanionEngineBridge::newEngineID());
     assign(m_engineState, std::optional<JSONValue>());
@@ -609,18 +619,16 @@ QCoro::Task<void> MacAppModel::openCompanionNow(MacCompanion companion)
         }
         assignAlways(m_detail, std::optional<CompanionDetail>(network));
 
-        JSONValue state = co_await CompanionEngineBridge::bootstrap(m_engine, network, m_engineID);
+        co_await m_roomEngine->bootstrapEngine(network);
         if (!current()) {
             co_await settle(children);
             co_return;
         }
-        assign(m_engineState, std::optional<JSONValue>(std::move(state)));
-        QList<CompanionAction> actions = co_await CompanionEngineBridge::affordances(m_engine, network);
+        co_await m_roomEngine->refreshAffordances(network);
         if (!current()) {
             co_await settle(children);
             co_return;
         }
-        assignAlways(m_availableActions, std::move(actions));
         co_await client->auth().currentToken();
         if (!current() || !m_user) {
             co_await settle(children);
@@ -638,6 +646,7 @@ QCoro::Task<void> MacAppModel::openCompanionNow(MacCompanion companion)
         if (capabilities.features.revision && network.stateRevision)
             assignAlways(m_writer, std::make_shared<StateWriteCoordinator>(client, id, *network.stateRevision));
         children->visit.emplace(recordVisit(m_writer));
+        m_roomEngine->startRoomDriver(m_epoch, m_selectionEpoch);
 
         auto historyFetch = std::move(*std::exchange(children->history, std::nullopt));
         QList<ChatMessage> history = co_await std::move(historyFetch);
@@ -701,6 +710,8 @@ void MacAppModel::stopReply()
     assign(m_sendEpoch, m_sendEpoch + 1);
     if (m_playback)
         m_playback->stopSpeaking();
+    if (m_roomEngine)
+        m_roomEngine->clearToIdle();
     assign(m_sending, false);
     assign(m_pendingText, std::optional<QString>());
     assign(m_streamingReply, QString());

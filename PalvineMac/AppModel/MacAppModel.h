@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PalvineKit/Companion/NativeDayMarks.h"
+#include "PalvineKit/Shared/LifeIntentInboxLink.h"
 #include "PalvineMac/AppModel/MacCompanion.h"
 #include "PalvineMac/Shell/AppConfiguration.h"
 #include "PalvineModels/Account/AuthUser.h"
@@ -34,6 +35,7 @@ class AuthSession;
 class CompanionEngine;
 class CompanionPlayback;
 class PalvineClient;
+class RoomEngine;
 class StateWriteCoordinator;
 class UserDefaults;
 
@@ -104,6 +106,7 @@ public:
     bool writingMeeting() const { return m_writingMeeting; }
     bool meetingSaveFailed() const { return m_meetingSaveFailed; }
     const std::optional<QString>& visitNotice() const { return m_visitNotice; }
+    const std::optional<QString>& welcomeLine() const { return m_welcomeLine; }
 
     // Account.
     QCoro::Task<void> applySignedIn(AuthUser user);
@@ -141,6 +144,10 @@ public:
     PalvineClient& client() const { return *m_client; }
     AuthSession& auth() const;
     const std::shared_ptr<CompanionEngine>& engine() const { return m_engine; }
+    // The room engine of the open companion: driver, clip events, touches and their saving.
+    RoomEngine& roomEngine() const { return *m_roomEngine; }
+    // The life-intent inbox of the signed-in account.
+    LifeIntentInboxLink& lifeIntents() const { return *m_lifeIntents; }
 
     NativeStartupPhase startupPhase() const { return m_startupPhase; }
     bool restoring() const { return m_restoring; }
@@ -171,6 +178,9 @@ public:
     const QList<CompanionAction>& availableActions() const { return m_availableActions; }
     const QList<ChatMessage>& messages() const { return m_messages; }
     const QList<MacMemory>& memories() const { return m_memories; }
+    bool memoriesLoading() const { return m_memoriesLoading; }
+    bool memoriesLoaded() const { return m_memoriesLoaded; }
+    const std::optional<QString>& memoriesError() const { return m_memoriesError; }
     const QList<NativeFailedChatTurn>& failedTurns() const { return m_failedTurns; }
     const QString& streamingReply() const { return m_streamingReply; }
     bool busy() const { return m_busy; }
@@ -215,6 +225,8 @@ signals:
     void roomStarted(const palvine::CompanionDetail& detail);
 
 private:
+    friend class RoomEngine;
+
     template <typename T> void assign(T& field, T value)
     {
         if (setIfDifferent(field, std::move(value)))
@@ -235,6 +247,8 @@ private:
 
     AppConfiguration m_configuration;
     std::unique_ptr<PalvineClient> m_ownedClient;
+    std::unique_ptr<LifeIntentInbox> m_lifeIntentInbox;
+    std::unique_ptr<LifeIntentInboxLink> m_lifeIntents;
     PalvineClient* m_client;
     std::shared_ptr<CompanionPlayback> m_playback;
     std::function<QCoro::Task<void>()> m_signOutNotifications;
@@ -273,6 +287,7 @@ private:
     QList<CompanionAction> m_availableActions;
     QList<MacMemory> m_memories;
     bool m_memoriesLoaded = false;
+    bool m_memoriesLoading = false;
     std::optional<QString> m_memoriesError;
 
     QList<ChatMessage> m_messages;
@@ -323,6 +338,9 @@ private:
     bool m_backgroundSound = false;
     double m_voiceVolume = 0.9;
     double m_backgroundVolume = 0.3;
+
+    // Last: its tasks end before the state they read goes.
+    std::unique_ptr<RoomEngine> m_roomEngine;
 };
 
 } // namespace palvine

@@ -1,5 +1,6 @@
 #include "PalvineMac/Shell/MacCommands.h"
 
+#include "PalvineKit/ViewKit/NativeLanguageModifier.h"
 #include "PalvineMac/Shell/MacMainWindow.h"
 #include "PalvineMac/Shell/PalvineMacApp.h"
 #include "PalvineModels/Text/NativeCopy.h"
@@ -131,6 +132,8 @@ void MacCommands::fill(QMenuBar* bar, const QList<MacCommandMenu>& menus)
     for (const MacCommandMenu& entry : menus) {
         QMenu* menu = bar->addMenu(NativeCopy::text(entry.titleKey, NativeCopy::locale()));
         menu->setObjectName(entry.titleKey);
+        NativeLanguageModifier::apply(
+            menu, [menu, key = entry.titleKey] { menu->setTitle(NativeCopy::text(key, NativeCopy::locale())); });
         fill(menu, entry.commands);
     }
 }

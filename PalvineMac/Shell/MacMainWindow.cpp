@@ -1,7 +1,7 @@
 #include "PalvineMac/Shell/MacMainWindow.h"
 
+#include "PalvineMac/MainWindow/MacRootView.h"
 #include "PalvineMac/Shell/MacSessionServices.h"
-#include "PalvineMac/Shell/MacSignedInPage.h"
 #include "PalvineMac/SignIn/LoginView.h"
 #include "PalvineTransport/Transport/AuthSession.h"
 
@@ -28,9 +28,9 @@ bool MacMainWindow::signedInLayout() const
 void MacMainWindow::showState()
 {
     const bool signedIn = signedInLayout();
-    const bool showsSignedIn = qobject_cast<MacSignedInPage*>(m_content) != nullptr;
+    const bool showsSignedIn = qobject_cast<MacRootView*>(m_content) != nullptr;
     if (!m_content || signedIn != showsSignedIn) {
-        QWidget* next = signedIn ? static_cast<QWidget*>(new MacSignedInPage(m_services, m_pages))
+        QWidget* next = signedIn ? static_cast<QWidget*>(new MacRootView(m_services.windowGroup(), {}, m_pages))
                                  : static_cast<QWidget*>(new LoginView(m_services, m_pages));
         m_pages->addWidget(next);
         m_pages->setCurrentWidget(next);

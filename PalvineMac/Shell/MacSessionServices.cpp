@@ -1,5 +1,8 @@
 #include "PalvineMac/Shell/MacSessionServices.h"
 
+#include "PalvineMac/AppModel/MacAppModel.h"
+#include "PalvineMac/MainWindow/MacMainWindowGroup.h"
+
 #include "PalvineModels/Core/APIConfiguration.h"
 #include "PalvineModels/Core/NativeBuildCapabilities.h"
 #include "PalvineTransport/Transport/AuthSession.h"
@@ -45,5 +48,18 @@ MacSessionServices::MacSessionServices(AppConfiguration configuration, std::shar
 }
 
 MacSessionServices::~MacSessionServices() = default;
+
+MacMainWindowGroup& MacSessionServices::windowGroup()
+{
+    if (!m_windowGroup) {
+        MacAppModel::Options options;
+        options.configuration = m_configuration;
+        options.client = m_client.get();
+        m_model = std::make_unique<MacAppModel>(std::move(options));
+        m_windowGroup = std::make_unique<MacMainWindowGroup>(*m_model);
+        m_windowGroup->follow(*m_auth);
+    }
+    return *m_windowGroup;
+}
 
 } // namespace palvine

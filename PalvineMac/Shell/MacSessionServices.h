@@ -10,6 +10,8 @@
 namespace palvine {
 
 class AuthSession;
+class MacAppModel;
+class MacMainWindowGroup;
 class CredentialStore;
 class PalvineClient;
 
@@ -26,6 +28,8 @@ public:
     const AppConfiguration& configuration() const { return m_configuration; }
     AuthSession& auth() const { return *m_auth; }
     PalvineClient& client() const { return *m_client; }
+    // What the main windows share: the application model over this client, made on first use.
+    MacMainWindowGroup& windowGroup();
 
     // The keychain service of the sign-in token: one per environment, and per service address in
     // personal-team builds, so they never share a token.
@@ -36,6 +40,8 @@ private:
     AppConfiguration m_configuration;
     std::shared_ptr<AuthSession> m_auth;
     std::unique_ptr<PalvineClient> m_client;
+    std::unique_ptr<MacAppModel> m_model;
+    std::unique_ptr<MacMainWindowGroup> m_windowGroup;
 };
 
 } // namespace palvine

@@ -1,6 +1,7 @@
 #include "PalvineMac/Shell/MacTrayIcon.h"
 
 #include "PalvineKit/ViewKit/NativeCreationStyle.h"
+#include "PalvineKit/ViewKit/NativeLanguageModifier.h"
 #include "PalvineKit/ViewKit/NativeSymbols.h"
 #include "PalvineMac/Shell/MacCommands.h"
 #include "PalvineMac/Shell/PalvineMacApp.h"
@@ -23,7 +24,9 @@ MacTrayIcon::MacTrayIcon(PalvineMacApp& app, UserDefaults& defaults, QObject* pa
         icon.addPixmap(NativeSymbols::pixmap(QStringLiteral("heart.fill"), size,
                                              NativeCreationStyle::warmRed(ColorScheme::light), 1));
     m_icon->setIcon(icon);
-    m_icon->setToolTip(NativeCopy::text(QStringLiteral("mac.tray.title"), NativeCopy::locale()));
+    NativeLanguageModifier::applyNow(m_menu, [icon = m_icon] {
+        icon->setToolTip(NativeCopy::text(QStringLiteral("mac.tray.title"), NativeCopy::locale()));
+    });
     m_icon->setContextMenu(m_menu);
     QPointer<PalvineMacApp> owner(&app);
     connect(m_icon, &QSystemTrayIcon::activated, this, [owner](QSystemTrayIcon::ActivationReason reason) {

@@ -3,6 +3,8 @@
 #include "PalvineKit/Notifications/NativeNotifications.h"
 #include "PalvineKit/Reminders/NativeTaskReminders.h"
 #include "PalvineKit/ViewKit/ViewEnvironment.h"
+#include "PalvineMac/MainWindow/MacMainWindowGroup.h"
+#include "PalvineMac/MainWindow/MacRootView.h"
 #include "PalvineMac/Shell/MacCommands.h"
 #include "PalvineMac/Shell/MacMainWindow.h"
 #include "PalvineTransport/Transport/AuthSession.h"
@@ -21,6 +23,7 @@ Q_LOGGING_CATEGORY(shellLog, "palvine.shell.app")
 PalvineMacApp::PalvineMacApp(std::unique_ptr<MacSessionServices> services, QObject* parent)
     : QObject(parent), m_services(std::move(services))
 {
+    m_services->windowGroup().setOpener([this] { openNewMainWindow(); });
 }
 
 PalvineMacApp::~PalvineMacApp()
@@ -91,7 +94,14 @@ MacMainWindow* PalvineMacApp::reopen()
 void PalvineMacApp::handOver(const QStringList& arguments)
 {
     takeLifeIntent(arguments);
-    reopen();
+    MacMainWindow* window = reopen();
+    // An address handed over by a later launch goes to the main window, which checks it first.
+    if (auto* root = window->findChild<MacRootView*>()) {
+        for (const QString& argument : arguments.mid(1)) {
+            if (argument.startsWith(QLatin1String("palvine:"), Qt::CaseInsensitive))
+                root->openURL(argument);
+        }
+    }
 }
 
 void PalvineMacApp::takeLifeIntent(const QStringList& arguments)

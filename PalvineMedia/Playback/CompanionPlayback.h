@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PalvineMedia/Speech/SpeechTimeline.h"
+#include "PalvineModels/Engine/CompanionEngineOutput.h"
 #include "Platform/Async/CancellationToken.h"
 
 #include <QCoro/QCoroTask>
@@ -42,6 +43,27 @@ public:
     virtual void suspend() = 0;
     virtual void resume() = 0;
     virtual bool isActive() const = 0;
+    // The window that holds the playback, if any.
+    virtual std::optional<QUuid> owner() const = 0;
+
+    // What keeps the room engine from sending its idle work: an arrival, a workout, a trip or a scene
+    // hand-over under way.
+    virtual bool isArrivalPresenting() const = 0;
+    virtual bool isWorkoutActive() const = 0;
+    virtual bool isTripAway() const = 0;
+    virtual bool isTripTransition() const = 0;
+    virtual bool isHandingOver() const = 0;
+    // The scene on stage; none before the first scene is shown.
+    virtual std::optional<QString> sceneID() const = 0;
+    virtual void clearScene(bool force) = 0;
+    // Shows the text of `key` as the stage's status line.
+    virtual void showStatus(const QString& key) = 0;
+
+    // The owner's handlers: told when a clip shows (kind, duration when known, priority); asked at a
+    // clip's end for the next clip. Replacing them drops the previous ones.
+    using ClipStartedHandler = std::function<QCoro::Task<void>(QString, std::optional<qint64>, int)>;
+    using ClipEndedHandler = std::function<QCoro::Task<std::optional<EngineClipRequest>>(QString)>;
+    virtual void setClipHandlers(ClipStartedHandler started, ClipEndedHandler ended) = 0;
 
     virtual void setFiles(QHash<QString, QUrl> files) = 0;
     virtual std::optional<QString> currentKind() const = 0;

@@ -82,8 +82,8 @@ public:
     bool isActive() const override { return m_owner && !m_suspended; }
     bool isOwned(const QUuid& owner) const { return m_owner == owner; }
     bool isSuspended() const { return m_suspended; }
-    std::optional<QUuid> owner() const { return m_owner; }
-    void clearScene(bool force);
+    std::optional<QUuid> owner() const override { return m_owner; }
+    void clearScene(bool force) override;
     void blankSceneLayers();
     void invalidate();
     void halt();
@@ -134,13 +134,18 @@ public:
     void beginWorkout() override;
     void endWorkout() override;
     QCoro::Task<void> playWorkoutClip(QString kind, bool once, CancellationToken token = {}) override;
-    bool isWorkoutActive() const { return m_workoutActive; }
+    bool isWorkoutActive() const override { return m_workoutActive; }
     bool isWorkoutLooping() const { return m_workoutLooping; }
     void setWorkoutResume(std::function<void()> resume) { m_workoutResume = std::move(resume); }
 
     // Callbacks of the owner: asked at a clip's end for the next clip; told when a clip shows.
     std::function<QCoro::Task<std::optional<EngineClipRequest>>(QString)> clipEnded;
     std::function<QCoro::Task<void>(QString, std::optional<qint64>, int)> clipStarted;
+    void setClipHandlers(ClipStartedHandler started, ClipEndedHandler ended) override
+    {
+        clipStarted = std::move(started);
+        clipEnded = std::move(ended);
+    }
 
     // State read by views and tests.
     const std::array<Slot, slotCount>& playerSlots() const { return m_slots; }
@@ -156,10 +161,11 @@ public:
     const PlaybackRequestSlot& requests() const { return m_requests; }
     int playingPriority() const { return m_playingPriority; }
     QString statusText() const { return m_statusText; }
+    void showStatus(const QString& key) override { setStatusKey(key); }
     double aspectRatio() const { return m_aspectRatio; }
     // Arrival presentation and clip resume.
     CompanionArrival& arrival() { return *m_arrival; }
-    bool isArrivalPresenting() const { return m_arrivalPresenting; }
+    bool isArrivalPresenting() const override { return m_arrivalPresenting; }
     bool isArrivalEntryPlaying() const { return m_arrivalEntryPlaying; }
     QCoro::Task<void> presentArrival(int generation);
     void setReducedMotion(bool reduced);
@@ -170,8 +176,8 @@ public:
     void setEmptyFrame(QImage frame) { m_emptyFrame = std::move(frame); }
     void showEmptyFrame();
     void setTrip(bool away, bool transition);
-    bool isTripAway() const { return m_tripAway; }
-    bool isTripTransition() const { return m_tripTransition; }
+    bool isTripAway() const override { return m_tripAway; }
+    bool isTripTransition() const override { return m_tripTransition; }
 
     // Scene preparation and loading.
     void resetMedia();
@@ -202,7 +208,7 @@ public:
     QString sceneLabel() const { return m_sceneLabel; }
     std::optional<QString> roomID() const { return m_roomID; }
     std::optional<QString> lookID() const { return m_lookID; }
-    std::optional<QString> sceneID() const { return m_sceneID; }
+    std::optional<QString> sceneID() const override { return m_sceneID; }
     bool hasEmptyFrame() const { return !m_emptyFrame.isNull(); }
     const std::optional<TouchMatte>& touchMatte() const { return m_touchMatte; }
 
@@ -219,7 +225,7 @@ public:
 
     // Scene steps: trips away and back, and the exit walk on its own.
     SceneHandover& sceneFlow() { return *m_sceneFlow; }
-    bool isHandingOver() const { return m_sceneFlow->isHandingOver(); }
+    bool isHandingOver() const override { return m_sceneFlow->isHandingOver(); }
     QCoro::Task<void> setTripAway(bool away, QUuid owner, CancellationToken token = {});
     QCoro::Task<void> exitScene(QUuid owner, CancellationToken token = {});
     const SpeechMotionClock& speechClock() const { return m_speechClock; }

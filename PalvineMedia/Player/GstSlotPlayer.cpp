@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QUrl>
 
+#include <algorithm>
 #include <cmath>
 
 namespace palvine {
@@ -267,14 +268,14 @@ void GstSlotPlayer::handleMessage(quint64 item, int type, QString detail)
     }
 }
 
-void GstSlotPlayer::segmentSeek(bool flush)
+void GstSlotPlayer::segmentSeek(bool flush, double from)
 {
     const int flags = GST_SEEK_FLAG_SEGMENT | (flush ? (GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE) : 0);
     // An explicit stop makes the next pass's running time start where this pass's last frame ends.
     const bool bounded = std::isfinite(m_duration) && m_duration > 0;
     const gint64 stop = bounded ? gint64(m_duration * GST_SECOND) : -1;
-    if (!gst_element_seek(m_pipeline, m_appliedRate, GST_FORMAT_TIME, GstSeekFlags(flags), GST_SEEK_TYPE_SET, 0,
-                          bounded ? GST_SEEK_TYPE_SET : GST_SEEK_TYPE_NONE, stop)) {
+    if (!gst_element_seek(m_pipeline, m_appliedRate, GST_FORMAT_TIME, GstSeekFlags(flags), GST_SEEK_TYPE_SET,
+                          gint64(from * GST_SECOND), bounded ? GST_SEEK_TYPE_SET : GST_SEEK_TYPE_NONE, stop)) {
         qCWarning(logSlotPlayer) << "segment seek refused";
         if (m_status == ItemStatus::loading) {
             m_status = ItemStatus::ready;
@@ -374,6 +375,15 @@ void GstSlotPlayer::seekToStart()
         return;
     // After a pass has ended a non-flushing segment seek queues the next pass behind the last frames.
     segmentSeek(!m_atSegmentEnd);
+    m_atSegmentEnd = false;
+}
+
+void GstSlotPlayer::seek(double seconds)
+{
+    if (!m_pipeline || m_status != ItemStatus::ready || !std::isfinite(seconds))
+        return;
+    const double end = std::isfinite(m_duration) && m_duration > 0 ? m_duration : seconds;
+    segmentSeek(true, std::clamp(seconds, 0.0, end));
     m_atSegmentEnd = false;
 }
 

@@ -42,6 +42,7 @@ public:
     double currentTime() const override;
     double duration() const override { return m_duration; }
     void seekToStart() override;
+    void seek(double seconds) override;
 
     bool isReadyForDisplay() const override;
     QImage currentFrame() const override;
@@ -67,7 +68,7 @@ private:
     void teardown();
     void applyState();
     void applyRate();
-    void segmentSeek(bool flush);
+    void segmentSeek(bool flush, double from = 0);
 
     GstElement* m_pipeline = nullptr;
     GstElement* m_sink = nullptr;

@@ -48,6 +48,8 @@ public:
 
     // Goes back to time zero without a gap when the item has just reached its end.
     virtual void seekToStart() = 0;
+    // Goes to `seconds` into the item, kept within it; a later pass still starts at time zero.
+    virtual void seek(double seconds) = 0;
 
     // True once the current item's first frame is ready to paint.
     virtual bool isReadyForDisplay() const = 0;

@@ -25,12 +25,21 @@ public:
     QStringList calls;
     QHash<QString, QUrl> files;
     std::optional<QString> visibleKind;
-    std::optional<QUuid> owner;
+    std::optional<QUuid> holder;
     bool suspended = false;
     bool muted = true;
     bool speaking = false;
     bool workout = false;
     bool nightHolding = false;
+    bool arrivalPresenting = false;
+    bool tripAway = false;
+    bool tripTransition = false;
+    bool handingOver = false;
+    std::optional<QString> stageScene;
+    std::optional<QString> statusKey;
+    std::exception_ptr nightFailure;
+    ClipStartedHandler clipStarted;
+    ClipEndedHandler clipEnded;
 
     QCoro::Task<void> play(QString kind, PlayOptions options, CancellationToken token = {}) override
     {
@@ -54,13 +63,30 @@ public:
     }
     void claim(QUuid newOwner, bool isSuspended) override
     {
-        owner = newOwner;
+        holder = newOwner;
         suspended = isSuspended;
     }
-    void releaseOwner() override { owner.reset(); }
+    void releaseOwner() override { holder.reset(); }
     void suspend() override { suspended = true; }
     void resume() override { suspended = false; }
-    bool isActive() const override { return owner && !suspended; }
+    bool isActive() const override { return holder && !suspended; }
+    std::optional<QUuid> owner() const override { return holder; }
+    bool isArrivalPresenting() const override { return arrivalPresenting; }
+    bool isWorkoutActive() const override { return workout; }
+    bool isTripAway() const override { return tripAway; }
+    bool isTripTransition() const override { return tripTransition; }
+    bool isHandingOver() const override { return handingOver; }
+    std::optional<QString> sceneID() const override { return stageScene; }
+    void setClipHandlers(ClipStartedHandler started, ClipEndedHandler ended) override
+    {
+        clipStarted = std::move(started);
+        clipEnded = std::move(ended);
+    }
+    void showStatus(const QString& key) override { statusKey = key; }
+    void clearScene(bool force) override
+    {
+        calls.append(QString::fromLatin1(force ? "clearScene:force" : "clearScene"));
+    }
     void setFiles(QHash<QString, QUrl> newFiles) override { files = std::move(newFiles); }
     std::optional<QString> currentKind() const override { return visibleKind; }
     bool hasReadyFile(const QString& kind) const override { return files.contains(kind); }
@@ -93,6 +119,8 @@ public:
     QCoro::Task<void> enterNight(QString kit, std::optional<QUuid>, CancellationToken = {}) override
     {
         calls.append(QString::fromLatin1("enterNight:") + kit);
+        if (nightFailure)
+            std::rethrow_exception(nightFailure);
         nightHolding = true;
         co_return;
     }

@@ -1,6 +1,8 @@
 #include "PalvineMedia/Testing/FakeSlotPlayer.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 
 namespace palvine {
 
@@ -71,6 +73,13 @@ void FakeSlotPlayer::seekToStart()
     settle();
     ++m_seeks;
     m_time = 0;
+}
+
+void FakeSlotPlayer::seek(double seconds)
+{
+    settle();
+    if (std::isfinite(seconds))
+        m_time = std::clamp(seconds, 0.0, std::isfinite(m_duration) ? m_duration : seconds);
 }
 
 void FakeSlotPlayer::makeReady()

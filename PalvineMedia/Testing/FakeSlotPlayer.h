@@ -31,6 +31,7 @@ public:
     double currentTime() const override;
     double duration() const override { return hasItem() ? m_duration : qQNaN(); }
     void seekToStart() override;
+    void seek(double seconds) override;
     bool isReadyForDisplay() const override { return m_status == ItemStatus::ready; }
     QImage currentFrame() const override { return m_frame; }
 

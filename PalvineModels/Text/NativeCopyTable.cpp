@@ -53,10 +53,10 @@ bool merge(Texts& texts, const QByteArray& bytes, QString& problem)
     return true;
 }
 
-QMap<QString, QByteArray> readCompiledFragments()
+QMap<QString, QByteArray> readCompiledFragments(const QString& path)
 {
     QMap<QString, QByteArray> fragments;
-    const QDir folder(QStringLiteral(":/PalvineModels/native-strings"));
+    const QDir folder(path);
     const QStringList names = folder.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name);
     for (const QString& name : names) {
         QFile file(folder.filePath(name));
@@ -92,8 +92,28 @@ NativeCopyTable NativeCopyTable::fromJSON(const QByteArray& json)
 const NativeCopyTable& NativeCopyTable::shared()
 {
     // A function-local static: the first lookups may race from any thread and all see one table.
-    static const NativeCopyTable table = fromFragments(readCompiledFragments());
+    static const NativeCopyTable table =
+        fromFragments(readCompiledFragments(QStringLiteral(":/PalvineModels/native-strings")));
     return table;
+}
+
+const NativeCopyTable& NativeCopyTable::sharedApp()
+{
+    static const NativeCopyTable table =
+        fromFragments(readCompiledFragments(QStringLiteral(":/PalvineModels/app-strings")));
+    return table;
+}
+
+std::optional<QString> NativeCopyTable::exact(const QString& key, const QString& locale) const
+{
+    if (const QString* found = find(locale, key))
+        return *found;
+    return std::nullopt;
+}
+
+bool NativeCopyTable::hasLanguage(const QString& locale) const
+{
+    return m_texts.contains(NativeCopy::language(locale));
 }
 
 const QString* NativeCopyTable::find(const QString& locale, const QString& key) const

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QMap>
 #include <QString>
+#include <optional>
 
 namespace palvine {
 
@@ -21,6 +22,8 @@ public:
 
     // The process-wide table from ":/PalvineModels/native-strings/", loaded once on first use.
     static const NativeCopyTable& shared();
+    // The application's own texts from ":/PalvineModels/app-strings/", loaded once on first use.
+    static const NativeCopyTable& sharedApp();
 
     bool isEmpty() const { return m_texts.isEmpty(); }
 
@@ -28,6 +31,10 @@ public:
     QString text(const QString& key, const QString& locale) const;
     // True when `key` has a text in `locale` or in English.
     bool contains(const QString& key, const QString& locale) const;
+    // The text of `key` in exactly `locale`'s language, without any fallback.
+    std::optional<QString> exact(const QString& key, const QString& locale) const;
+    // True when the table has any text in `locale`'s language.
+    bool hasLanguage(const QString& locale) const;
     // `text` with each {name} of `values` filled in one pass: a filled-in value is never scanned again.
     QString format(const QString& key, const QMap<QString, QString>& values, const QString& locale) const;
 

@@ -61,6 +61,8 @@ public:
     std::optional<MediaCacheHit> open(const QUrl& address);
     std::optional<MediaCacheLease> lease(const QUrl& address);
     void endLease(const QUuid& id);
+    // Leases given out and not yet ended.
+    qsizetype leaseCount() const { return m_leases.size(); }
 
     // Stores the bytes for the address and answers the file. Throws CancellationError when `generation`
     // is given and the cache was cleared since, PalvineError::oversizedStream when the bytes cannot fit,

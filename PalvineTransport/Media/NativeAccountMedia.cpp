@@ -132,6 +132,14 @@ double NativeAccountMedia::freshnessLifetime(const QString& cacheControl)
     return std::min(maxAge, longestFreshness);
 }
 
+NativeAccountMedia::~NativeAccountMedia()
+{
+    // Dropping a shared download cancels it, and its end looks at this store while the store is still
+    // an object: a new epoch first tells it that nothing here is its own any more.
+    m_epoch = QUuid::createUuid();
+    const QHash<QUrl, Pending> pending = std::exchange(m_pending, {});
+}
+
 void NativeAccountMedia::reset()
 {
     m_epoch = QUuid::createUuid();

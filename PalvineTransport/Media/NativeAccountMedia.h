@@ -45,6 +45,7 @@ public:
     // Touches no file. `directory` is the base folder (the user's cache folder when absent).
     NativeAccountMedia(QUrl origin, std::shared_ptr<AuthSession> auth, std::shared_ptr<MediaSession> session = {},
                        std::optional<QString> directory = {}, QObject* parent = nullptr);
+    ~NativeAccountMedia() override;
 
     // Makes the account active: the previous account's media and every other entry of the root go.
     // Throws the file system's failure; then no account is active.

@@ -51,6 +51,12 @@ bool isServiceMediaPath(const QUrl& address)
 
 } // namespace
 
+QCoro::Task<void> NativeResolvedMedia::end(NativeResolvedMedia media)
+{
+    if (media.finish)
+        co_await media.finish();
+}
+
 std::function<QCoro::Task<void>()> NativeResolvedMedia::finishing(std::function<void()> work)
 {
     return [work = std::move(work)]() -> QCoro::Task<void> {

@@ -95,6 +95,13 @@ NativePublicMedia::NativePublicMedia(std::shared_ptr<MediaSession> session, std:
     }
 }
 
+NativePublicMedia::~NativePublicMedia()
+{
+    // Dropping a shared download cancels it, and its end looks for its entry here: the table it looks
+    // in must be a whole one, empty, while the downloads go.
+    const QHash<QUrl, Pending> pending = std::exchange(m_pending, {});
+}
+
 NativePublicMedia& NativePublicMedia::shared()
 {
     // Parented to the application so it goes before Qt's own objects do.

@@ -29,6 +29,7 @@ public:
     // Never fails: a cache that cannot be made is absent, and downloads then fail.
     explicit NativePublicMedia(std::shared_ptr<MediaSession> session = {}, std::optional<QString> directory = {},
                                QObject* parent = nullptr);
+    ~NativePublicMedia() override;
 
     // The one store of the process, made on first use.
     static NativePublicMedia& shared();

@@ -14,6 +14,8 @@ struct NativeResolvedMedia {
     QString file;
     std::function<QCoro::Task<void>()> finish;
 
+    // Ends the lease of `media`; nothing when it has no finish action.
+    static QCoro::Task<void> end(NativeResolvedMedia media);
     // A finish action that runs `work` at once.
     static std::function<QCoro::Task<void>()> finishing(std::function<void()> work);
 };

@@ -15,8 +15,11 @@
 #include "PalvineTransport/Transport/AuthSession.h"
 #include "PalvineTransport/Transport/ChatEventStream.h"
 #include "PalvineTransport/Transport/CompanionEndpointRecords.h"
+#include "PalvineTransport/Transport/Endpoints/BedtimeEndpoints.h"
 #include "PalvineTransport/Transport/Endpoints/CompanionEndpoints.h"
 #include "PalvineTransport/Transport/Endpoints/EventEndpoints.h"
+#include "PalvineTransport/Transport/Endpoints/NoteEndpoints.h"
+#include "PalvineTransport/Transport/Endpoints/PlazaEndpoints.h"
 #include "PalvineTransport/Transport/Endpoints/TaskEndpoints.h"
 #include "PalvineTransport/Transport/FeatureEndpointRecords.h"
 #include "PalvineTransport/Transport/NetworkSession.h"
@@ -226,6 +229,9 @@ public:
     TaskEndpoints tasks() { return TaskEndpoints(*this); }
     EventEndpoints events() { return EventEndpoints(*this); }
     CompanionEndpoints companions() { return CompanionEndpoints(*this); }
+    PlazaEndpoints plaza() { return PlazaEndpoints(*this); }
+    NoteEndpoints notes() { return NoteEndpoints(*this); }
+    BedtimeEndpoints bedtime() { return BedtimeEndpoints(*this); }
 
     // Account, consent, creation and reports.
     // <endpoints:account>
@@ -262,7 +268,7 @@ public:
     QCoro::Task<void> streamWorkoutReply(QString companionID, JSONValue body, WorkoutHandler handler,
                                          CancellationToken token = {});
 
-    // Chat, greetings, bedtime, wishes, weather, notes and plaza.
+    // Chat, greetings, wishes and weather.
     // <endpoints:features>
     // Throws PalvineError::invalidResponse unless `identifier` is 1 to 128 ASCII letters, digits, "_", ":" or "-".
     static QString checkedID(const QString& identifier);
@@ -296,13 +302,6 @@ public:
     QCoro::Task<NativeGreeting> postGreeting(QString companionID, NativeGreeting greeting,
                                              CancellationToken token = {});
 
-    // "api/native/v1/companions/{id}/bedtime/"; throws PalvineError::invalidResponse for an unusable identifier.
-    static QString bedtimePath(const QString& companionID);
-    QCoro::Task<NativeBedtimeStory> createBedtimeStory(QString companionID, NativeBedtimeRequest request,
-                                                       CancellationToken token = {});
-    // `storyID` is "bedtime:" and 64 lowercase hexadecimal digits.
-    QCoro::Task<QByteArray> bedtimeAudio(QString companionID, QString storyID, CancellationToken token = {});
-
     // Reports what the user just did; when it fulfils the day's open wish the service hears it once, and
     // "Palvine.wish.received" is posted with the fresh today page. Ends as cancelled after a sign-out.
     QCoro::Task<void> wishSignal(QString petID, QString signal, std::optional<QString> game = {},
@@ -314,28 +313,6 @@ public:
     // The weather card with its forecast; none when the service has no card. `offsetMinutes` is east of UTC.
     QCoro::Task<std::optional<ChatWeatherCard>> fetchWeather(QString companionID, int offsetMinutes, QString language,
                                                              QLocale locale = QLocale(), CancellationToken token = {});
-
-    // Notebook notes; changes post "palvine.reminder.changed".
-    QCoro::Task<QList<NativeNotebookNote>> lifeNotes(QString companionID, std::optional<QString> kind = {},
-                                                     std::optional<QString> status = {}, CancellationToken token = {});
-    QCoro::Task<NativeNotebookNote> createLifeNote(QString companionID, QString text, QString locale,
-                                                   qint64 tzOffsetMinutes, CancellationToken token = {});
-    QCoro::Task<NativeNotebookNote> updateLifeNote(QString companionID, QString noteID, JSONValue changes,
-                                                   CancellationToken token = {});
-    QCoro::Task<void> deleteLifeNote(QString companionID, QString noteID, CancellationToken token = {});
-
-    // The plaza. A closed plaza browses as no shelf.
-    QCoro::Task<std::optional<PlazaShelf>> plazaShelf(QString category, QString sort, qint64 page,
-                                                      CancellationToken token = {});
-    QCoro::Task<PlazaWork> plazaWork(QString id, CancellationToken token = {});
-    QCoro::Task<PlazaLike> setPlazaLike(QString workID, bool liked, CancellationToken token = {});
-    QCoro::Task<void> reportPlazaWork(QString id, QString reason, QString note, CancellationToken token = {});
-    QCoro::Task<QList<PlazaBlockedAuthor>> plazaBlockedAuthors(CancellationToken token = {});
-    // `authorHandle` must be a textual UUID.
-    QCoro::Task<void> setPlazaBlock(QString authorHandle, bool blocked, CancellationToken token = {});
-    QCoro::Task<PlazaShare> plazaShare(QString petID, CancellationToken token = {});
-    QCoro::Task<PlazaShare> publishPlazaShare(QString petID, bool likenessConsent, CancellationToken token = {});
-    QCoro::Task<PlazaShare> withdrawPlazaShare(QString petID, CancellationToken token = {});
 
 private:
     // The wish of the day: per key, the last wish read, the runs in progress and their waiters, the

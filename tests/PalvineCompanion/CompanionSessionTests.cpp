@@ -289,9 +289,17 @@ TEST_F(CompanionSessionTest, ADispatchedAffectionChangeIsAppliedAndSaved)
     // thread may answer before the call even suspends; such a run proves nothing and is tried again.
     for (int attempt = 0; attempt < 20; ++attempt) {
         const double before = (*session->engineState())["affection"].number();
+        // The engine may answer before the call suspends (its thread can be that quick), and then the
+        // answer is applied at once: such a run announces a change and is tried again. Nothing runs
+        // between this check and the close, so an answer not applied yet must be dropped.
+        int changes = 0;
+        const auto counting = QObject::connect(session.get(), &CompanionSession::changed, [&] { ++changes; });
         auto stale = start(session->dispatch(affect));
-        if (stale->finished)
+        QObject::disconnect(counting);
+        if (stale->finished || changes > 0) {
+            spinUntil([&] { return stale->finished; });
             continue;
+        }
         session->close();
         ASSERT_TRUE(spinUntil([&] { return stale->finished; }));
         EXPECT_FALSE(*stale->value);

@@ -3,6 +3,7 @@
 #include "PalvineTransport/Transport/PalvineClient.h"
 #include "tests/support/CoroutineDriver.h"
 #include "tests/support/LocalServiceFixture.h"
+#include "tests/support/TestImages.h"
 #include "tests/support/ViewHarness.h"
 
 #include <QBuffer>
@@ -26,13 +27,7 @@ struct Service : test::LocalServiceFixture {
 
 QByteArray png(QSize size)
 {
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(QColor(40, 120, 200));
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return test::pngBytes(size, QColor(40, 120, 200));
 }
 
 // The image view through the signed-in client's media resolver; the service answers each media key

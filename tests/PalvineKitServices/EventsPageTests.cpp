@@ -164,27 +164,28 @@ TEST_F(EventsPageTest, ListsEventsAndConfirmsAProposalUnderItsOwnIdentifier)
 TEST_F(EventsPageTest, WhatCanBeSaved)
 {
     NativeEventsSession session(client.get(), pet);
-    const QDateTime now = QDateTime::currentDateTimeUtc();
+    // Due times are offsets from the moment each case is checked, so a slow run cannot move a case
+    // across the one-year limit.
     struct Case {
         const char* name;
         QString text;
-        QDateTime due;
+        qint64 dueInSeconds;
         bool can;
     };
     const QString emoji = QString::fromUtf8("\xF0\x9F\x90\xBE");
     const std::vector<Case> cases = {
-        {"a line, due in an hour", QStringLiteral("Stretch"), now.addSecs(3600), true},
-        {"blank", QStringLiteral(" \n\t "), now.addSecs(3600), false},
-        {"240 units", QString(240, QLatin1Char('a')), now.addSecs(3600), true},
-        {"241 units", QString(241, QLatin1Char('a')), now.addSecs(3600), false},
-        {"an emoji counts two", QString(239, QLatin1Char('a')) + emoji, now.addSecs(3600), false},
-        {"due now", QStringLiteral("Stretch"), now, false},
-        {"due in 366 days", QStringLiteral("Stretch"), now.addSecs(31'622'400), false},
-        {"due just inside a year", QStringLiteral("Stretch"), now.addSecs(31'622'000), true},
+        {"a line, due in an hour", QStringLiteral("Stretch"), 3600, true},
+        {"blank", QStringLiteral(" \n\t "), 3600, false},
+        {"240 units", QString(240, QLatin1Char('a')), 3600, true},
+        {"241 units", QString(241, QLatin1Char('a')), 3600, false},
+        {"an emoji counts two", QString(239, QLatin1Char('a')) + emoji, 3600, false},
+        {"due now", QStringLiteral("Stretch"), 0, false},
+        {"due in 366 days and a minute", QStringLiteral("Stretch"), 31'622'460, false},
+        {"due just inside a year", QStringLiteral("Stretch"), 31'622'000, true},
     };
     for (const auto& c : cases) {
         session.setText(c.text);
-        session.setDueAt(c.due);
+        session.setDueAt(QDateTime::currentDateTimeUtc().addSecs(c.dueInSeconds));
         EXPECT_EQ(session.canSave(), c.can) << c.name;
     }
     EXPECT_FALSE(NativeEventsSession::readDate(QStringLiteral("2024-05-01 18:00")));

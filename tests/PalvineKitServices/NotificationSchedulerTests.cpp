@@ -50,6 +50,15 @@ TEST_F(NotificationSchedulerTest, ReplacingAndCancellingChangeWhatFires)
     EXPECT_EQ(fired, QStringList{QStringLiteral("a")});
 }
 
+TEST_F(NotificationSchedulerTest, AFiredReminderMovedToANewTimeFiresAgain)
+{
+    scheduler.schedule(QStringLiteral("task"), in(10s));
+    clock->advance(10s);
+    scheduler.schedule(QStringLiteral("task"), in(60s)); // the task's due time was changed
+    clock->advance(60s);
+    EXPECT_EQ(fired, (QStringList{QStringLiteral("task"), QStringLiteral("task")}));
+}
+
 TEST_F(NotificationSchedulerTest, PastTimeFiresAtOnce)
 {
     scheduler.schedule(QStringLiteral("past"), in(-5s));

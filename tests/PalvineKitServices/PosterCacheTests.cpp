@@ -3,6 +3,7 @@
 #include "Platform/Async/CancellationError.h"
 #include "Platform/Async/ManualClock.h"
 #include "tests/support/CoroutineDriver.h"
+#include "tests/support/TestImages.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>
@@ -24,11 +25,7 @@ QImage picture(QColor colour, QSize size = QSize(64, 36))
 
 QByteArray png(const QImage& image)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return test::pngBytes(image);
 }
 
 class PosterCacheTest : public testing::Test {

@@ -9,6 +9,7 @@
 #include "Platform/Async/CancellationToken.h"
 #include "tests/support/CoroutineDriver.h"
 #include "tests/support/LocalServiceFixture.h"
+#include "tests/support/TestImages.h"
 #include "tools/localservice/core/Fixtures.h"
 
 #include <QBuffer>
@@ -32,13 +33,7 @@ const QString mediaPath = QStringLiteral("/api/native/v1/companions/pet_1/life/s
 
 QByteArray png(QColor colour)
 {
-    QImage image(QSize(80, 40), QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return test::pngBytes(QSize(80, 40), colour);
 }
 
 QByteArray clipBytes()

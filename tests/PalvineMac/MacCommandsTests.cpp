@@ -3,6 +3,7 @@
 #include "PalvineMac/Shell/MacSessionServices.h"
 #include "PalvineMac/Shell/MacTrayIcon.h"
 #include "PalvineMac/Shell/PalvineMacApp.h"
+#include "PalvineModels/Text/NativeCopy.h"
 #include "PalvineTransport/Transport/CredentialStore.h"
 #include "Platform/UserDefaults.h"
 #include "tests/support/TemporaryHome.h"
@@ -90,6 +91,20 @@ TEST_F(MacCommandsTest, EveryMainWindowHasTheMenusWithTheirLinuxShortcuts)
     ASSERT_EQ(menus.size(), 2);
     EXPECT_EQ(menus[0]->title(), QStringLiteral("File"));
     EXPECT_EQ(menus[1]->title(), QStringLiteral("View"));
+}
+
+TEST_F(MacCommandsTest, MenuTitlesFollowTheLanguageSetting)
+{
+    const QList<QMenu*> menus = window->menuBar()->findChildren<QMenu*>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(menus.size(), 2);
+    UserDefaults& defaults = UserDefaults::standard();
+    for (const QString language : {"fr", "ja"}) {
+        defaults.setString(QStringLiteral("palvine.native.language"), language);
+        EXPECT_EQ(menus[0]->title(), NativeCopy::text(QStringLiteral("mac.menu.file"), language));
+        EXPECT_EQ(menus[1]->title(), NativeCopy::text(QStringLiteral("mac.menu.view"), language));
+    }
+    defaults.remove(QStringLiteral("palvine.native.language"));
+    EXPECT_EQ(menus[0]->title(), NativeCopy::text(QStringLiteral("mac.menu.file"), NativeCopy::locale()));
 }
 
 TEST_F(MacCommandsTest, WindowCommandsActOnTheirOwnWindow)

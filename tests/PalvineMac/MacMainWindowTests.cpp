@@ -66,7 +66,7 @@ TEST(MacMainWindow, TakesTheWorkspaceShapeOnceTheUserMayEnterAndTheFixedOneWhenS
     EXPECT_EQ(window.size(), MacMainWindow::signedInSize);
     EXPECT_EQ(window.minimumSize(), MacMainWindow::signedInMinimumSize);
     EXPECT_GT(window.maximumWidth(), 10000);
-    EXPECT_NE(window.findChild<QWidget*>(QStringLiteral("mac.signedIn")), nullptr);
+    EXPECT_NE(window.findChild<QWidget*>(QStringLiteral("mac.root")), nullptr);
 
     // A size the user chose is kept while the shape stays.
     window.resize(1000, 760);

@@ -303,7 +303,7 @@ TEST_F(SignInFlowTest, SigningInFromTheWindowOpensTheSignedInWindowInLightAndDar
         ASSERT_TRUE(spinUntil([&] { return window.signedInLayout(); }));
         Views::settle();
         EXPECT_EQ(window.size(), MacMainWindow::signedInSize);
-        EXPECT_NE(window.findChild<QWidget*>(QStringLiteral("mac.signedIn")), nullptr);
+        EXPECT_NE(window.findChild<QWidget*>(QStringLiteral("mac.root")), nullptr);
     }
 }
 

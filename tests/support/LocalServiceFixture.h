@@ -31,7 +31,7 @@ HttpResult sendRequest(QNetworkAccessManager& manager, QNetworkRequest request, 
 
 // A test with the local service running in-process over HTTPS on 127.0.0.1, an ephemeral port and
 // the fixture routes installed; tests add or override routes on `service()`.
-class LocalServiceFixture : public testing::Test {
+class LocalServiceFixture : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;

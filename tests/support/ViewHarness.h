@@ -12,7 +12,7 @@ namespace palvine::test {
 // The one fixture of view tests: scale 1, the kit's fonts, the standard environment (light, standard
 // contrast, type size large, English) restored before and after each test; widgets are found by
 // objectName, rendered offscreen and read pixel by pixel.
-class ViewHarness : public testing::Test {
+class ViewHarness : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;

@@ -196,7 +196,7 @@ TEST_F(FeatureEndpoints, EachRequestAndItsDecodedAnswer)
          "POST", "/api/companions/pet_mochi/greeting", "locale=" + locale.toUtf8() + "&tz=*", R"({"fallback":true})"},
         {"bedtime story",
          [&] {
-             return expect<NativeBedtimeStory>(client->createBedtimeStory(pet, story), [](const auto& s) {
+             return expect<NativeBedtimeStory>(client->bedtime().createStory(pet, story), [](const auto& s) {
                  return s.durationSec == 184.5 && s.title == "The Lantern by the Pond";
              });
          },
@@ -204,7 +204,7 @@ TEST_F(FeatureEndpoints, EachRequestAndItsDecodedAnswer)
          R"({"idempotencyKey":"c1f0e7d2-9a1b-4c3d-8e5f-6a7b8c9d0e1f","locale":"en","topic":"trip","tz":"Europe/Lisbon"})"},
         {"bedtime narration",
          [&] {
-             return expect<QByteArray>(client->bedtimeAudio(pet, storyID),
+             return expect<QByteArray>(client->bedtime().audio(pet, storyID),
                                        [](const QByteArray& b) { return b.startsWith("RIFF"); });
          },
          "GET", "/api/native/v1/companions/pet_mochi/bedtime/" + storyID.toUtf8() + "/audio", "", ""},
@@ -235,18 +235,18 @@ TEST_F(FeatureEndpoints, EachRequestAndItsDecodedAnswer)
         {"list notes",
          [&] {
              return expect<QList<NativeNotebookNote>>(
-                 client->lifeNotes(pet), [](const auto& n) { return n.size() == 2 && n[0].taskId == "task_41"; });
+                 client->notes().list(pet), [](const auto& n) { return n.size() == 2 && n[0].taskId == "task_41"; });
          },
          "GET", "/api/native/v1/companions/pet_mochi/life/notes", "", ""},
         {"list notes by status",
          [&] {
-             return expect<QList<NativeNotebookNote>>(client->lifeNotes(pet, std::nullopt, QStringLiteral("open")),
+             return expect<QList<NativeNotebookNote>>(client->notes().list(pet, std::nullopt, QStringLiteral("open")),
                                                       [](const auto&) { return true; });
          },
          "GET", "/api/native/v1/companions/pet_mochi/life/notes", "status=open", ""},
         {"create a note",
          [&] {
-             return expect<NativeNotebookNote>(client->createLifeNote(pet, "Buy oat milk", "en", -300),
+             return expect<NativeNotebookNote>(client->notes().create(pet, "Buy oat milk", "en", -300),
                                                [](const auto& n) { return n.id == "note_a3"; });
          },
          "POST", "/api/native/v1/companions/pet_mochi/life/notes", "",
@@ -254,11 +254,11 @@ TEST_F(FeatureEndpoints, EachRequestAndItsDecodedAnswer)
         {"change a note",
          [&] {
              return expect<NativeNotebookNote>(
-                 client->updateLifeNote(pet, "note_a3", evidence(R"({"status":"done","dueAt":null})")),
+                 client->notes().update(pet, "note_a3", evidence(R"({"status":"done","dueAt":null})")),
                  [](const auto&) { return true; });
          },
          "PATCH", "/api/native/v1/companions/pet_mochi/life/notes/note_a3", "", R"({"dueAt":null,"status":"done"})"},
-        {"delete a note", [&] { return expectDone(client->deleteLifeNote(pet, "note_a3")); }, "DELETE",
+        {"delete a note", [&] { return expectDone(client->notes().remove(pet, "note_a3")); }, "DELETE",
          "/api/native/v1/companions/pet_mochi/life/notes/note_a3", "", ""},
         {"list tasks",
          [&] {
@@ -268,60 +268,60 @@ TEST_F(FeatureEndpoints, EachRequestAndItsDecodedAnswer)
          "GET", "/api/companions/pet_mochi/tasks", "", ""},
         {"browse the plaza",
          [&] {
-             return expect<std::optional<PlazaShelf>>(client->plazaShelf("all", "new", 2), [](const auto& s) {
+             return expect<std::optional<PlazaShelf>>(client->plaza().shelf("all", "new", 2), [](const auto& s) {
                  return s && s->items.size() == 2 && s->categories.size() == 3;
              });
          },
          "GET", "/api/explore", "category=all&page=2&sort=new", ""},
         {"one work",
          [&] {
-             return expect<PlazaWork>(client->plazaWork("work_k3f9"),
+             return expect<PlazaWork>(client->plaza().work("work_k3f9"),
                                       [](const auto& w) { return w.name == "Pudding" && w.likes == 128; });
          },
          "GET", "/api/explore/work_k3f9", "", ""},
         {"like",
          [&] {
-             return expect<PlazaLike>(client->setPlazaLike("work_k3f9", true),
+             return expect<PlazaLike>(client->plaza().setLike("work_k3f9", true),
                                       [](const auto& l) { return l.liked && l.likes == 129; });
          },
          "PUT", "/api/explore/work_k3f9/like", "", ""},
         {"unlike",
          [&] {
-             return expect<PlazaLike>(client->setPlazaLike("work_k3f9", false), [](const auto& l) { return !l.liked; });
+             return expect<PlazaLike>(client->plaza().setLike("work_k3f9", false),
+                                      [](const auto& l) { return !l.liked; });
          },
          "DELETE", "/api/explore/work_k3f9/like", "", ""},
         {"report a work with an emoji note",
-         [&] {
-             return expectDone(client->reportPlazaWork("work_k3f9", "spam", QString::fromUtf8("🐱").repeated(501)));
-         },
+         [&] { return expectDone(client->plaza().report("work_k3f9", "spam", QString::fromUtf8("🐱").repeated(501))); },
          "POST", "/api/explore/work_k3f9/report", "",
          "{\"note\":\"" + QString::fromUtf8("🐱").repeated(500).toUtf8() + "\",\"reason\":\"spam\"}"},
         {"blocked authors",
          [&] {
-             return expect<QList<PlazaBlockedAuthor>>(client->plazaBlockedAuthors(),
+             return expect<QList<PlazaBlockedAuthor>>(client->plaza().blockedAuthors(),
                                                       [](const auto& a) { return a.size() == 1; });
          },
          "GET", "/api/plaza/blocks", "", ""},
-        {"block", [&] { return expectDone(client->setPlazaBlock(author, true)); }, "POST", "/api/plaza/blocks", "",
+        {"block", [&] { return expectDone(client->plaza().setBlock(author, true)); }, "POST", "/api/plaza/blocks", "",
          "{\"author_handle\":\"" + author.toUtf8() + "\"}"},
-        {"unblock", [&] { return expectDone(client->setPlazaBlock(author.toLower(), false)); }, "DELETE",
+        {"unblock", [&] { return expectDone(client->plaza().setBlock(author.toLower(), false)); }, "DELETE",
          "/api/plaza/blocks", "", "{\"author_handle\":\"" + author.toLower().toUtf8() + "\"}"},
         {"share state",
          [&] {
-             return expect<PlazaShare>(client->plazaShare("pet/mochi"),
+             return expect<PlazaShare>(client->plaza().share("pet/mochi"),
                                        [](const auto& s) { return s.live && s.live->status == "published"; });
          },
          "GET", "/api/explore/share", "pet_id=pet/mochi", ""},
         {"publish without consent",
          [&] {
-             return expect<PlazaShare>(client->publishPlazaShare(pet, false), [](const auto& s) { return s.consent; });
+             return expect<PlazaShare>(client->plaza().publishShare(pet, false),
+                                       [](const auto& s) { return s.consent; });
          },
          "POST", "/api/explore/share", "", R"({"pet_id":"pet_mochi"})"},
         {"publish with consent",
-         [&] { return expect<PlazaShare>(client->publishPlazaShare(pet, true), [](const auto&) { return true; }); },
+         [&] { return expect<PlazaShare>(client->plaza().publishShare(pet, true), [](const auto&) { return true; }); },
          "POST", "/api/explore/share", "", R"({"likeness_consent":true,"pet_id":"pet_mochi"})"},
         {"withdraw",
-         [&] { return expect<PlazaShare>(client->withdrawPlazaShare(pet), [](const auto&) { return true; }); },
+         [&] { return expect<PlazaShare>(client->plaza().withdrawShare(pet), [](const auto&) { return true; }); },
          "DELETE", "/api/explore/share", "pet_id=pet_mochi", ""},
     };
 

@@ -74,32 +74,32 @@ TEST_F(FeatureFailures, UnusableInputIsRefusedBeforeAnythingIsSent)
         {"report with a bad message", [&] { return refused(client->reportMessage(pet, "m/1", "r", "")); }},
         {"feedback with a bad companion", [&] { return refused(client->sendFeedback("", "m1", std::nullopt)); }},
         {"greeting path with a slash", [&] { return refused(client->fetchGreeting("a/b")); }},
-        {"bedtime companion with a blank", [&] { return refused(client->createBedtimeStory("pet mochi", {})); }},
+        {"bedtime companion with a blank", [&] { return refused(client->bedtime().createStory("pet mochi", {})); }},
         {"story with upper-case digits",
-         [&] { return refused(client->bedtimeAudio(pet, QStringLiteral("bedtime:") + QString(64, u'A'))); }},
-        {"story with 63 digits", [&] { return refused(client->bedtimeAudio(pet, stamp.chopped(1))); }},
-        {"story with 65 digits", [&] { return refused(client->bedtimeAudio(pet, stamp + "a")); }},
-        {"story without its prefix", [&] { return refused(client->bedtimeAudio(pet, QString(64, u'a'))); }},
-        {"valid story, bad companion", [&] { return refused(client->bedtimeAudio("a/b", stamp)); }},
+         [&] { return refused(client->bedtime().audio(pet, QStringLiteral("bedtime:") + QString(64, u'A'))); }},
+        {"story with 63 digits", [&] { return refused(client->bedtime().audio(pet, stamp.chopped(1))); }},
+        {"story with 65 digits", [&] { return refused(client->bedtime().audio(pet, stamp + "a")); }},
+        {"story without its prefix", [&] { return refused(client->bedtime().audio(pet, QString(64, u'a'))); }},
+        {"valid story, bad companion", [&] { return refused(client->bedtime().audio("a/b", stamp)); }},
         {"offset 841", [&] { return refused(client->fetchWeather(pet, 841, "en")); }},
         {"offset -841", [&] { return refused(client->fetchWeather(pet, -841, "en")); }},
         {"German", [&] { return refused(client->fetchWeather(pet, 0, "de")); }},
         {"weather companion with a slash", [&] { return refused(client->fetchWeather("a/b", 0, "en")); }},
-        {"note with a space", [&] { return refused(client->deleteLifeNote(pet, "note 1")); }},
-        {"note with a dot", [&] { return refused(client->deleteLifeNote(pet, "note.1")); }},
-        {"work of 65 characters", [&] { return refused(client->plazaWork(QString(65, u'w'))); }},
-        {"work with a colon", [&] { return refused(client->setPlazaLike("w:1", true)); }},
-        {"work with a dot", [&] { return refused(client->reportPlazaWork("w.1", "spam", "")); }},
-        {"handle that is not a UUID", [&] { return refused(client->setPlazaBlock("author_12", true)); }},
+        {"note with a space", [&] { return refused(client->notes().remove(pet, "note 1")); }},
+        {"note with a dot", [&] { return refused(client->notes().remove(pet, "note.1")); }},
+        {"work of 65 characters", [&] { return refused(client->plaza().work(QString(65, u'w'))); }},
+        {"work with a colon", [&] { return refused(client->plaza().setLike("w:1", true)); }},
+        {"work with a dot", [&] { return refused(client->plaza().report("w.1", "spam", "")); }},
+        {"handle that is not a UUID", [&] { return refused(client->plaza().setBlock("author_12", true)); }},
         {"handle in braces",
-         [&] { return refused(client->setPlazaBlock("{2b8e6f40-1a9c-4d3e-8b7f-5c0a9e2d4f11}", false)); }},
+         [&] { return refused(client->plaza().setBlock("{2b8e6f40-1a9c-4d3e-8b7f-5c0a9e2d4f11}", false)); }},
     };
     for (const auto& [name, call] : cases) {
         service().clearRequests();
         EXPECT_TRUE(call()) << name;
         EXPECT_TRUE(service().requests().isEmpty()) << name;
     }
-    EXPECT_FALSE(refused(client->plazaWork(QString(64, u'w'))));
+    EXPECT_FALSE(refused(client->plaza().work(QString(64, u'w'))));
 }
 
 TEST_F(FeatureFailures, MomentOpenerNeedsALineInTheReply)
@@ -221,7 +221,7 @@ TEST_F(FeatureFailures, WeatherForAnEarlierSignInIsDropped)
 TEST_F(FeatureFailures, ClosedPlazaBrowsesAsNothing)
 {
     service().route("GET", "/api/explore", Answer::json(404, R"({"error":"plaza_closed"})"));
-    const auto closed = run(client->plazaShelf("all", "new", 0));
+    const auto closed = run(client->plaza().shelf("all", "new", 0));
     ASSERT_FALSE(closed.error) << describe(closed.error);
     EXPECT_FALSE(*closed.value);
 
@@ -235,7 +235,7 @@ TEST_F(FeatureFailures, ClosedPlazaBrowsesAsNothing)
                                          {404, R"(["plaza_closed"])"},
                                          {500, R"({"error":"plaza_closed"})"}}) {
         service().route("GET", "/api/explore", Answer::bytes(entry.status, entry.body, "application/json"));
-        const auto error = palvineError(run(client->plazaShelf("all", "new", 0)).error);
+        const auto error = palvineError(run(client->plaza().shelf("all", "new", 0)).error);
         ASSERT_TRUE(error) << entry.body.toStdString();
         EXPECT_EQ(error->status(), entry.status);
         EXPECT_EQ(error->body(), QString::fromUtf8(entry.body));
@@ -246,19 +246,19 @@ TEST_F(FeatureFailures, PlazaRepliesThatDoNotFit)
 {
     const QString handle = QStringLiteral("2b8e6f40-1a9c-4d3e-8b7f-5c0a9e2d4f11");
     service().route("POST", "/api/plaza/blocks", Answer::json(200, R"({"ok":false})"));
-    EXPECT_TRUE(refused(client->setPlazaBlock(handle, true)));
+    EXPECT_TRUE(refused(client->plaza().setBlock(handle, true)));
     service().route("POST", "/api/plaza/blocks", Answer::json(200, "{}"));
-    auto error = failure(client->setPlazaBlock(handle, true));
+    auto error = failure(client->plaza().setBlock(handle, true));
     EXPECT_TRUE(error && !palvineError(error)) << describe(error);
 
     service().route("POST", "/api/explore/{id}/report", Answer::bytes(200, "thanks", "text/plain"));
-    error = failure(client->reportPlazaWork("w1", "spam", ""));
+    error = failure(client->plaza().report("w1", "spam", ""));
     EXPECT_TRUE(error && !palvineError(error)) << describe(error);
 
     service().route("GET", "/api/plaza/blocks", Answer::json(200, R"({"items":[],"next":null})"));
-    EXPECT_EQ(run(client->plazaBlockedAuthors()).value->size(), 0);
+    EXPECT_EQ(run(client->plaza().blockedAuthors()).value->size(), 0);
     service().route("GET", "/api/plaza/blocks", Answer::json(200, "{}"));
-    error = failure(client->plazaBlockedAuthors());
+    error = failure(client->plaza().blockedAuthors());
     EXPECT_TRUE(error && !palvineError(error)) << describe(error);
 }
 
@@ -269,18 +269,18 @@ TEST_F(FeatureFailures, NoteChangesAreAnnouncedOnceAfterTheReply)
     NotificationCenter::shared().observe(QStringLiteral("palvine.reminder.changed"), &context,
                                          [&posted](const QVariantMap& payload) { posted.append(payload); });
 
-    ASSERT_FALSE(run(client->createLifeNote(pet, "Buy oat milk", "en", 60)).error);
+    ASSERT_FALSE(run(client->notes().create(pet, "Buy oat milk", "en", 60)).error);
     ASSERT_EQ(posted.size(), 1);
     EXPECT_EQ(posted[0].value("object").toString(), pet);
-    ASSERT_FALSE(run(client->updateLifeNote(pet, "note_a3", json(R"({"status":"done"})"))).error);
-    ASSERT_FALSE(run(client->deleteLifeNote(pet, "note_a3")).error);
+    ASSERT_FALSE(run(client->notes().update(pet, "note_a3", json(R"({"status":"done"})"))).error);
+    ASSERT_FALSE(run(client->notes().remove(pet, "note_a3")).error);
     EXPECT_EQ(posted.size(), 3);
 
     service().route("POST", "/api/native/v1/companions/{id}/life/notes", Answer::json(200, R"({"ok":true})"));
-    const auto error = failure(client->createLifeNote(pet, "x", "en", 0));
+    const auto error = failure(client->notes().create(pet, "x", "en", 0));
     EXPECT_TRUE(error && !palvineError(error)) << describe(error);
     service().route("DELETE", "/api/native/v1/companions/{id}/life/notes/{note}", Answer::json(404, "{}"));
-    EXPECT_EQ(palvineError(failure(client->deleteLifeNote(pet, "note_a3")))->status(), 404);
+    EXPECT_EQ(palvineError(failure(client->notes().remove(pet, "note_a3")))->status(), 404);
     EXPECT_EQ(posted.size(), 3);
 }
 

@@ -3,6 +3,7 @@
 #include "PalvineTransport/Media/NativeMediaResolver.h"
 #include "PalvineTransport/Media/NativePublicMedia.h"
 #include "Platform/Async/CancellationError.h"
+#include "Platform/Async/CancellationToken.h"
 #include "tests/PalvineTransport/ClientFixture.h"
 
 #include <QDir>
@@ -238,6 +239,24 @@ TEST_F(AccountMediaTest, AnotherSignInDuringTheDownloadCancelsIt)
     ASSERT_TRUE(spinUntil([&] { return pending->finished; }));
     EXPECT_TRUE(isCancellation(pending->error)) << describe(pending->error);
     EXPECT_EQ(media->cache()->entryCount(), 0);
+}
+
+TEST_F(AccountMediaTest, DestroyingTheStoreDuringADownloadCancelsItCleanly)
+{
+    service().route("GET", QStringLiteral("/api/native/media/{key}"),
+                    Answer::bytes(200, "\x89PNG", "image/png").after(std::chrono::milliseconds(300)));
+    media->activate(QStringLiteral("user-1"));
+    // One caller still waits; another gave up, which leaves the shared download to the store alone.
+    auto pending = start(media->resolve(mediaURL()));
+    CancellationSource givenUp;
+    auto abandoned = start(media->resolve(mediaURL(QStringLiteral("other")), givenUp.token()));
+    ASSERT_TRUE(service().waitForRequests(2));
+    givenUp.cancel();
+    ASSERT_TRUE(spinUntil([&] { return abandoned->finished; }));
+    media.reset();
+    ASSERT_TRUE(spinUntil([&] { return pending->finished; }));
+    EXPECT_TRUE(isCancellation(pending->error)) << describe(pending->error);
+    EXPECT_TRUE(isCancellation(abandoned->error)) << describe(abandoned->error);
 }
 
 // The resolver with the service's origin, and a second service on another port as a public host.

@@ -48,6 +48,8 @@ RouteGroup companionRoutes();
 RouteGroup accountRoutes();
 RouteGroup featuresRoutes();
 RouteGroup inboxRoutes();
+RouteGroup placesRoutes();
+RouteGroup chatThreadRoutes();
 RouteGroup accountRecordRoutes();
 
 } // namespace palvine::localservice
