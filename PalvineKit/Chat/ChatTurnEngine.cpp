@@ -5,6 +5,7 @@
 #include "PalvineModels/ChatFailures/NativeChatFailure.h"
 #include "PalvineModels/ChatSend/NativeChatDeadline.h"
 #include "PalvineTransport/Transport/PalvineClient.h"
+#include "Platform/Async/CancellationError.h"
 #include "Platform/Log.h"
 
 #include <functional>
@@ -14,6 +15,12 @@ namespace palvine {
 PALVINE_LOG_CATEGORY(logChatTurn, "com.palvine.app", "ChatSend")
 
 ChatTurnOwner::~ChatTurnOwner() = default;
+
+QCoro::Task<void> ChatTurnOwner::waitForEngineState(CancellationToken token)
+{
+    token.checkCancelled();
+    co_return;
+}
 
 namespace {
 
@@ -29,6 +36,10 @@ ChatMessage userMessage(const QString& id, const QString& text)
 QString engineStage()
 {
     return QStringLiteral("engine_dispatch");
+}
+QString readyStage()
+{
+    return QStringLiteral("engine_ready");
 }
 Clock::Duration interactTimeout()
 {
@@ -100,6 +111,10 @@ QCoro::Task<bool> ChatTurnEngine::retry(QUuid failedTurn, bool speak, Cancellati
     }
     if (!found || found->failure.kind() == NativeChatFailure::Case::held)
         co_return false;
+    // The failed turn leaves the list only for a send that will be accepted: these are the send's own
+    // refusals, tested with nothing in between.
+    if (m_sendTask || caller.isCancelled() || !m_owner.turnCompanionID())
+        co_return false;
     m_owner.takeFailedTurn(failedTurn);
     Turn turn;
     turn.text = found->text;
@@ -132,6 +147,14 @@ QCoro::Task<bool> ChatTurnEngine::runTurn(Turn turn, QUuid sendID, CancellationT
     bool stale = false;
     try {
         ChatTurnOwner* owner = &m_owner;
+        const std::function<QCoro::Task<void>(CancellationToken)> ready = [owner](CancellationToken inner) {
+            return owner->waitForEngineState(inner);
+        };
+        co_await NativeChatDeadline::run<void>(readyStage(), interactTimeout(), ready, token);
+        if (!*alive)
+            co_return false;
+        if (!isCurrent(generation, sendID, token))
+            throw CancellationError();
         const std::function<QCoro::Task<void>(CancellationToken)> interact = [owner](CancellationToken inner) {
             return owner->noteInteraction(inner);
         };
@@ -144,8 +167,8 @@ QCoro::Task<bool> ChatTurnEngine::runTurn(Turn turn, QUuid sendID, CancellationT
             const JSONValue::Object snapshot = m_owner.turnSnapshot();
             if (!request)
                 request.emplace(newRequest(turn, snapshot));
-            ChatEventStream stream = client->streamChat(*companion, turn.text, turn.speak, JSONValue(snapshot),
-                                                        turn.photo, turn.spoken, request);
+            ChatEventStream stream = client->chat().stream(*companion, turn.text, turn.speak, JSONValue(snapshot),
+                                                           turn.photo, turn.spoken, request);
             while (true) {
                 auto next = stream.next();
                 std::optional<ChatEvent> event = co_await std::move(next);
@@ -203,7 +226,7 @@ QCoro::Task<bool> ChatTurnEngine::refreshHistory(QString companionID, ChatTurnSt
     PalvineClient* client = m_owner.turnClient();
     bool result = false;
     try {
-        QList<ChatMessage> history = co_await client->chatHistory(companionID);
+        QList<ChatMessage> history = co_await client->chatHistory().messages(companionID);
         if (!*alive)
             co_return false;
         result = isCurrent(generation, sendID, token);

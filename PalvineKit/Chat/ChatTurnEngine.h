@@ -34,6 +34,8 @@ public:
     virtual bool turnSending() const = 0;
     // Resets the chat state for a new turn: sending on, the text pending, error and reply notices cleared.
     virtual void beginTurn(const QString& text) = 0;
+    // Waits until the companion's engine has a state; an owner that always has one answers at once.
+    virtual QCoro::Task<void> waitForEngineState(CancellationToken token);
     // Tells the companion's engine that the user interacts; throws its failure.
     virtual QCoro::Task<void> noteInteraction(CancellationToken token) = 0;
     // The context sent with the turn; throws PalvineError::invalidResponse without an engine state.

@@ -64,7 +64,7 @@ void ChatMemorySourceView::load()
         [client, petID](CancellationToken token) -> QCoro::Task<QList<CompanionMemory>> {
             if (!client)
                 throw CancellationError();
-            co_return co_await client->memories(petID, token);
+            co_return co_await client->chatHistory().memories(petID, token);
         },
         [this](const QList<CompanionMemory>& memories) {
             for (const CompanionMemory& memory : memories)

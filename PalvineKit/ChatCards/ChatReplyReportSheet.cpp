@@ -155,7 +155,7 @@ void ChatReplyReportSheet::submit()
         [client, report, reason, note](CancellationToken token) -> QCoro::Task<void> {
             if (!client)
                 throw CancellationError();
-            co_await client->reportMessage(report.petID, report.messageID, reason, note, token);
+            co_await client->chat().reportMessage(report.petID, report.messageID, reason, note, token);
         },
         [this] {
             m_sent = true;

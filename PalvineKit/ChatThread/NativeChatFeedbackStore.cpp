@@ -104,7 +104,7 @@ void NativeChatFeedbackStore::sendNext(const QString& messageID)
         [client, change, messageID](CancellationToken token) -> QCoro::Task<void> {
             if (!client)
                 throw CancellationError();
-            co_await client->sendFeedback(change.petID, messageID, change.sent, token);
+            co_await client->chat().sendFeedback(change.petID, messageID, change.sent, token);
         },
         [this, messageID]() {
             // Posted so the finished run is no longer current when the next one starts.

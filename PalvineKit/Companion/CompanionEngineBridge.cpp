@@ -14,15 +14,48 @@ QString newEngineID()
     return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
 }
 
+namespace {
+
+JSONValue::Array interactionsOf(const CompanionDetail& detail)
+{
+    const auto scene = CompanionSceneResolver::resolve(detail);
+    if (scene && scene->interactions)
+        return *scene->interactions;
+    if (detail.pack)
+        return detail.pack->interactions;
+    return {};
+}
+
+} // namespace
+
+QString sceneID(const CompanionDetail& detail)
+{
+    const auto scene = CompanionSceneResolver::resolve(detail);
+    return scene ? scene->id : detail.pet.sceneId;
+}
+
+JSONValue profileInput(const CompanionDetail& profile, const CompanionDetail& room, const QString& engineID)
+{
+    const CompanionSummary& pet = profile.pet;
+    return JSONValue(JSONValue::Object{
+        {QStringLiteral("id"), JSONValue(engineID)},
+        {QStringLiteral("kit"), JSONValue(pet.kitId())},
+        {QStringLiteral("officialSlug"), JSONValue(pet.template_ ? pet.template_->slug : QString())},
+        {QStringLiteral("personality"), JSONValue(pet.personality)},
+        {QStringLiteral("interactions"), JSONValue(interactionsOf(room))},
+    });
+}
+
+QCoro::Task<JSONValue> updateProfile(std::shared_ptr<CompanionEngine> engine, QString input)
+{
+    const QString answer = co_await engine->call(QString::fromLatin1("updateProfile"), input);
+    co_return JSONValue::decode(answer.toUtf8());
+}
+
 JSONValue bootstrapInput(const CompanionDetail& detail, const QString& engineID, quint32 seed)
 {
     const CompanionSummary& pet = detail.pet;
-    JSONValue::Array interactions;
-    const auto scene = CompanionSceneResolver::resolve(detail);
-    if (scene && scene->interactions)
-        interactions = *scene->interactions;
-    else if (detail.pack)
-        interactions = detail.pack->interactions;
+    const JSONValue::Array interactions = interactionsOf(detail);
     const JSONValue annoyedUntil = pet.state.annoyedUntil ? JSONValue(*pet.state.annoyedUntil) : JSONValue();
     return JSONValue(JSONValue::Object{
         {QStringLiteral("id"), JSONValue(engineID)},

@@ -21,6 +21,10 @@ QString newEngineID();
 
 JSONValue bootstrapInput(const CompanionDetail& detail, const QString& engineID, quint32 seed);
 JSONValue affordancesInput(const CompanionDetail& detail);
+// "updateProfile" input: the profile of `profile`, the interactions of the room built from `room`.
+JSONValue profileInput(const CompanionDetail& profile, const CompanionDetail& room, const QString& engineID);
+// The resolved scene's id, else the summary's scene.
+QString sceneID(const CompanionDetail& detail);
 
 // "dispose" of an instance; the answer is not read. Throws the engine's failure.
 QCoro::Task<void> dispose(std::shared_ptr<CompanionEngine> engine, QString engineID);
@@ -30,6 +34,9 @@ QCoro::Task<void> disposeQuietly(std::shared_ptr<CompanionEngine> engine, QStrin
 QCoro::Task<JSONValue> bootstrap(std::shared_ptr<CompanionEngine> engine, CompanionDetail detail, QString engineID);
 // "affordances" of the companion's current scene; empty without a pack (no engine call).
 QCoro::Task<QList<CompanionAction>> affordances(std::shared_ptr<CompanionEngine> engine, CompanionDetail detail);
+
+// "updateProfile" of a running instance; answers the engine state (any JSON value).
+QCoro::Task<JSONValue> updateProfile(std::shared_ptr<CompanionEngine> engine, QString input);
 
 } // namespace CompanionEngineBridge
 

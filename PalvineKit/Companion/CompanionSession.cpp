@@ -13,6 +13,7 @@
 #include "PalvineRuntime/CompanionEngine.h"
 #include "PalvineTransport/Transport/PalvineClient.h"
 #include "Platform/Async/CancellationError.h"
+#include "Platform/Async/Clock.h"
 #include "Platform/Log.h"
 
 #include <QPointer>
@@ -164,13 +165,25 @@ QCoro::Task<void> clearEngineQueue(std::shared_ptr<CompanionEngine> engine, QStr
 
 CompanionSession::CompanionSession(PalvineClient* client, bool automaticallyPlayVideo,
                                    std::shared_ptr<CompanionPlayback> video, QObject* parent)
+    : CompanionSession(client, automaticallyPlayVideo, std::move(video), nullptr, Clock::shared(), parent)
+{
+}
+
+CompanionSession::CompanionSession(PalvineClient* client, bool automaticallyPlayVideo,
+                                   std::shared_ptr<CompanionPlayback> video, std::shared_ptr<PCMPlayer> audio,
+                                   std::shared_ptr<Clock> clock, QObject* parent)
     : QObject(parent), m_client(client), m_automaticallyPlayVideo(automaticallyPlayVideo), m_video(std::move(video)),
-      m_engine(std::make_shared<CompanionEngine>()), m_engineID(CompanionEngineBridge::newEngineID())
+      m_audio(std::move(audio)), m_clock(std::move(clock)), m_engine(std::make_shared<CompanionEngine>()),
+      m_engineID(CompanionEngineBridge::newEngineID())
 {
 }
 
 CompanionSession::~CompanionSession()
 {
+    // Work left running stops early; its guards already keep it from touching a released session.
+    m_welcomeTask.cancel();
+    for (auto task : std::as_const(m_backgroundTasks))
+        task.cancel();
     if (m_writer)
         m_writer->deactivate();
 }
@@ -231,6 +244,8 @@ void CompanionSession::cancelBackgroundTasks()
     const auto tasks = std::exchange(m_backgroundTasks, {});
     for (auto task : tasks)
         task.cancel();
+    if (!tasks.isEmpty())
+        emit changed();
 }
 
 void CompanionSession::finishLoading(QUuid generation)
@@ -258,6 +273,7 @@ QCoro::Task<void> CompanionSession::load(QString companionID, CancellationToken 
     const QPointer<CompanionSession> self(this);
 
     // Re-target every per-companion part without suspending.
+    std::exchange(m_welcomeTask, CancellationSource()).cancel();
     retarget();
     const QUuid generation = QUuid::createUuid();
     assign(m_generation, generation);
@@ -319,8 +335,8 @@ QCoro::Task<void> CompanionSession::load(QString companionID, CancellationToken 
         // Detail, history and memories travel side by side from here on.
         const CancellationToken childToken = children->source.token();
         children->detail.emplace(client->companions().detail(companionID, childToken));
-        children->history.emplace(client->chatHistory(companionID, childToken));
-        children->memories.emplace(client->memories(companionID, childToken));
+        children->history.emplace(client->chatHistory().messages(companionID, childToken));
+        children->memories.emplace(client->chatHistory().memories(companionID, childToken));
 
         std::optional<CompanionDetail> cached = co_await client->cachedCompanionDetail(companionID);
         if (self && cached && isCurrent(generation))
@@ -419,6 +435,7 @@ void CompanionSession::beginTurn(const QString& text)
     assign(m_sending, true);
     assign(m_hasSpoken, true);
     assign(m_welcomeLine, std::optional<QString>());
+    std::exchange(m_welcomeTask, CancellationSource()).cancel();
     assign(m_draft, QString());
     setError(std::nullopt);
     assign(m_pendingText, std::optional<QString>(text));
@@ -564,7 +581,7 @@ QCoro::Task<void> CompanionSession::refreshHistory(CancellationToken token)
     std::optional<QList<ChatMessage>> history;
     std::exception_ptr failure;
     try {
-        QList<ChatMessage> read = co_await m_client->chatHistory(m_detail->pet.id, token);
+        QList<ChatMessage> read = co_await m_client->chatHistory().messages(m_detail->pet.id, token);
         history = std::move(read);
     } catch (...) {
         failure = std::current_exception();
@@ -646,6 +663,7 @@ void CompanionSession::close()
     const std::shared_ptr<StateWriteCoordinator> writer = std::exchange(m_writer, nullptr);
     if (writer)
         emit changed();
+    std::exchange(m_welcomeTask, CancellationSource()).cancel();
     cancelBackgroundTasks();
     assign(m_generation, QUuid::createUuid());
     assign(m_loading, false);

@@ -2,6 +2,7 @@
 
 #include "PalvineKit/Chat/ChatTurnEngine.h"
 #include "PalvineKit/Companion/NativeDayMarks.h"
+#include "PalvineKit/Shared/MeetingExperience.h"
 #include "PalvineModels/Account/CompanionDetail.h"
 #include "PalvineModels/Account/StateResponse.h"
 #include "PalvineModels/Catalogue/CompanionAction.h"
@@ -13,6 +14,7 @@
 #include "PalvineModels/Engine/CompanionEngineOutput.h"
 #include "PalvineModels/JSONValue.h"
 #include "PalvineModels/Meeting/NativeFirstMeeting.h"
+#include "PalvineModels/Meeting/NativeRareEnvelope.h"
 #include "PalvineModels/Rooms/NativeRoomVisit.h"
 #include "PalvineModels/TimeYear/TouchSample.h"
 #include "Platform/Async/CancellationToken.h"
@@ -20,18 +22,22 @@
 
 #include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QSet>
 #include <QUuid>
 
 #include <QCoro/QCoroTask>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
 namespace palvine {
 
 class CompanionEngine;
+class Clock;
 class CompanionPlayback;
+class PCMPlayer;
 class PalvineClient;
 class StateWriteCoordinator;
 
@@ -44,6 +50,9 @@ public:
     // `video` plays the companion's clips; the session shares it with its creator.
     CompanionSession(PalvineClient* client, bool automaticallyPlayVideo, std::shared_ptr<CompanionPlayback> video,
                      QObject* parent = nullptr);
+    // `audio` speaks the replies; `clock` times the waits for it.
+    CompanionSession(PalvineClient* client, bool automaticallyPlayVideo, std::shared_ptr<CompanionPlayback> video,
+                     std::shared_ptr<PCMPlayer> audio, std::shared_ptr<Clock> clock, QObject* parent = nullptr);
     ~CompanionSession() override;
 
     // Opens the companion, or opens it again; the outcome is in the fields. Cancelling `token` stops
@@ -80,6 +89,82 @@ public:
     QCoro::Task<bool> retryTurn(QUuid failedTurn, CancellationToken caller = {});
     void setRoomAudible(bool audible) { assign(m_roomAudible, audible); }
 
+    // The user entered the room: repairs and retries a failed first-meeting save, or records the visit
+    // and, on a first meeting, starts the meeting script, the greeting line and the welcome exchange.
+    QCoro::Task<void> begin(CancellationToken token = {});
+    // Saves once that the first meeting is complete; a failure blocks retries until begin() repairs.
+    QCoro::Task<void> recordFirstMeeting();
+    // One step of the engine's first-meeting script ("begin", "tick", "snapshot"); nothing when there
+    // is no unmet visit, or on any failure.
+    QCoro::Task<std::optional<NativeFirstMeeting>> meetingStep(QString operation, std::optional<QString> entryAt,
+                                                               CancellationToken token = {});
+    // Loads the meeting day for the clips the companion can play and tells the engine what was found.
+    QCoro::Task<void> syncMeetingDiscoveries();
+    // Opens a rare envelope; when `apply` could show its kind, records the kind as discovered.
+    QCoro::Task<void> openEnvelope(NativeRareEnvelope envelope, MeetingExperience::PlayReaction apply);
+
+    // Tells the running engine instance a new profile of the same companion in the same scene and
+    // adopts `detail` with the loaded kinds; throws PalvineError::invalidResponse for another companion,
+    // kit or scene, the engine's failure, or CancellationError when the session moved on.
+    QCoro::Task<void> applyProfile(CompanionDetail detail, QSet<QString> loadedKinds, CancellationToken token = {});
+    // Takes a fetched detail of the same companion without touching the room's media; a changed
+    // identity or settings drop the welcome. Throws CancellationError for another companion, kit or scene.
+    QCoro::Task<void> updateProfile(CompanionDetail fetched, CancellationToken token = {});
+    // Fetches and applies the companion; answers the fetched detail when its media revision changed.
+    QCoro::Task<std::optional<CompanionDetail>> refreshDetail(CancellationToken token = {});
+    // Fetches and applies the companion for the room; a failure is shown in `error`.
+    QCoro::Task<void> refreshRoomStatus(CancellationToken token = {});
+    // One state write through the writer; throws PalvineError::invalidResponse without one.
+    QCoro::Task<StateResponse> writeState(JSONValue::Object patch);
+
+    // Takes over the companion as the service now presents it in `sceneID`: a new detail, a writer from
+    // its revision and a fresh engine instance. Throws PalvineError::invalidResponse when nothing is
+    // open or the service presents another companion or scene, the fetch's or engine's failure, or
+    // CancellationError when the session moved on.
+    QCoro::Task<CompanionDetail> changeScene(QString sceneID, CancellationToken token = {});
+    // The pack's scene for `look` in `room` (the companion's own room when absent), while the service
+    // still presents the shown scene and no trip; adopts the fetched detail. Throws
+    // PalvineError::invalidResponse otherwise.
+    QCoro::Task<ClientScene> lookScene(QString look, std::optional<QString> room = std::nullopt,
+                                       CancellationToken token = {});
+
+    // Asks the engine whether the stage is quiet enough to swap the companion's media now.
+    QCoro::Task<bool> stageIdleForSwap(bool speaking, bool waiting);
+    // Advances a first meeting under way by one tick, saving it once complete; answers the clip it asks for.
+    QCoro::Task<std::optional<EngineClipRequest>> meetingTick();
+
+    // Plays the reaction a completed reply names, once the spoken reply has finished; a reaction that
+    // cannot play, or a voice that never ends, shows the reaction-unavailable notice. Drops it silently
+    // when the session moved on or another send started.
+    QCoro::Task<void> runFollowUp(QUuid generation, QUuid sendID, bool waitForVoice,
+                                  std::function<QCoro::Task<bool>(QString)> runner, QString text,
+                                  CancellationToken token = {});
+
+    // Records that the user chatted with the companion today; a mark left pending shows its notice
+    // while the opening is still `generation`.
+    QCoro::Task<void> markChatDay(CompanionSummary summary, QUuid generation);
+
+    // True once per opening, when the first greeting's line should now be spoken on its own.
+    bool claimAutoWelcome();
+
+    // The engine's answer to a clip-queue event; only ever decoded.
+    struct Result;
+    // Reports a clip-queue event ("request", "started", "ended") to the engine and carries out what
+    // the answer leaves: touch counts and state, day marks, discoveries, the waiting clip. Answers the
+    // clip to play next; throws the engine's or the decoding's failure, or CancellationError when the
+    // session moved on meanwhile.
+    QCoro::Task<std::optional<EngineClipRequest>> queueStep(QString operation, QString kind, qint64 priority,
+                                                            std::optional<qint64> durationMs = std::nullopt,
+                                                            CancellationToken token = {});
+    // The same step answering only the next clip's kind.
+    QCoro::Task<std::optional<QString>> queueStepKind(QString operation, QString kind, qint64 priority,
+                                                      std::optional<qint64> durationMs = std::nullopt,
+                                                      CancellationToken token = {});
+
+    // Runs follow-up work nobody waits for; cancelBackgroundTasks() cancels it through its token.
+    void runInBackground(std::function<QCoro::Task<void>(CancellationToken)> operation);
+    const QHash<QUuid, CancellationSource>& backgroundTasks() const { return m_backgroundTasks; }
+
     // Ends the companion's activity: a new generation, no writer (a first meeting of three presses or
     // more not yet recorded is written through the old writer before it is retired).
     void close();
@@ -96,8 +181,10 @@ public:
     PalvineClient* client() const { return m_client; }
     const std::shared_ptr<CompanionEngine>& engine() const { return m_engine; }
     const std::shared_ptr<CompanionPlayback>& video() const { return m_video; }
+    const std::shared_ptr<PCMPlayer>& audio() const { return m_audio; }
     bool automaticallyPlayVideo() const { return m_automaticallyPlayVideo; }
     NativeDayMarks& dayMarks() { return m_dayMarks; }
+    MeetingExperience& meetingExperience() { return m_meetingExperience; }
 
     // Observed fields.
     const std::optional<CompanionDetail>& detail() const { return m_detail; }
@@ -184,12 +271,32 @@ private:
     void retarget();
     void showLoadFailure(QUuid token, std::exception_ptr failure);
     void applyEngineOutput(const CompanionEngineOutput& output);
+    QCoro::Task<void> retryFirstMeetingSave(CancellationToken token);
+    QCoro::Task<void> recordVisit(CancellationToken token);
+    void clearRecordingVisit(QUuid generation);
+    QString firstGreetingLine() const;
+    QString meetingScene() const;
+    static QCoro::Task<bool> applyEnvelope(QPointer<CompanionSession> self, QUuid generation, QString petID,
+                                           QString scene, MeetingExperience::PlayReaction apply, QString kind);
+    static QCoro::Task<void> runBackground(QPointer<CompanionSession> self, QUuid id,
+                                           std::function<QCoro::Task<void>(CancellationToken)> operation,
+                                           CancellationToken token);
+    static QCoro::Task<void> reportDiscovery(QPointer<CompanionSession> self, QUuid generation, QString petID,
+                                             QString scene, QString discovery);
+    void applyTouchCounts(const JSONValue& touchState);
+    static bool sameSetting(const CompanionDetail& current, const CompanionDetail& next);
+    bool dayMarkCounts(bool touchDay) const;
+    static QCoro::Task<void> welcome(QPointer<CompanionSession> self, QString companionID, QUuid generation,
+                                     CancellationToken token);
 
     PalvineClient* m_client;
     bool m_automaticallyPlayVideo;
     std::shared_ptr<CompanionPlayback> m_video;
+    std::shared_ptr<PCMPlayer> m_audio;
+    std::shared_ptr<Clock> m_clock;
     std::shared_ptr<CompanionEngine> m_engine;
     NativeDayMarks m_dayMarks;
+    MeetingExperience m_meetingExperience;
 
     std::optional<CompanionDetail> m_detail;
     QList<NativeFailedChatTurn> m_failedTurns;
@@ -217,6 +324,8 @@ private:
     QSet<QString> m_loadedKinds;
     QHash<QString, qint64> m_guideTouchCounts;
     std::optional<QString> m_welcomeLine;
+    // The welcome exchange of this opening; cancelled when the user speaks or the companion changes.
+    CancellationSource m_welcomeTask;
     bool m_hasSpoken = false;
     bool m_welcomeAutoAttempted = false;
     std::optional<NativeFirstMeeting> m_meeting;

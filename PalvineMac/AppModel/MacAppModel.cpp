@@ -1,5 +1,7 @@
 #include "PalvineMac/AppModel/MacAppModel.h"
 
+#include "PalvineMac/Chat/MacChatTurns.h"
+
 #include "PalvineKit/Companion/ChildFetch.h"
 #include "PalvineKit/Companion/CompanionEngineBridge.h"
 #include "PalvineKit/Companion/FailureText.h"
@@ -120,6 +122,18 @@ MacAppModel::MacAppModel(Options options, QObject* parent)
     if (m_defaults->contains(QStringLiteral("backgroundVolume")))
         m_backgroundVolume = m_defaults->doubleValue(QStringLiteral("backgroundVolume")).value_or(0);
     m_roomEngine = std::make_unique<RoomEngine>(*this);
+    m_chat = std::make_unique<MacChatTurns>(*this);
+}
+
+QCoro::Task<bool> MacAppModel::sendChatTurn(QString text, std::optional<NativeChatPhoto> photo, bool spoken,
+                                            std::optional<NativeAgentTurnRequest> request)
+{
+    return m_chat->send(std::move(text), std::move(photo), spoken, std::move(request));
+}
+
+QCoro::Task<bool> MacAppModel::retryFailedTurn(QUuid failedTurn)
+{
+    return m_chat->retry(failedTurn);
 }
 
 MacAppModel::~MacAppModel()
@@ -519,6 +533,7 @@ QCoro::Task<void> MacAppModel::reloadCompanions()
 
 void MacAppModel::startRoom(const CompanionDetail& detail)
 {
+    m_roomEngine->loadRoom(detail, m_selectionEpoch);
     emit roomStarted(detail);
 }
 
@@ -596,7 +611,7 @@ QCoro::Task<void> MacAppModel::openCompanionNow(MacCompanion companion)
             co_return;
         const CancellationToken childToken = children->source.token();
         children->detail.emplace(client->companions().detail(id, childToken));
-        children->history.emplace(client->chatHistory(id, childToken));
+        children->history.emplace(client->chatHistory().messages(id, childToken));
         std::optional<CompanionDetail> snapshot = co_await client->cachedCompanionDetail(id);
         std::optional<QByteArray> snapshotSignature;
         if (snapshot && current() && m_user) {
@@ -706,6 +721,8 @@ QCoro::Task<void> MacAppModel::refreshCapabilitiesInForeground()
 
 void MacAppModel::stopReply()
 {
+    if (m_chat)
+        m_chat->stop();
     assign(m_pendingClip, std::optional<QString>());
     assign(m_sendEpoch, m_sendEpoch + 1);
     if (m_playback)
@@ -784,6 +801,7 @@ QCoro::Task<void> MacAppModel::signOut(bool sessionEnded)
     assign(m_engineState, std::optional<JSONValue>());
     assignAlways(m_availableActions, QList<CompanionAction>());
     stopReply();
+    m_chat->forgetAccount();
     resetCompanionState();
     assignAlways(m_companions, QList<MacCompanion>());
     assignAlways(m_catalog, QList<CatalogTemplate>());

@@ -12,6 +12,8 @@
 #include "PalvineModels/Catalogue/CatalogTemplate.h"
 #include "PalvineModels/Catalogue/CompanionAction.h"
 #include "PalvineModels/Chat/ChatMessage.h"
+#include "PalvineModels/Chat/NativeAgentTurnRequest.h"
+#include "PalvineModels/Chat/NativeChatCall.h"
 #include "PalvineModels/ChatFailures/NativeFailedChatTurn.h"
 #include "PalvineModels/Core/NativeCapabilities.h"
 #include "PalvineModels/JSONValue.h"
@@ -34,6 +36,7 @@ namespace palvine {
 class AuthSession;
 class CompanionEngine;
 class CompanionPlayback;
+class MacChatTurns;
 class PalvineClient;
 class RoomEngine;
 class StateWriteCoordinator;
@@ -83,6 +86,12 @@ public:
     QCoro::Task<void> refreshCapabilitiesInForeground();
     void showRoomOpenFailure(std::exception_ptr failure);
     void stopReply();
+
+    // The chat: one turn at a time for the open companion, its failed turns kept for a retry.
+    MacChatTurns& chat() const { return *m_chat; }
+    QCoro::Task<bool> sendChatTurn(QString text, std::optional<NativeChatPhoto> photo = std::nullopt,
+                                   bool spoken = false, std::optional<NativeAgentTurnRequest> request = std::nullopt);
+    QCoro::Task<bool> retryFailedTurn(QUuid failedTurn);
 
     // Catalogue and changes of the collection.
     struct AdoptionForm {
@@ -184,6 +193,8 @@ public:
     const QList<NativeFailedChatTurn>& failedTurns() const { return m_failedTurns; }
     const QString& streamingReply() const { return m_streamingReply; }
     bool busy() const { return m_busy; }
+    bool changingScene() const { return m_changingScene; }
+    const std::optional<QString>& interruptedScene() const { return m_interruptedScene; }
     bool sending() const { return m_sending; }
     const std::optional<QString>& pendingText() const { return m_pendingText; }
     const std::optional<QString>& pendingClip() const { return m_pendingClip; }
@@ -226,6 +237,8 @@ signals:
 
 private:
     friend class RoomEngine;
+    // Writes the conversation fields as a turn goes on.
+    friend class MacChatTurns;
 
     template <typename T> void assign(T& field, T value)
     {
@@ -339,8 +352,9 @@ private:
     double m_voiceVolume = 0.9;
     double m_backgroundVolume = 0.3;
 
-    // Last: its tasks end before the state they read goes.
+    // Last, destroyed first: their tasks end before the state they read and write goes.
     std::unique_ptr<RoomEngine> m_roomEngine;
+    std::unique_ptr<MacChatTurns> m_chat;
 };
 
 } // namespace palvine

@@ -40,11 +40,6 @@ qint64 wholeNumber(const JSONValue& value)
     return std::isfinite(number) && std::abs(number) < limit ? qint64(number) : 0;
 }
 
-bool isFilmed(const std::optional<CompanionDetail>& detail)
-{
-    return detail && detail->pack && detail->pack->mode == QLatin1String("film");
-}
-
 JSONValue::Object tickEvent(double at, int hour)
 {
     return {{QStringLiteral("type"), JSONValue(QStringLiteral("tick"))},
@@ -85,7 +80,7 @@ JSONValue::Object visitPatch(const QDateTime& now)
 
 } // namespace
 
-RoomEngine::RoomEngine(MacAppModel& model) : m_model(model) {}
+RoomEngine::RoomEngine(MacAppModel& model) : m_model(model), m_lastMediaRead(Clock::shared()->monotonicNow()) {}
 
 RoomEngine::~RoomEngine() = default;
 
@@ -184,8 +179,10 @@ QCoro::Task<void> RoomEngine::applyReloadedDetail(CompanionDetail fetched, qint6
     merged.pet = fetched.pet;
     merged.stateRevision = fetched.stateRevision;
     m_model.assignAlways(m_model.m_detail, std::optional<CompanionDetail>(std::move(merged)));
-    if (open.pet.identityVersion != fetched.pet.identityVersion || !(open.pet.settings == fetched.pet.settings))
+    if (open.pet.identityVersion != fetched.pet.identityVersion || !(open.pet.settings == fetched.pet.settings)) {
+        m_welcome.cancel();
         m_model.assign(m_model.m_welcomeLine, std::optional<QString>());
+    }
     if (fetched.stateRevision && open.stateRevision != fetched.stateRevision && m_model.m_writer)
         m_model.m_writer->takeRevision(*fetched.stateRevision);
 }
@@ -255,11 +252,14 @@ QCoro::Task<void> RoomEngine::runEngineDriver(qint64 epoch, qint64 selectionEpoc
 
 QCoro::Task<void> RoomEngine::driveOnce(qint64 epoch, qint64 selectionEpoch)
 {
-    // The night and media steps come first once they exist; they run whether or not the companion
-    // is busy.
-    if (!companionIsIdle())
-        co_return;
+    // The night and media steps run whether or not the companion is busy; they keep their own guards.
     const QPointer<RoomEngine> self(this);
+    co_await applyAutoNight(Clock::shared()->wallNow());
+    if (!self || !isCurrent(epoch, selectionEpoch))
+        co_return;
+    co_await refreshMediaIfDue(epoch, selectionEpoch);
+    if (!self || !isCurrent(epoch, selectionEpoch) || !companionIsIdle())
+        co_return;
     std::optional<NativeFirstMeeting> meeting =
         co_await m_model.meetingOperation(QString::fromLatin1("tick"), std::nullopt);
     if (!self || !isCurrent(epoch, selectionEpoch))
@@ -589,158 +589,13 @@ QCoro::Task<void> RoomEngine::recordRoomVisit()
                                                                                       : "animal";
                 const QString line = firstGreeting(QString::fromLatin1(kindWord), m_model.selectedCompanionName());
                 m_model.assign(m_model.m_welcomeLine, std::optional<QString>(line));
+                startOpeningGreeting(companionID, epoch, selectionEpoch);
             }
         }
     }
     clearFlag(Flag::recordingVisit, epoch, selectionEpoch);
-}
-
-// Touches --------------------------------------------------------------------------------------------
-
-QString RoomEngine::currentSceneID() const
-{
-    if (!m_model.m_detail)
-        return {};
-    if (isFilmed(m_model.m_detail)) {
-        if (const std::optional<ClientScene> scene = CompanionSceneResolver::resolve(*m_model.m_detail))
-            return scene->id;
-    }
-    return m_model.m_detail->pet.sceneId;
-}
-
-std::optional<JSONValue> RoomEngine::currentZones() const
-{
-    if (!isFilmed(m_model.m_detail))
-        return std::nullopt;
-    const std::optional<ClientScene> scene = CompanionSceneResolver::resolve(*m_model.m_detail);
-    if (!scene)
-        return std::nullopt;
-    if (scene->zones && scene->zones->kind() == JSONValue::Kind::object)
-        return *scene->zones;
-    return JSONValue(JSONValue::Object());
-}
-
-QCoro::Task<std::optional<CompanionEngineOutput>> RoomEngine::touch(QList<TouchSample> samples, QPointF at,
-                                                                    QString pressID, QUuid owner,
-                                                                    std::optional<QString> guideZone)
-{
-    const std::shared_ptr<CompanionPlayback> core = m_model.m_playback;
-    const std::optional<JSONValue> zones = currentZones();
-    if (m_model.m_changingScene || !core || core->owner() != std::optional<QUuid>(owner) || !core->isActive() ||
-        m_model.m_sending || !zones)
-        co_return std::nullopt;
-    core->endNight();
-
-    const QPointer<RoomEngine> self(this);
-    const QString engineID = m_model.m_engineID;
-    const auto stillCurrent = [&] {
-        return self && m_model.m_engineID == engineID && m_model.m_playback == core &&
-               core->owner() == std::optional<QUuid>(owner);
-    };
-    std::optional<JSONValue> answer;
-    std::optional<CompanionEngineOutput> output;
-    std::exception_ptr failure;
-    try {
-        JSONValue::Array sampleArray;
-        for (const TouchSample& sample : std::as_const(samples))
-            sampleArray.append(coding::encode(sample));
-        const JSONValue::Object input{{QString::fromLatin1("id"), JSONValue(engineID)},
-                                      {QString::fromLatin1("pose"), JSONValue(QString::fromLatin1("hub"))},
-                                      {QString::fromLatin1("samples"), JSONValue(sampleArray)},
-                                      {QString::fromLatin1("u"), JSONValue(at.x())},
-                                      {QString::fromLatin1("v"), JSONValue(at.y())},
-                                      {QString::fromLatin1("pressId"), JSONValue(pressID)},
-                                      {QString::fromLatin1("zones"), *zones},
-                                      {QString::fromLatin1("guideZone"), JSONValue(guideZone.value_or(QString()))},
-                                      {QString::fromLatin1("loadedKinds"), loadedKinds()},
-                                      {QString::fromLatin1("at"), JSONValue(nowMs())}};
-        const std::shared_ptr<CompanionEngine> engine = m_model.m_engine;
-        const QString text = co_await engine->call(QString::fromLatin1("touch"), JSONValue(input).jsonString());
-        if (!stillCurrent())
-            co_return std::nullopt;
-        answer = JSONValue::decode(text.toUtf8());
-        if (answer->kind() != JSONValue::Kind::object || !answer->object().contains(QString::fromLatin1("state")))
-            co_return std::nullopt;
-        // The whole answer is checked before any of it is applied.
-        output = coding::decode<CompanionEngineOutput>(*answer);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        if (self && !isCancellation(failure))
-            m_model.setError(copy("shell.this_touch_could_not_be_answered"));
-        co_return std::nullopt;
-    }
-
-    m_model.assign(m_model.m_engineState, std::optional<JSONValue>((*answer)["state"]));
-    const JSONValue line = (*answer)["line"];
-    if (line.string() == QLatin1String("lines.meeting.seen")) {
-        const std::optional<QString> notice = copy("lines.meeting.seen");
-        if (m_reactionNotice != notice) {
-            m_reactionNotice = notice;
-            emit m_model.changed();
-        }
-    }
-    const JSONValue applied = *answer;
-    co_await applyEngineOutput(applied);
-    if (!stillCurrent())
-        co_return std::nullopt;
-    if (const std::optional<double> affection =
-            m_model.m_engineState ? EngineAnswerCheck::affection(*m_model.m_engineState) : std::nullopt)
-        saveAffection(engineID, *affection);
-    co_return output;
-}
-
-QCoro::Task<std::optional<QString>> RoomEngine::zone(QPointF at, QUuid owner)
-{
-    const std::shared_ptr<CompanionPlayback> core = m_model.m_playback;
-    const std::optional<JSONValue> zones = currentZones();
-    if (!core || core->owner() != std::optional<QUuid>(owner) || !zones)
-        co_return std::nullopt;
-    const QPointer<RoomEngine> self(this);
-    const QString engineID = m_model.m_engineID;
-    const JSONValue::Object input{{QString::fromLatin1("id"), JSONValue(engineID)},
-                                  {QString::fromLatin1("u"), JSONValue(at.x())},
-                                  {QString::fromLatin1("v"), JSONValue(at.y())},
-                                  {QString::fromLatin1("zones"), *zones},
-                                  {QString::fromLatin1("pose"), JSONValue(QString::fromLatin1("hub"))}};
-    const std::shared_ptr<CompanionEngine> engine = m_model.m_engine;
-    QString text;
-    try {
-        text = co_await engine->call(QString::fromLatin1("zoneAt"), JSONValue(input).jsonString());
-    } catch (...) {
-        co_return std::nullopt;
-    }
-    if (!self || m_model.m_engineID != engineID || m_model.m_playback != core ||
-        core->owner() != std::optional<QUuid>(owner))
-        co_return std::nullopt;
-    const std::optional<JSONValue> answer = JSONValue::decodeIfValid(text.toUtf8());
-    if (!answer || answer->isNull())
-        co_return std::nullopt;
-    co_return answer->string();
-}
-
-QCoro::Task<void> RoomEngine::saveAffection(QString engineID, double affection)
-{
-    if (m_model.m_engineID != engineID)
-        co_return;
-    // The value the service holds: the last one written for this instance, else the opened state's.
-    if (m_savedAffectionEngine != engineID) {
-        m_savedAffectionEngine = engineID;
-        m_savedAffection.reset();
-        if (m_model.m_detail)
-            m_savedAffection = m_model.m_detail->pet.state.affection;
-    }
-    if (m_savedAffection == affection)
-        co_return;
-    const std::optional<double> previous = m_savedAffection;
-    m_savedAffection = affection;
-    const QPointer<RoomEngine> self(this);
-    const JSONValue::Object patch{{QString::fromLatin1("affection"), JSONValue(affection)}};
-    const bool saved = co_await saveRoomState(patch);
-    // A value that did not reach the service is written again with the next change.
-    if (!saved && self && m_savedAffectionEngine == engineID && m_savedAffection == affection)
-        m_savedAffection = previous;
+    if (isCurrent(epoch, selectionEpoch))
+        co_await discoverMeetingKinds();
 }
 
 // Room actions ---------------------------------------------------------------------------------------
@@ -751,7 +606,17 @@ QCoro::Task<void> RoomEngine::performAction(CompanionAction action, QUuid owner)
     if (!core)
         co_return;
     core->endNight();
+    const qint64 selectionEpoch = m_model.m_selectionEpoch;
+    const QString scene = currentSceneID();
     const QString kind = action.requires_;
+    const QPointer<RoomEngine> self(this);
+    if (!core->hasReadyFile(kind)) {
+        const bool waited = co_await waitForActionFootage(kind, selectionEpoch, scene, owner);
+        if (!self || !waited)
+            co_return;
+    }
+    if (m_model.m_selectionEpoch != selectionEpoch || currentSceneID() != scene)
+        co_return;
     if (m_model.m_sending || ViewEnvironment::shared().reduceMotion()) {
         // Reduce motion refuses every action; the user is told why rather than left guessing.
         if (!m_model.m_sending)
@@ -769,7 +634,6 @@ QCoro::Task<void> RoomEngine::performAction(CompanionAction action, QUuid owner)
     if (!m_model.m_detail || !m_model.m_detail->pack)
         co_return;
 
-    const QPointer<RoomEngine> self(this);
     const QString engineID = m_model.m_engineID;
     std::optional<JSONValue> answer;
     try {
@@ -802,25 +666,6 @@ QCoro::Task<void> RoomEngine::performAction(CompanionAction action, QUuid owner)
     if (!self)
         co_return;
     co_await saveRoomState(visitPatch(Clock::shared()->wallNow()));
-}
-
-QCoro::Task<void> RoomEngine::goodnight(QUuid owner)
-{
-    const std::shared_ptr<CompanionPlayback> core = m_model.m_playback;
-    if (!core || core->owner() != std::optional<QUuid>(owner) || m_model.m_sending || m_model.m_changingScene)
-        co_return;
-    const std::optional<QString> selected = m_model.m_selectedID;
-    m_model.stopReply();
-    // The move to the night room comes with scene changes; until then the companion sleeps where it is.
-    if (m_model.m_selectedID != selected)
-        co_return;
-    const QPointer<RoomEngine> self(this);
-    try {
-        co_await core->enterNight(m_model.selectedCompanionKit().value_or(QString()), owner);
-    } catch (...) {
-        if (self && !isCancellation(std::current_exception()))
-            core->showStatus(QString::fromLatin1("native.goodnightSleepFailed"));
-    }
 }
 
 // State ------------------------------------------------------------------------------------------------
@@ -892,7 +737,7 @@ QCoro::Task<void> RoomEngine::loadMemories()
     std::exception_ptr failure;
     QList<CompanionMemory> loaded;
     try {
-        loaded = co_await client->memories(*m_model.m_selectedID);
+        loaded = co_await client->chatHistory().memories(*m_model.m_selectedID);
     } catch (...) {
         failure = std::current_exception();
     }

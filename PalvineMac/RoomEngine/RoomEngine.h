@@ -1,14 +1,19 @@
 #pragma once
 
+#include "PalvineKit/Shared/MeetingExperience.h"
+#include "PalvineMedia/Prefetch/CompanionHoverPrefetch.h"
 #include "PalvineModels/Account/CompanionDetail.h"
 #include "PalvineModels/Catalogue/CompanionAction.h"
+#include "PalvineModels/Clips/ClientScene.h"
 #include "PalvineModels/Engine/CompanionEngineOutput.h"
 #include "PalvineModels/JSONValue.h"
 #include "PalvineModels/TimeYear/TouchSample.h"
 #include "Platform/Async/TaskHandle.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QPointF>
+#include <QPointer>
 #include <QUuid>
 
 #include <QCoro/QCoroTask>
@@ -19,6 +24,7 @@
 namespace palvine {
 
 class MacAppModel;
+class SceneMedia;
 
 // The application model's room engine: the once-a-second driver, the clip events and the engine's
 // clip queue, touches and the saving of what they changed. It works on its model's state; every step
@@ -76,8 +82,61 @@ public:
     // model's error text.
     QCoro::Task<void> performAction(CompanionAction action, QUuid owner);
 
-    // Goodnight from the surface `owner`: the reply stops and the companion sleeps.
+    // Waits, with the "preparing" notice shown, for the file of an action's clip that the room lists but
+    // has not fetched yet, fetching it meanwhile. False when the wait was abandoned.
+    QCoro::Task<bool> waitForActionFootage(QString kind, qint64 selectionEpoch, QString scene, QUuid owner);
+
+    // Goodnight from the surface `owner`: the reply stops, the companion goes to its night room when it
+    // has one and sleeps.
     QCoro::Task<void> goodnight(QUuid owner);
+    // Once a night, between 20:00 and 05:59 local time, the companion moves to the night room by itself.
+    QCoro::Task<void> applyAutoNight(QDateTime now);
+    // The night an instant belongs to: its local date, the day before until 06:00.
+    static QDate nightDate(const QDateTime& now);
+
+    // Scenes: the room on the live stage, and the move to another room or look, staged off screen and
+    // handed over in one step. A failure after the service took the move reopens the room.
+    QCoro::Task<void> loadRoom(CompanionDetail detail, qint64 selectionEpoch);
+    QCoro::Task<void> changeScene(ClientScene target);
+    std::optional<ClientScene> baseScene(const QString& roomID) const;
+    void finishSceneChange(const QUuid& changeID);
+    // Takes the open companion to `look` in `room` (its current room when absent). Throws
+    // PalvineError::invalidResponse when the move is refused or did not happen, CancellationError when
+    // the selection moved after the fresh record was adopted.
+    QCoro::Task<void> enterRoom(QString look, std::optional<QString> room = {});
+    void showTransitionUnavailable();
+    QCoro::Task<void> signalLookChanged(QString companionID);
+    // The meeting of the day: the kinds found so far go to the engine, and an envelope opens with its clip.
+    QCoro::Task<void> discoverMeetingKinds();
+    QCoro::Task<void> openMeeting(NativeRareEnvelope envelope, QUuid owner);
+    // Plays the clip an opened envelope names for the meeting opened on `owner`; true once it shows.
+    QCoro::Task<bool> playMeetingClip(QString kind, QString engineID, QUuid owner, QString petID, QString sceneID);
+    MeetingExperience& meetingExperience() { return m_meetingExperience; }
+
+    // The companion's own opening greeting in place of the local welcome line, posted back with its
+    // receipt and put at the head of the conversation; one at a time, for the opening that started it.
+    void startOpeningGreeting(QString companionID, qint64 epoch, qint64 selectionEpoch);
+    QCoro::Task<void> deliverOpeningGreeting(QString companionID, qint64 epoch, qint64 selectionEpoch,
+                                             CancellationToken token = {});
+    void cancelOpeningGreeting() { m_welcome.cancel(); }
+
+    // The pointer rests on a companion's card: its room's first frame is fetched ahead of the opening.
+    void hoverCompanion(const QString& companionID, bool hovering);
+    static QCoro::Task<void> prefetchHoveredCompanion(QPointer<RoomEngine> self, QString companionID, QString account,
+                                                      qint64 epoch);
+
+    // Every driver second: the meeting day kept fresh, the companion re-read every ten minutes, and a
+    // changed pack swapped in while the companion stands idle and the engine agrees.
+    QCoro::Task<void> refreshMediaIfDue(qint64 epoch, qint64 selectionEpoch);
+    QCoro::Task<void> swapPack(qint64 epoch, qint64 selectionEpoch, QString companionID, QString kit,
+                               CompanionDetail pending);
+    // The moment put to the engine before a swap.
+    JSONValue::Object mediaRefreshMoment() const;
+    void noteOpening();
+
+    // The room's media source; its files stay pinned in the cache while the stage uses them.
+    void setSceneMedia(std::shared_ptr<SceneMedia> media);
+    std::shared_ptr<SceneMedia> sceneMedia();
 
     // Touches on the stage.
     QCoro::Task<std::optional<CompanionEngineOutput>> touch(QList<TouchSample> samples, QPointF at, QString pressID,
@@ -106,9 +165,19 @@ public:
 
 private:
     bool isCurrent(qint64 epoch, qint64 selectionEpoch) const;
+    // The room the open companion is in: its filmed scene's room, else the one the service names.
+    std::optional<QString> currentRoomID() const;
     JSONValue loadedKinds() const;
     std::optional<JSONValue> currentZones() const;
     QCoro::Task<void> saveAffection(QString engineID, double affection);
+    QCoro::Task<void> loadActionFootage(QString kind, qint64 selectionEpoch, QString scene, CancellationToken token);
+    void clearReactionNotice(qint64 selectionEpoch);
+    struct SceneChange;
+    bool changeHolds(const SceneChange& change) const;
+    bool stageHolds(const SceneChange& change) const;
+    QCoro::Task<void> runSceneChange(SceneChange change, ClientScene target);
+    QCoro::Task<void> failSceneChange(SceneChange change, std::exception_ptr failure);
+    bool refuseSceneChange(const ClientScene& target);
 
     MacAppModel& m_model;
     std::optional<QString> m_reactionNotice;
@@ -119,6 +188,14 @@ private:
     QUuid m_visitBackoffFor;
     int m_visitFailures = 0;
     std::chrono::steady_clock::duration m_visitRetryAt{};
+    std::shared_ptr<SceneMedia> m_sceneMedia;
+    std::chrono::steady_clock::duration m_lastMediaRead{};
+    std::optional<std::chrono::steady_clock::duration> m_lastMeetingRead;
+    QString m_meetingScene;
+    MeetingExperience m_meetingExperience;
+    CompanionHoverPrefetch m_hoverPrefetch;
+    TaskHandle m_welcome{this};
+    TaskHandle m_footageLoad{this};
     TaskHandle m_driver{this};
 };
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "PalvineMedia/Scene/CompanionMediaSource.h"
 #include "PalvineMedia/Speech/SpeechTimeline.h"
+#include "PalvineModels/Clips/ClientHub.h"
+#include "PalvineModels/Clips/ClientScene.h"
 #include "PalvineModels/Engine/CompanionEngineOutput.h"
 #include "Platform/Async/CancellationToken.h"
 
@@ -12,6 +15,7 @@
 #include <QUuid>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace palvine {
@@ -67,6 +71,8 @@ public:
 
     virtual void setFiles(QHash<QString, QUrl> files) = 0;
     virtual std::optional<QString> currentKind() const = 0;
+    // The kind of the request waiting for its cut, if any.
+    virtual std::optional<QString> pendingRequestKind() const = 0;
     virtual bool hasReadyFile(const QString& kind) const = 0;
     virtual QSet<QString> readyKinds() const = 0;
     virtual void setMuted(bool muted) = 0;
@@ -79,6 +85,41 @@ public:
     virtual void resumeIdle() = 0;
     virtual QCoro::Task<void> enterNight(QString kit, std::optional<QUuid> owner, CancellationToken token = {}) = 0;
     virtual void endNight() = 0;
+
+    // Scenes: begun and loaded on the live core, or on an off-screen core made for one change, which
+    // the live core then takes over in one step.
+    struct SceneSetup {
+        std::optional<ClientScene> scene;
+        QList<ClientClip> clips;
+        QString kit;
+        std::optional<JSONValue> voice;
+        QList<JSONValue> interactions;
+    };
+    virtual int generation() const = 0;
+    virtual QUuid sceneJourneyID() const = 0;
+    virtual void setTripAwayFlag(bool away) = 0;
+    // A fresh core of the same kind that shows nothing until a live core adopts it.
+    virtual std::shared_ptr<CompanionPlayback> makeStaging() const = 0;
+    // Answers the generation it began.
+    virtual QCoro::Task<int> beginScene(SceneSetup setup, std::shared_ptr<CompanionMediaSource> media) = 0;
+    virtual void applySceneLayout(const std::optional<ClientScene>& scene,
+                                  const std::optional<ClientHub>& fallback) = 0;
+    // Loads the scene's poster, stills and clip files; answers whether a poster shows.
+    virtual QCoro::Task<bool> loadStageScene(std::optional<ClientScene> scene, std::optional<ClientHub> hub,
+                                             int generation, std::shared_ptr<CompanionMediaSource> media,
+                                             bool staging) = 0;
+    // Switches to the staged core's players in one step, calling `onSwitch` at that moment. Throws when
+    // the switch cannot happen.
+    virtual QCoro::Task<void> adoptStage(std::shared_ptr<CompanionPlayback> staged, ClientScene scene, bool animated,
+                                         bool hasPoster, bool walkRequired, bool forceWalk,
+                                         std::function<void()> onSwitch) = 0;
+    // Fetches the files of the scene's clips of one kind.
+    virtual QCoro::Task<void> loadClips(QString kind, ClientScene scene, std::shared_ptr<CompanionMediaSource> media,
+                                        CancellationToken token = {}) = 0;
+    // Fetches the scene's remaining clip files.
+    virtual QCoro::Task<void> prefetchScene(ClientScene scene, std::shared_ptr<CompanionMediaSource> media) = 0;
+    // The local files of the scene on stage.
+    virtual QSet<QString> mediaFiles() const = 0;
 
     virtual void beginWorkout() = 0;
     virtual void endWorkout() = 0;

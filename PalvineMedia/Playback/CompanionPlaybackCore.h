@@ -108,7 +108,7 @@ public:
     QSet<QUrl> referencedFiles() const;
     std::optional<QString> currentKind() const override;
     bool isSleepHeld() const;
-    std::optional<QString> pendingRequestKind() const;
+    std::optional<QString> pendingRequestKind() const override;
 
     // Sound and speech state.
     CompanionSound& sound() { return *m_sound; }
@@ -152,7 +152,6 @@ public:
     const std::array<StageLayer, sceneLayerCount>& sceneLayers() const { return m_sceneLayers; }
     void showSceneStill(int index, QImage picture, double opacity);
     int current() const { return m_current; }
-    int generation() const { return m_generation; }
     // A new companion or scene: earlier work becomes stale and the arrival starts over.
     void advanceGeneration();
     qint64 operation() const { return m_operation; }
@@ -184,7 +183,7 @@ public:
     QCoro::Task<int> prepareScene(std::optional<ClientScene> scene, QList<ClientClip> clips, QString kit,
                                   std::optional<JSONValue> voice, bool soundOff, QList<JSONValue> interactions,
                                   CompanionSound::Loader load, CancellationToken token = {});
-    void applySceneLayout(const std::optional<ClientScene>& scene, const std::optional<ClientHub>& fallback);
+    void applySceneLayout(const std::optional<ClientScene>& scene, const std::optional<ClientHub>& fallback) override;
     using ImageLoader = std::function<QImage(const QUrl&)>;
     using PosterShow = std::function<bool(const QUrl&)>;
     QCoro::Task<void> loadSceneMedia(std::optional<ClientScene> scene, std::optional<ClientHub> hub,
@@ -195,7 +194,7 @@ public:
                                     std::shared_ptr<CompanionMediaSource> source, int generation, bool coreOnly,
                                     QStringList extraKinds, bool skipEligibility, CancellationToken token = {});
     QCoro::Task<void> loadClips(QString kind, ClientScene scene, std::shared_ptr<CompanionMediaSource> source,
-                                CancellationToken token = {});
+                                CancellationToken token = {}) override;
     QCoro::Task<void> loadScene(ClientScene scene, QStringList extraKinds, std::shared_ptr<CompanionMediaSource> source,
                                 CancellationToken token = {});
     QCoro::Task<void> loadSceneUnfiltered(ClientScene scene, QStringList extraKinds,
@@ -221,7 +220,20 @@ public:
     bool isSceneChangeCurrent(const QUuid& journey, int generation, const std::optional<QUuid>& owner,
                               const CancellationToken& token) const;
     void unloadMedia();
-    QUuid sceneJourneyID() const { return m_sceneJourneyID; }
+    QUuid sceneJourneyID() const override { return m_sceneJourneyID; }
+
+    // The scene operations of the room engine, over the ones above.
+    int generation() const override { return m_generation; }
+    void setTripAwayFlag(bool away) override { setTrip(away, m_tripTransition); }
+    std::shared_ptr<CompanionPlayback> makeStaging() const override;
+    QCoro::Task<int> beginScene(SceneSetup setup, std::shared_ptr<CompanionMediaSource> media) override;
+    QCoro::Task<bool> loadStageScene(std::optional<ClientScene> scene, std::optional<ClientHub> hub, int generation,
+                                     std::shared_ptr<CompanionMediaSource> media, bool staging) override;
+    QCoro::Task<void> adoptStage(std::shared_ptr<CompanionPlayback> staged, ClientScene scene, bool animated,
+                                 bool hasPoster, bool walkRequired, bool forceWalk,
+                                 std::function<void()> onSwitch) override;
+    QCoro::Task<void> prefetchScene(ClientScene scene, std::shared_ptr<CompanionMediaSource> media) override;
+    QSet<QString> mediaFiles() const override;
 
     // Scene steps: trips away and back, and the exit walk on its own.
     SceneHandover& sceneFlow() { return *m_sceneFlow; }

@@ -8,6 +8,10 @@
 #include "PalvineModels/Scenes/SceneWalkPlan.h"
 #include "PalvineModels/Text/NativeCopy.h"
 #include "Platform/Async/CancellationError.h"
+#include "Platform/PlatformError.h"
+
+#include <QFile>
+#include <QImage>
 
 namespace palvine {
 
@@ -282,6 +286,71 @@ QCoro::Task<void> CompanionPlaybackCore::switchScene(CompanionPlaybackCore* stag
         co_return;
     }
     throw PalvineError::invalidResponse();
+}
+
+// Room-engine scene operations -----------------------------------------------------------------------
+
+std::shared_ptr<CompanionPlayback> CompanionPlaybackCore::makeStaging() const
+{
+    return std::make_shared<CompanionPlaybackCore>(m_planner, m_style, m_players, m_clock);
+}
+
+QCoro::Task<int> CompanionPlaybackCore::beginScene(SceneSetup setup, std::shared_ptr<CompanionMediaSource> media)
+{
+    CompanionSound::Loader load = [media](QString address) -> QCoro::Task<QByteArray> {
+        const QUrl file = co_await media->localFile(std::move(address));
+        QFile reader(file.toLocalFile());
+        if (!reader.open(QIODevice::ReadOnly))
+            throw PlatformError(QString::fromLatin1("fileReadCorruptFile"));
+        co_return reader.readAll();
+    };
+    const int begun =
+        co_await prepareScene(std::move(setup.scene), std::move(setup.clips), std::move(setup.kit),
+                              std::move(setup.voice), false, std::move(setup.interactions), std::move(load));
+    co_return begun;
+}
+
+QCoro::Task<bool> CompanionPlaybackCore::loadStageScene(std::optional<ClientScene> scene, std::optional<ClientHub> hub,
+                                                        int generation, std::shared_ptr<CompanionMediaSource> media,
+                                                        bool staging)
+{
+    auto shown = std::make_shared<bool>(false);
+    ImageLoader loadImage = [](const QUrl& file) { return QImage(file.toLocalFile()); };
+    PosterShow showPoster = [shown](const QUrl& file) {
+        *shown = !QImage(file.toLocalFile()).isNull();
+        return *shown;
+    };
+    const QList<ClientClip> none;
+    const QStringList noExtras;
+    co_await loadSceneMedia(std::move(scene), std::move(hub), none, generation, staging, noExtras, std::move(media),
+                            std::move(loadImage), std::move(showPoster));
+    co_return *shown;
+}
+
+QCoro::Task<void> CompanionPlaybackCore::adoptStage(std::shared_ptr<CompanionPlayback> staged, ClientScene scene,
+                                                    bool animated, bool hasPoster, bool walkRequired, bool forceWalk,
+                                                    std::function<void()> onSwitch)
+{
+    auto* core = dynamic_cast<CompanionPlaybackCore*>(staged.get());
+    if (!core)
+        throw PalvineError::invalidResponse();
+    co_await switchScene(core, std::move(scene), animated, hasPoster, walkRequired, forceWalk, std::move(onSwitch));
+}
+
+QCoro::Task<void> CompanionPlaybackCore::prefetchScene(ClientScene scene, std::shared_ptr<CompanionMediaSource> media)
+{
+    const QStringList noExtras;
+    co_await loadScene(std::move(scene), noExtras, std::move(media));
+}
+
+QSet<QString> CompanionPlaybackCore::mediaFiles() const
+{
+    QSet<QString> files;
+    for (const QUrl& file : m_files)
+        files.insert(file.toLocalFile());
+    for (const QUrl& file : m_supportFiles)
+        files.insert(file.toLocalFile());
+    return files;
 }
 
 } // namespace palvine

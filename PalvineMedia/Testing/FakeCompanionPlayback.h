@@ -25,6 +25,7 @@ public:
     QStringList calls;
     QHash<QString, QUrl> files;
     std::optional<QString> visibleKind;
+    std::optional<QString> pendingRequest;
     std::optional<QUuid> holder;
     bool suspended = false;
     bool muted = true;
@@ -38,6 +39,13 @@ public:
     std::optional<QString> stageScene;
     std::optional<QString> statusKey;
     std::exception_ptr nightFailure;
+    int sceneGeneration = 0;
+    QUuid journey = QUuid::createUuid();
+    // Staging cores made by makeStaging(), newest last; set to make adoptStage() fail.
+    mutable QList<std::shared_ptr<FakeCompanionPlayback>> stagings;
+    std::exception_ptr adoptFailure;
+    // Called inside adoptStage() before the switch, to change the world mid-change.
+    std::function<void()> duringAdopt;
     ClipStartedHandler clipStarted;
     ClipEndedHandler clipEnded;
 
@@ -86,9 +94,12 @@ public:
     void clearScene(bool force) override
     {
         calls.append(QString::fromLatin1(force ? "clearScene:force" : "clearScene"));
+        if (!force)
+            journey = QUuid::createUuid();
     }
     void setFiles(QHash<QString, QUrl> newFiles) override { files = std::move(newFiles); }
     std::optional<QString> currentKind() const override { return visibleKind; }
+    std::optional<QString> pendingRequestKind() const override { return pendingRequest; }
     bool hasReadyFile(const QString& kind) const override { return files.contains(kind); }
     QSet<QString> readyKinds() const override
     {
@@ -128,6 +139,79 @@ public:
     {
         calls.append(QString::fromLatin1("endNight"));
         nightHolding = false;
+    }
+    int generation() const override { return sceneGeneration; }
+    QUuid sceneJourneyID() const override { return journey; }
+    void setTripAwayFlag(bool away) override { tripAway = away; }
+    std::shared_ptr<CompanionPlayback> makeStaging() const override
+    {
+        auto staging = std::make_shared<FakeCompanionPlayback>();
+        stagings.append(staging);
+        return staging;
+    }
+    QCoro::Task<int> beginScene(SceneSetup setup, std::shared_ptr<CompanionMediaSource>) override
+    {
+        calls.append(QString::fromLatin1("beginScene:") + (setup.scene ? setup.scene->id : QString()));
+        stageScene = setup.scene ? std::optional<QString>(setup.scene->id) : std::nullopt;
+        co_return ++sceneGeneration;
+    }
+    void applySceneLayout(const std::optional<ClientScene>& scene, const std::optional<ClientHub>&) override
+    {
+        calls.append(QString::fromLatin1("layout:") + (scene ? scene->id : QString()));
+    }
+    // A staging load fetches every ready clip of the scene through the media source, as the real load
+    // does; the live load keeps the files the test set.
+    QCoro::Task<bool> loadStageScene(std::optional<ClientScene> scene, std::optional<ClientHub>, int,
+                                     std::shared_ptr<CompanionMediaSource> media, bool staging) override
+    {
+        calls.append(QString::fromLatin1(staging ? "loadStaging:" : "load:") + (scene ? scene->id : QString()));
+        if (staging && scene && media) {
+            files.clear();
+            for (const ClientClip& clip : scene->clips) {
+                if (clip.status == QLatin1String("ready") && clip.url)
+                    files.insert(clip.kind, co_await media->localFile(*clip.url));
+            }
+        }
+        co_return false;
+    }
+    QCoro::Task<void> adoptStage(std::shared_ptr<CompanionPlayback> staged, ClientScene scene, bool animated,
+                                 bool hasPoster, bool walkRequired, bool forceWalk,
+                                 std::function<void()> onSwitch) override
+    {
+        calls.append(QString::fromLatin1("adoptStage:%1:%2%3%4%5")
+                         .arg(scene.id)
+                         .arg(int(animated))
+                         .arg(int(hasPoster))
+                         .arg(int(walkRequired))
+                         .arg(int(forceWalk)));
+        if (duringAdopt)
+            duringAdopt();
+        if (adoptFailure)
+            std::rethrow_exception(adoptFailure);
+        files = static_cast<FakeCompanionPlayback*>(staged.get())->files;
+        stageScene = scene.id;
+        if (onSwitch)
+            onSwitch();
+        co_return;
+    }
+    // Records the fetch; the file arrives when the test puts it into `files`.
+    QCoro::Task<void> loadClips(QString kind, ClientScene scene, std::shared_ptr<CompanionMediaSource>,
+                                CancellationToken = {}) override
+    {
+        calls.append(QString::fromLatin1("loadClips:%1:%2").arg(kind, scene.id));
+        co_return;
+    }
+    QCoro::Task<void> prefetchScene(ClientScene scene, std::shared_ptr<CompanionMediaSource>) override
+    {
+        calls.append(QString::fromLatin1("prefetch:") + scene.id);
+        co_return;
+    }
+    QSet<QString> mediaFiles() const override
+    {
+        QSet<QString> local;
+        for (const QUrl& file : files)
+            local.insert(file.toLocalFile());
+        return local;
     }
     void beginWorkout() override { workout = true; }
     void endWorkout() override { workout = false; }

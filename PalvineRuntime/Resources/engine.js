@@ -201,6 +201,7 @@ var PalvineNative = (function() {
             mood : s.mood,
             energy : round2(s.energy),
             lastInteractionAt : s.lastInteractionAt,
+            lastInteractAt : s.lastInteractionAt,
             annoyedUntil : s.annoyedUntil,
             sceneId : inst.sceneId
         };

@@ -14,7 +14,7 @@ namespace palvine {
 // The events of one chat reply, in the order they were produced, buffered without bound. The stream
 // ends normally or with one error; dropping it cancels the work that feeds it.
 //
-//     ChatEventStream stream = client.streamChat(...);
+//     ChatEventStream stream = client.chat().stream(...);
 //     while (std::optional<ChatEvent> event = co_await stream.next()) { ... }
 class ChatEventStream {
     struct State;

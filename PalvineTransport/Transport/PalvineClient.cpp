@@ -1,17 +1,11 @@
 #include "PalvineTransport/Transport/PalvineClient.h"
 
-#include "PalvineModels/Chat/ChatReply.h"
-#include "PalvineModels/ChatSend/NativeChatDeadline.h"
 #include "PalvineModels/Core/PalvineError.h"
 #include "PalvineModels/Text/NativeCopy.h"
-#include "PalvineTransport/Stores/VoiceWireTrace.h"
 #include "PalvineTransport/Transport/BearerCredential.h"
-#include "PalvineTransport/Transport/MediaDownload.h"
-#include "PalvineTransport/Transport/NDJSONParser.h"
 #include "PalvineTransport/Transport/URLError.h"
 #include "Platform/Async/CancellationError.h"
 #include "Platform/Async/EnsureAlive.h"
-#include "Platform/Log.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -24,12 +18,7 @@ namespace palvine {
 
 namespace {
 
-PALVINE_LOG_CATEGORY(logChatWire, "com.palvine.app", "ChatSend")
-
 constexpr int defaultTimeoutMs = 60'000;
-constexpr int chatTimeoutMs = 25'000;
-constexpr qsizetype singleDocumentLimit = 1'000'000;
-constexpr qsizetype errorBodyLimit = 4'096;
 
 // Query names and values travel percent-encoded; "+" is encoded too, so that no server reads it as a space.
 QByteArray encodeQueryPart(const QString& text)
@@ -42,11 +31,6 @@ QString utf8OrEmpty(const QByteArray& bytes)
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString text = decoder.decode(bytes);
     return decoder.hasError() ? QString() : text;
-}
-
-QString utf8Lenient(const QByteArray& bytes)
-{
-    return QString::fromUtf8(bytes); // invalid sequences become replacement characters
 }
 
 int timeoutMilliseconds(double seconds)
@@ -64,46 +48,11 @@ bool isAgentPath(const QString& path)
            (path.startsWith(QLatin1String("api/native/v1/companions/")) && path.contains(QLatin1String("/turns")));
 }
 
-// Building a chat turn's request reads the keychain, which can hang; it runs under this deadline.
-constexpr std::chrono::seconds requestBuildDeadline{10};
-
-QCoro::Task<ServiceRequest> buildChatRequest(QPointer<PalvineClient> self, QString petID, QString path, QByteArray body)
-{
-    PalvineClient::pathSegment(petID);
-    ensureAlive(self);
-    co_return co_await self->authorizedRequest(path, QStringLiteral("POST"), body, {});
-}
-
-QCoro::Task<ServiceRequest> buildChatRequestInTime(QPointer<PalvineClient> self, QString petID, QString path,
-                                                   QByteArray body, CancellationToken token)
-{
-    std::function<QCoro::Task<ServiceRequest>(CancellationToken)> build = [self, petID, path, body](CancellationToken) {
-        return buildChatRequest(self, petID, path, body);
-    };
-    QCoro::Task<ServiceRequest> building = NativeChatDeadline::run<ServiceRequest>(
-        QStringLiteral("request_auth"), requestBuildDeadline, std::move(build), token);
-    try {
-        co_return co_await std::move(building);
-    } catch (const NativeChatDeadline::TimeoutError&) {
-        throw URLError(URLError::timedOut); // callers see one kind of time-out
-    }
-}
-
 bool isRetriedTransportFailure(URLError::Code code)
 {
     return code == URLError::timedOut || code == URLError::networkConnectionLost ||
            code == URLError::cannotConnectToHost;
 }
-
-// An agent turn's single-document answer may wrap the reply.
-struct Replay {
-    ChatReply reply;
-    static const auto& codingFields()
-    {
-        static const auto fields = std::make_tuple(coding::field("reply", &Replay::reply));
-        return fields;
-    }
-};
 
 // The memo's fetch: the client may be gone by the time the memo starts it.
 QCoro::Task<NativeCapabilities> fetchCapabilitiesOf(QPointer<PalvineClient> self, CancellationToken token)
@@ -329,137 +278,6 @@ QCoro::Task<NativeCapabilities> PalvineClient::refreshCapabilities(CancellationT
 {
     m_capabilityMemo.clear();
     co_return co_await capabilities(token);
-}
-
-// Streamed chat send.
-
-ChatEventStream PalvineClient::streamChat(QString petID, QString text, bool speak, JSONValue snapshot,
-                                          std::optional<NativeChatPhoto> photo, bool spoken,
-                                          std::optional<NativeAgentTurnRequest> turn)
-{
-    ChatEventStream stream;
-    const double started = VoiceWireTrace::systemUptime();
-    QByteArray body;
-    QString path;
-    try {
-        if (turn) {
-            body = turn->body().data();
-            path = turn->path(petID);
-        } else {
-            JSONValue::Object object{{QStringLiteral("text"), JSONValue(text)},
-                                     {QStringLiteral("speak"), JSONValue(speak)},
-                                     {QStringLiteral("snapshot"), snapshot}};
-            if (spoken && !photo)
-                object.insert(QStringLiteral("input_mode"), JSONValue(QStringLiteral("voice")));
-            if (photo) {
-                object.insert(QStringLiteral("key"), JSONValue(photo->key));
-                object.insert(QStringLiteral("client_request_id"), JSONValue(photo->requestID));
-            }
-            body = JSONValue(object).data();
-            path = photo ? QStringLiteral("api/native/v1/companions/") + petID + QStringLiteral("/life/chat")
-                         : QStringLiteral("api/companions/") + petID + QStringLiteral("/chat");
-        }
-    } catch (...) {
-        qCWarning(logChatWire) << "wire_failed stage=encode";
-        stream.feed().fail(std::current_exception());
-        return stream;
-    }
-    runChatStream(QPointer<PalvineClient>(this), stream.feed(), std::move(petID), std::move(body), turn.has_value(),
-                  turn && turn->supportsNotes(), std::move(path), started);
-    return stream;
-}
-
-QCoro::Task<void> PalvineClient::runChatStream(QPointer<PalvineClient> self, ChatEventStream::Feed feed, QString petID,
-                                               QByteArray body, bool agentTurn, bool supportsNotes, QString path,
-                                               double started)
-{
-    const CancellationToken token = feed.token();
-    try {
-        ensureAlive(self);
-        ServiceRequest built = co_await buildChatRequestInTime(self, petID, path, body, token);
-        ensureAlive(self);
-        if (supportsNotes)
-            built.request.setRawHeader("X-Palvine-Agent-Features", "note");
-        else
-            built.request.setRawHeader("X-Palvine-Agent-Features", QByteArray()); // removes it
-        built.request.setRawHeader("Accept", "application/x-ndjson");
-        built.request.setTransferTimeout(chatTimeoutMs);
-        token.checkCancelled();
-
-        qCInfo(logChatWire) << "stage=http_request";
-        NetworkSession::Opened opened = co_await self->m_session->open(built.request, built.method, body, token);
-        qCInfo(logChatWire) << "stage=http_response";
-        const HttpReply& head = opened.head;
-        QNetworkReply* reply = opened.reply.get();
-        if (head.status == 0)
-            throw PalvineError::invalidResponse();
-
-        if (head.status != 200) {
-            QByteArray received;
-            while (received.size() < errorBodyLimit) {
-                if (reply->bytesAvailable() > 0) {
-                    received += reply->read(errorBodyLimit - received.size());
-                    continue;
-                }
-                if (reply->isFinished())
-                    break;
-                co_await ReplyChange(reply, token);
-                token.checkCancelled();
-                if (!opened.reply)
-                    throw URLError(URLError::cancelled);
-            }
-            if (received.size() < errorBodyLimit) {
-                if (const auto failure = NetworkSession::transportFailure(reply, false))
-                    throw URLError(URLError::Code(*failure));
-            }
-            throw PalvineError::server(head.status, utf8Lenient(received));
-        }
-
-        const std::optional<QByteArray> contentType = head.header("Content-Type");
-        const bool progressive = contentType && contentType->contains("ndjson");
-        logVoiceWireHeaders(progressive, started);
-        if (progressive) {
-            NDJSONParser parser;
-            VoiceWireTrace trace{started};
-            // The parser's own limits bound each line; the stream as a whole has none.
-            MediaDownload::Sink parse = [&](const QByteArray& chunk) {
-                parser.push(chunk, [&](ChatEvent&& event) {
-                    token.checkCancelled();
-                    trace.record(event);
-                    feed.yield(std::move(event));
-                });
-            };
-            QCoro::Task<bool> reading = MediaDownload::readWithin(std::move(opened), std::numeric_limits<qint64>::max(),
-                                                                  std::move(parse), token);
-            co_await std::move(reading);
-            for (ChatEvent& event : parser.finish()) {
-                trace.record(event);
-                feed.yield(std::move(event));
-            }
-            feed.finish();
-            co_return;
-        }
-
-        QCoro::Task<QByteArray> reading = MediaDownload::readBody(std::move(opened), singleDocumentLimit, token);
-        const QByteArray document = co_await std::move(reading);
-        std::optional<ChatReply> replayed;
-        if (agentTurn) {
-            try {
-                replayed = coding::decode<Replay>(document, coding::wire).reply;
-            } catch (const DecodingError&) {
-            }
-        }
-        const ChatReply chatReply = replayed ? *replayed : coding::decode<ChatReply>(document, coding::wire);
-        feed.yield(ChatEvent::opened());
-        feed.yield(ChatEvent::reply(chatReply));
-        feed.yield(ChatEvent::complete(chatReply));
-        feed.finish();
-    } catch (...) {
-        const std::exception_ptr error = std::current_exception();
-        if (!isCancellation(error))
-            qCWarning(logChatWire) << "wire_failed";
-        feed.fail(error);
-    }
 }
 
 } // namespace palvine

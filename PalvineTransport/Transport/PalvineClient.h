@@ -16,6 +16,8 @@
 #include "PalvineTransport/Transport/ChatEventStream.h"
 #include "PalvineTransport/Transport/CompanionEndpointRecords.h"
 #include "PalvineTransport/Transport/Endpoints/BedtimeEndpoints.h"
+#include "PalvineTransport/Transport/Endpoints/ChatEndpoints.h"
+#include "PalvineTransport/Transport/Endpoints/ChatHistoryEndpoints.h"
 #include "PalvineTransport/Transport/Endpoints/CompanionEndpoints.h"
 #include "PalvineTransport/Transport/Endpoints/EventEndpoints.h"
 #include "PalvineTransport/Transport/Endpoints/NoteEndpoints.h"
@@ -123,12 +125,6 @@ public:
     QCoro::Task<NativeCapabilities> loadCapabilities(CancellationToken token = {});
     QCoro::Task<NativeCapabilities> fetchCapabilities(CancellationToken token = {});
 
-    // Sends one chat turn; the stream yields the reply's events as they arrive. Dropping the stream
-    // cancels the work.
-    ChatEventStream streamChat(QString petID, QString text, bool speak, JSONValue snapshot,
-                               std::optional<NativeChatPhoto> photo, bool spoken,
-                               std::optional<NativeAgentTurnRequest> turn);
-
     // Media and file transfers.
     // <endpoints:files>
     // Downloads `request` (prepared by the caller, with or without the token) and answers its bytes:
@@ -195,10 +191,6 @@ public:
     QCoro::Task<JSONValue> lifeRequest(QString companionID, QString path, QString method,
                                        std::optional<JSONValue> body = {}, QMap<QString, QString> query = {},
                                        CancellationToken token = {});
-    QCoro::Task<QList<ChatMessage>> chatHistory(QString companionID, CancellationToken token = {});
-    QCoro::Task<QList<CompanionMemory>> memories(QString companionID, CancellationToken token = {});
-    // Succeeds on 204 only.
-    QCoro::Task<void> deleteMemory(QString companionID, QString memoryID, CancellationToken token = {});
     QCoro::Task<CompanionPreparation> preparation(QString companionID, CancellationToken token = {});
     // The first push when `initial`, else the retry.
     QCoro::Task<void> triggerPreparation(QString companionID, bool initial, CancellationToken token = {});
@@ -232,6 +224,8 @@ public:
     PlazaEndpoints plaza() { return PlazaEndpoints(*this); }
     NoteEndpoints notes() { return NoteEndpoints(*this); }
     BedtimeEndpoints bedtime() { return BedtimeEndpoints(*this); }
+    ChatEndpoints chat() { return ChatEndpoints(*this); }
+    ChatHistoryEndpoints chatHistory() { return ChatHistoryEndpoints(*this); }
 
     // Account, consent, creation and reports.
     // <endpoints:account>
@@ -268,35 +262,8 @@ public:
     QCoro::Task<void> streamWorkoutReply(QString companionID, JSONValue body, WorkoutHandler handler,
                                          CancellationToken token = {});
 
-    // Chat, greetings, wishes and weather.
+    // Greetings, wishes and weather.
     // <endpoints:features>
-    // Throws PalvineError::invalidResponse unless `identifier` is 1 to 128 ASCII letters, digits, "_", ":" or "-".
-    static QString checkedID(const QString& identifier);
-    // `version` picks one of the reply's versions (0 to 2) instead of writing a new one.
-    QCoro::Task<ChatRegenerateResponse> regenerateReply(QString companionID, QString messageID,
-                                                        std::optional<qint64> version = {},
-                                                        CancellationToken token = {});
-    QCoro::Task<CompanionMemory> pinMemory(QString companionID, QString messageID, CancellationToken token = {});
-    // Keeps a pinned memory when confirming, else revises its content for the subject and revision of its evidence.
-    QCoro::Task<CompanionMemory> reviseMemory(QString companionID, CompanionMemory memory, QString content,
-                                              bool confirm, CancellationToken token = {});
-    QCoro::Task<void> setReplyLength(QString companionID, ChatReplyLength length, CancellationToken token = {});
-    // `dismiss` and `pick` need the topic; the other actions never send one.
-    QCoro::Task<ChatTopicsResponse> chatTopics(QString companionID, ChatTopicAction action,
-                                               std::optional<QString> topicID = {}, CancellationToken token = {});
-    // The companion's opening line about a moment ({"kind": "moment", "id": ...}), as the service wrote it.
-    QCoro::Task<QString> momentOpener(QString companionID, JSONValue moment, CancellationToken token = {});
-    QCoro::Task<ChatCallStart> startCall(QString companionID, std::optional<QString> mode = {},
-                                         CancellationToken token = {});
-    QCoro::Task<ChatCallEnd> endCall(QString companionID, QString callID, CancellationToken token = {});
-    // An empty note is left out; a long one is cut to 500 characters.
-    QCoro::Task<void> reportMessage(QString companionID, QString messageID, QString reason, QString note,
-                                    CancellationToken token = {});
-    // Without a mark the rating is cleared. Answers the rating the service now holds.
-    QCoro::Task<std::optional<ChatFeedbackMark>> sendFeedback(QString companionID, QString messageID,
-                                                              std::optional<ChatFeedbackMark> mark,
-                                                              CancellationToken token = {});
-
     // The greeting on offer, and its post: a line made here without a receipt is answered locally.
     QCoro::Task<NativeGreeting> fetchGreeting(QString companionID, CancellationToken token = {});
     QCoro::Task<NativeGreeting> postGreeting(QString companionID, NativeGreeting greeting,
@@ -377,10 +344,6 @@ private:
     QCoro::Task<void> keepSnapshot(QUuid epoch, QString method, QString path, QByteArray authorization,
                                    QByteArray body);
     template <typename T> static T decodeReply(const QByteArray& body);
-
-    static QCoro::Task<void> runChatStream(QPointer<PalvineClient> self, ChatEventStream::Feed feed, QString petID,
-                                           QByteArray body, bool agentTurn, bool supportsNotes, QString path,
-                                           double started);
 
     APIConfiguration m_configuration;
     std::shared_ptr<AuthSession> m_auth;

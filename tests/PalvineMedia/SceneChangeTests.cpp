@@ -156,3 +156,34 @@ TEST_F(SceneChangeTest, RefusalsAndTheInstantSwap)
 
 } // namespace
 } // namespace palvine
+
+namespace palvine {
+namespace {
+
+TEST_F(SceneChangeTest, AStagingCoreOfTheLiveOneIsBegunThenAdoptedInOneStep)
+{
+    const std::shared_ptr<CompanionPlayback> staging = core->makeStaging();
+    staging->setFiles(
+        {{s("idle"), QUrl::fromLocalFile(s("/new/idle"))}, {s("look_in"), QUrl::fromLocalFile(s("/new/look_in"))}});
+    CompanionPlayback::SceneSetup setup;
+    setup.scene = sceneOf("den-party", "den", "party");
+    setup.kit = s("cat");
+    const int before = staging->generation();
+    auto begun = launch(staging->beginScene(setup, nullptr));
+    ASSERT_TRUE(begun->succeeded());
+    EXPECT_EQ(staging->generation(), before);
+    EXPECT_EQ(staging->sceneID(), s("den-party"));
+
+    int switched = 0;
+    auto adopted = launch(core->adoptStage(staging, *setup.scene, false, false, false, false, [&] { ++switched; }));
+    clock->advance(20ms);
+    EXPECT_EQ(switched, 1);
+    endCurrentClip();
+    ASSERT_TRUE(adopted->succeeded());
+    EXPECT_EQ(core->file(s("idle")), QUrl::fromLocalFile(s("/new/idle")));
+    EXPECT_TRUE(core->mediaFiles().contains(s("/new/idle")));
+    EXPECT_FALSE(core->mediaFiles().contains(s("/old/idle"))) << "the old scene's files are let go";
+}
+
+} // namespace
+} // namespace palvine

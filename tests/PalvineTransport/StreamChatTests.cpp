@@ -50,8 +50,8 @@ protected:
     }
     ChatEventStream plain(bool spoken = false, std::optional<NativeChatPhoto> photo = std::nullopt, QString id = "p1")
     {
-        return client->streamChat(id, "hello", true, JSONValue(JSONValue::Object{{"mood", JSONValue("calm")}}), photo,
-                                  spoken, std::nullopt);
+        return client->chat().stream(id, "hello", true, JSONValue(JSONValue::Object{{"mood", JSONValue("calm")}}),
+                                     photo, spoken, std::nullopt);
     }
 };
 

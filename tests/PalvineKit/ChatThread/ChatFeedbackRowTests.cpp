@@ -2,6 +2,7 @@
 #include "PalvineKit/ChatThread/NativeChatFeedbackStore.h"
 #include "PalvineKit/ChatThread/NativeChatReplyMenu.h"
 #include "PalvineKit/ViewKit/NativeButton.h"
+#include "PalvineModels/Text/NativeCopy.h"
 #include "tests/PalvineKit/ChatThread/ChatServiceFixture.h"
 #include "tests/PalvineKit/ChatThread/FeedbackStateStandIn.h"
 #include "tests/support/CoroutineDriver.h"
@@ -137,7 +138,7 @@ TEST_F(ChatFeedbackRowTest, VersionsStepWithinTheirRangeAndStopAtThree)
     arrows = view->buttons(QStringLiteral("chat.feedback.step"));
     EXPECT_FALSE(arrows[1]->isEnabled());
     EXPECT_TRUE(view->buttons(QStringLiteral("chat.feedback.alternate")).isEmpty());
-    EXPECT_TRUE(view->notes().contains(QStringLiteral("That's as many versions as there can be.")));
+    EXPECT_TRUE(view->notes().contains(NativeCopy::text(QStringLiteral("chatb.maxVersions"), NativeCopy::locale())));
 
     chat.working = true;
     chat.announce();

@@ -127,6 +127,18 @@ protected:
 
     void holdStage() { playback->claim(owner, false); }
 
+    // Runs the task, moving the clock on whenever it sleeps.
+    template <typename T> Outcome<T> runAdvancing(QCoro::Task<T> task)
+    {
+        auto outcome = start(std::move(task));
+        EXPECT_TRUE(spinUntil([&] {
+            if (!outcome->finished && clock->pendingSleeps() > 0)
+                clock->advance(std::chrono::milliseconds(100));
+            return outcome->finished;
+        })) << "the call did not end";
+        return *outcome;
+    }
+
     std::shared_ptr<ManualClock> clock;
     std::unique_ptr<UserDefaults> defaults;
     std::shared_ptr<FakeCompanionPlayback> playback;
@@ -465,9 +477,13 @@ TEST_F(RoomEngineTest, AFirstVisitBeginsTheFirstMeetingWithItsGreeting)
     service().route("POST", QStringLiteral("/api/native/v1/companions/{id}/visits"),
                     localservice::Answer::json(200, R"({"visit_id":"visit_1","entered_at":"2026-12-18T09:00:00Z",)"
                                                     R"("first_meeting_entry_at":"2026-12-18T09:00:00Z"})"));
+    // The service's own greeting has no line: the local one stays.
+    service().route("GET", QStringLiteral("/api/companions/{id}/greeting"),
+                    localservice::Answer::json(200, R"({"say":"","receipt":"rcpt_1"})"));
     holdStage();
     ASSERT_FALSE(run(room->recordRoomVisit()).error);
     ASSERT_TRUE(model->roomVisit());
+    ASSERT_TRUE(spinUntil([&] { return !requestsTo(QStringLiteral("/greeting"), "POST").isEmpty(); }));
     ASSERT_TRUE(model->meeting());
     EXPECT_TRUE(model->meeting()->active);
     EXPECT_EQ(model->welcomeLine(), std::optional<QString>(NativeCopy::format(
@@ -523,11 +539,13 @@ TEST_F(RoomEngineTest, ARefusedRoomActionSaysWhy)
         {"footage missing", shake, [&] { playback->files.remove(QStringLiteral("shake_paw")); },
          text("shell.this_action_has_not_loaded_yet")},
     };
+    // The footage wait sleeps on the clock; the driver's own ticks stay out of the count.
+    room->stopRoomDriver();
     for (const Case& refusal : cases) {
         holdStage();
         model->setError(std::nullopt);
         refusal.setUp();
-        ASSERT_FALSE(run(room->performAction(refusal.action, owner)).error);
+        ASSERT_FALSE(runAdvancing(room->performAction(refusal.action, owner)).error);
         ViewEnvironment::shared().setReduceMotion(false);
         playback->files.insert(QStringLiteral("shake_paw"), QUrl(QStringLiteral("file:///clips/shake_paw")));
         EXPECT_EQ(model->error(), refusal.error) << refusal.name;
@@ -634,6 +652,109 @@ TEST_F(RoomEngineTest, MemoriesLoadForTheSelectionThatAskedForThem)
     ASSERT_FALSE(run(room->loadMemories()).error);
     EXPECT_TRUE(model->memoriesLoaded()) << "a failed load counts as finished, so the error shows";
     EXPECT_EQ(model->memoriesError(), std::optional<QString>(text("r3.memoryError")));
+}
+
+} // namespace
+} // namespace palvine::test
+
+namespace palvine::test {
+namespace {
+
+TEST_F(RoomEngineTest, AVisitTellsTheEngineTheDayAndAnEnvelopeOpensWithItsClip)
+{
+    ASSERT_TRUE(model->meetingExperienceAvailable());
+    holdStage();
+    ASSERT_FALSE(run(room->recordRoomVisit()).error);
+    ASSERT_TRUE(model->roomVisit());
+    ASSERT_TRUE(spinUntil([&] { return room->meetingExperience().day().has_value(); }));
+    EXPECT_EQ(room->meetingExperience().day()->discovered, (QStringList{"feather", "shell"}));
+
+    // Guards: another window, or a kind whose clip has not arrived, play nothing.
+    const NativeRareEnvelope envelope{QStringLiteral("env_20240501_b"), QStringLiteral("happy"), false};
+    ASSERT_FALSE(run(room->openMeeting(envelope, QUuid::createUuid())).error);
+    EXPECT_TRUE(requestsTo(QStringLiteral("/meeting"), "POST").isEmpty());
+    playback->files.remove(QStringLiteral("happy"));
+    ASSERT_FALSE(run(room->openMeeting(envelope, owner)).error);
+    EXPECT_TRUE(playback->plays.isEmpty());
+    EXPECT_FALSE(playback->calls.contains(QStringLiteral("clearScene"))) << "the stage is left as it was";
+    EXPECT_EQ(room->meetingExperience().notice(), std::optional<QString>(text("native.reactionUnavailable")));
+
+    playback->files.insert(QStringLiteral("happy"), QUrl(QStringLiteral("file:///clips/happy.mp4")));
+    const qsizetype dayReads = requestsTo(QStringLiteral("/meeting"), "GET").size();
+    ASSERT_FALSE(run(room->openMeeting(envelope, owner)).error);
+    ASSERT_FALSE(playback->plays.isEmpty());
+    EXPECT_EQ(playback->plays.last().kind, QStringLiteral("happy"));
+    EXPECT_EQ(playback->plays.last().options.priority, 2);
+    EXPECT_TRUE(playback->calls.contains(QStringLiteral("clearScene")));
+    const auto posts = requestsTo(QStringLiteral("/meeting"), "POST");
+    ASSERT_GE(posts.size(), 2) << "the opening, then the discovery";
+    EXPECT_GT(requestsTo(QStringLiteral("/meeting"), "GET").size(), dayReads) << "the day is read again";
+}
+
+} // namespace
+} // namespace palvine::test
+
+namespace palvine::test {
+namespace {
+
+TEST_F(RoomEngineTest, AFirstMeetingTakesTheCompanionsOwnGreetingAndPostsItBack)
+{
+    service().route("POST", QStringLiteral("/api/native/v1/companions/{id}/visits"),
+                    localservice::Answer::json(200, R"({"visit_id":"visit_1","entered_at":"2026-12-18T09:00:00Z",)"
+                                                    R"("first_meeting_entry_at":"2026-12-18T09:00:00Z"})"));
+    service().route("POST", QStringLiteral("/api/companions/{id}/greeting"),
+                    localservice::Answer::json(200, R"({"say":"Good evening! I lit the little lamp for you.",)"
+                                                    R"("receipt":"rcpt_2f7d9a61","message_id":"msg_greet_01"})"));
+    holdStage();
+    ASSERT_FALSE(run(room->recordRoomVisit()).error);
+    const QString line = QStringLiteral("Good evening! I lit the little lamp for you.");
+    ASSERT_TRUE(spinUntil([&] { return model->welcomeLine() == std::optional<QString>(line); }));
+    ASSERT_TRUE(spinUntil([&] {
+        return !model->messages().isEmpty() && model->messages().first().id == QLatin1String("msg_greet_01");
+    })) << "the greeting heads the conversation";
+    const auto posts = requestsTo(QStringLiteral("/greeting"), "POST");
+    ASSERT_EQ(posts.size(), 1);
+    EXPECT_EQ(bodyOf(posts[0]).value("receipt").toString(), QStringLiteral("rcpt_2f7d9a61"));
+    EXPECT_LT(paths().indexOf(QRegularExpression(QStringLiteral("^GET .*/greeting"))),
+              paths().indexOf(QRegularExpression(QStringLiteral("^POST .*/greeting"))));
+
+    // A post that fails says so in the room's notice line.
+    service().route("POST", QStringLiteral("/api/companions/{id}/greeting"),
+                    localservice::Answer::json(500, R"({"error":"down"})"));
+    room->startOpeningGreeting(QStringLiteral("pet_mochi"), model->epoch(), model->selectionEpoch());
+    EXPECT_TRUE(spinUntil([&] {
+        return model->visitNotice() == std::optional<QString>(text("shell.reply_received_history_could_not_refresh"));
+    }));
+}
+
+} // namespace
+} // namespace palvine::test
+
+namespace palvine::test {
+namespace {
+
+TEST_F(RoomEngineTest, AnActionWaitsForItsFootageWithANotice)
+{
+    room->stopRoomDriver();
+    holdStage();
+    CompanionAction shake;
+    shake.id = QStringLiteral("shake_paw");
+    shake.requires_ = QStringLiteral("shake_paw");
+    playback->files.remove(QStringLiteral("shake_paw"));
+    auto action = start(room->performAction(shake, owner));
+    ASSERT_TRUE(spinUntil([&] { return clock->pendingSleeps() > 0; }));
+    EXPECT_EQ(room->reactionNotice(), std::optional<QString>(text("play.preparing")));
+    EXPECT_TRUE(playback->calls.contains(QStringLiteral("loadClips:shake_paw:living_base")));
+    for (int step = 0; step < 30; ++step)
+        clock->advance(std::chrono::milliseconds(100));
+    // The file arrives three seconds in: the action goes on.
+    playback->files.insert(QStringLiteral("shake_paw"), QUrl(QStringLiteral("file:///clips/shake_paw")));
+    clock->advance(std::chrono::milliseconds(100));
+    ASSERT_TRUE(spinUntil([&] { return action->finished; }));
+    EXPECT_FALSE(room->reactionNotice());
+    ASSERT_EQ(playback->plays.size(), 1);
+    EXPECT_EQ(playback->plays[0].kind, QStringLiteral("shake_paw"));
+    EXPECT_FALSE(model->error());
 }
 
 } // namespace

@@ -52,7 +52,7 @@ TEST_F(CompanionEndpointTable, EveryEndpointSendsItsRequestAndDecodesTheFixture)
     const QList<Case> cases{
         {"chat history",
          [&] {
-             return check(client->chatHistory("pet_mochi"), [](const auto& messages) {
+             return check(client->chatHistory().messages("pet_mochi"), [](const auto& messages) {
                  ASSERT_EQ(messages.size(), 4);
                  EXPECT_EQ(messages[1].role, "assistant");
                  EXPECT_EQ(messages[3].pinnedMemoryId, "mem_0007");
@@ -61,14 +61,14 @@ TEST_F(CompanionEndpointTable, EveryEndpointSendsItsRequestAndDecodesTheFixture)
          "GET", "/api/companions/pet_mochi/chat", "", ""},
         {"memories",
          [&] {
-             return check(client->memories("pet_mochi"), [](const auto& memories) {
+             return check(client->chatHistory().memories("pet_mochi"), [](const auto& memories) {
                  ASSERT_EQ(memories.size(), 2);
                  EXPECT_EQ(memories[0].sourceMessageId, "msg_0103");
              });
          },
          "GET", "/api/companions/pet_mochi/memories", "", ""},
-        {"memory deletion", [&] { return check(client->deleteMemory("pet_mochi", "mem_0003")); }, "DELETE",
-         "/api/companions/pet_mochi/memories/mem_0003", "", ""},
+        {"memory deletion", [&] { return check(client->chatHistory().deleteMemory("pet_mochi", "mem_0003")); },
+         "DELETE", "/api/companions/pet_mochi/memories/mem_0003", "", ""},
         {"preparation",
          [&] {
              return check(client->preparation("pet_kumo"), [](const auto& preparation) {
@@ -172,9 +172,9 @@ TEST_F(CompanionEndpointTable, EveryEndpointSendsItsRequestAndDecodesTheFixture)
 TEST_F(CompanionEndpointTable, IdentifiersThatDoNotFillOneSegmentAreRefusedBeforeSending)
 {
     const QList<std::pair<const char*, std::function<std::exception_ptr()>>> calls{
-        {"history", [&] { return run(client->chatHistory("a/b")).error; }},
-        {"memories", [&] { return run(client->memories("")).error; }},
-        {"memory deletion", [&] { return run(client->deleteMemory("pet_mochi", "m/1")).error; }},
+        {"history", [&] { return run(client->chatHistory().messages("a/b")).error; }},
+        {"memories", [&] { return run(client->chatHistory().memories("")).error; }},
+        {"memory deletion", [&] { return run(client->chatHistory().deleteMemory("pet_mochi", "m/1")).error; }},
         {"preparation", [&] { return run(client->preparation("")).error; }},
         {"meeting", [&] { return run(client->meetingDay("a/b", "room", {})).error; }},
         {"visit", [&] { return run(client->recordVisit("", QUuid::createUuid())).error; }},
@@ -211,7 +211,7 @@ TEST_F(CompanionEndpointTable, RepliesThatAnswerNothingMayBeEmptyButNotBroken)
     EXPECT_TRUE(run(client->tasks().remove("pet_mochi", "task_0042")).error);
     // A record answer is still required where the endpoint returns one.
     service().route("GET", "/api/companions/{id}/chat", Answer::json(200, "{}"));
-    EXPECT_TRUE(run(client->chatHistory("pet_mochi")).errorAs<DecodingError>());
+    EXPECT_TRUE(run(client->chatHistory().messages("pet_mochi")).errorAs<DecodingError>());
 }
 
 TEST_F(CompanionEndpointTable, MemoryDeletionSucceedsOnNoContentOnly)
@@ -228,7 +228,7 @@ TEST_F(CompanionEndpointTable, MemoryDeletionSucceedsOnNoContentOnly)
         {Answer::bytes(500, QByteArray("bad \xff byte"), "text/plain"), 500, QStringLiteral("bad \uFFFD byte")}};
     for (const Row& row : rows) {
         service().route("DELETE", "/api/companions/{id}/memories/{memoryID}", row.answer);
-        const auto outcome = run(client->deleteMemory("pet_mochi", "mem_1"));
+        const auto outcome = run(client->chatHistory().deleteMemory("pet_mochi", "mem_1"));
         if (!row.status) {
             EXPECT_FALSE(outcome.error) << describe(outcome.error);
             continue;

@@ -67,34 +67,34 @@ TEST_F(FeatureEndpoints, EachRequestAndItsDecodedAnswer)
     const QList<Case> cases{
         {"regenerate with a version",
          [&] {
-             return expect<ChatRegenerateResponse>(client->regenerateReply(pet, "msg_1", 2), [](const auto& r) {
+             return expect<ChatRegenerateResponse>(client->chat().regenerateReply(pet, "msg_1", 2), [](const auto& r) {
                  return r.versions.selected == 1 && r.messageId == "msg_8f2c41";
              });
          },
          "POST", "/api/companions/pet_mochi/chat/regenerate", "", R"({"message_id":"msg_1","version":2})"},
         {"regenerate without a version",
          [&] {
-             return expect<ChatRegenerateResponse>(client->regenerateReply(pet, "msg_1"),
+             return expect<ChatRegenerateResponse>(client->chat().regenerateReply(pet, "msg_1"),
                                                    [](const auto& r) { return r.versions.items.size() == 2; });
          },
          "POST", "/api/companions/pet_mochi/chat/regenerate", "", R"({"message_id":"msg_1"})"},
         {"pin",
          [&] {
-             return expect<CompanionMemory>(client->pinMemory(pet, "msg_1"),
+             return expect<CompanionMemory>(client->chat().pinMemory(pet, "msg_1"),
                                             [](const auto& m) { return m.id == "mem_3b91d0" && m.pinned == true; });
          },
          "POST", "/api/companions/pet_mochi/memories/pin", "", R"({"message_id":"msg_1"})"},
         {"keep a pinned memory",
          [&] {
              return expect<CompanionMemory>(
-                 client->reviseMemory(pet, memoryWith(true, evidence(R"({"subject":"shared"})")), "new", true),
+                 client->chat().reviseMemory(pet, memoryWith(true, evidence(R"({"subject":"shared"})")), "new", true),
                  [](const auto& m) { return m.id == "mem_3b91d0"; });
          },
          "PATCH", "/api/companions/pet_mochi/memories/mem_1", "", R"({"keep":true})"},
         {"revise a pinned memory without confirming",
          [&] {
              return expect<CompanionMemory>(
-                 client->reviseMemory(pet, memoryWith(true, std::nullopt), "Tea, no sugar", false),
+                 client->chat().reviseMemory(pet, memoryWith(true, std::nullopt), "Tea, no sugar", false),
                  [](const auto&) { return true; });
          },
          "PATCH", "/api/companions/pet_mochi/memories/mem_1", "",
@@ -102,8 +102,8 @@ TEST_F(FeatureEndpoints, EachRequestAndItsDecodedAnswer)
         {"revise with the evidence's subject and whole revision",
          [&] {
              return expect<CompanionMemory>(
-                 client->reviseMemory(pet, memoryWith(false, evidence(R"({"subject":"shared","revision":7.9})")), "x",
-                                      true),
+                 client->chat().reviseMemory(pet, memoryWith(false, evidence(R"({"subject":"shared","revision":7.9})")),
+                                             "x", true),
                  [](const auto&) { return true; });
          },
          "PATCH", "/api/companions/pet_mochi/memories/mem_1", "",
@@ -111,63 +111,63 @@ TEST_F(FeatureEndpoints, EachRequestAndItsDecodedAnswer)
         {"revise with a revision given as text",
          [&] {
              return expect<CompanionMemory>(
-                 client->reviseMemory(pet, memoryWith(std::nullopt, evidence(R"({"subject":null,"revision":"7"})")),
-                                      "x", false),
+                 client->chat().reviseMemory(
+                     pet, memoryWith(std::nullopt, evidence(R"({"subject":null,"revision":"7"})")), "x", false),
                  [](const auto&) { return true; });
          },
          "PATCH", "/api/companions/pet_mochi/memories/mem_1", "",
          R"({"confirm":false,"content":"x","revision":0,"subject":"user"})"},
-        {"reply length", [&] { return expectDone(client->setReplyLength(pet, ChatReplyLength::normal)); }, "PATCH",
-         "/api/companions/pet_mochi/state", "", R"({"settings":{"reply_length":"normal"}})"},
+        {"reply length", [&] { return expectDone(client->chat().setReplyLength(pet, ChatReplyLength::normal)); },
+         "PATCH", "/api/companions/pet_mochi/state", "", R"({"settings":{"reply_length":"normal"}})"},
         {"skip a topic sends no topic",
          [&] {
              return expect<ChatTopicsResponse>(
-                 client->chatTopics(pet, ChatTopicAction::skip, QStringLiteral("topic_walk")),
+                 client->chat().topics(pet, ChatTopicAction::skip, QStringLiteral("topic_walk")),
                  [](const auto& r) { return r.topics.size() == 2 && r.topics[0].memoryId == "mem_77aa10"; });
          },
          "POST", "/api/companions/pet_mochi/chat/topics", "", R"({"action":"skip"})"},
         {"pick a topic",
          [&] {
              return expect<ChatTopicsResponse>(
-                 client->chatTopics(pet, ChatTopicAction::pick, QStringLiteral("topic_walk")),
+                 client->chat().topics(pet, ChatTopicAction::pick, QStringLiteral("topic_walk")),
                  [](const auto& r) { return !r.message; });
          },
          "POST", "/api/companions/pet_mochi/chat/topics", "", R"({"action":"pick","topic_id":"topic_walk"})"},
         {"moment opener",
          [&] {
-             return expect<QString>(client->momentOpener(pet, moment),
+             return expect<QString>(client->chat().momentOpener(pet, moment),
                                     [](const QString& s) { return s.startsWith("I keep thinking"); });
          },
          "POST", "/api/companions/pet_mochi/chat/topics", "locale=" + locale.toUtf8(),
          R"({"action":"open","quote":{"id":"m_42","kind":"moment","text":"the sea"}})"},
         {"start a call without a mode",
          [&] {
-             return expect<ChatCallStart>(client->startCall(pet),
+             return expect<ChatCallStart>(client->chat().startCall(pet),
                                           [](const auto& c) { return c.callId == "call_5d02e7" && c.mode == "voice"; });
          },
          "POST", "/api/companions/pet_mochi/chat/call", "", R"({"action":"start"})"},
         {"end a call",
          [&] {
-             return expect<ChatCallEnd>(client->endCall(pet, "call_5d02e7"),
+             return expect<ChatCallEnd>(client->chat().endCall(pet, "call_5d02e7"),
                                         [](const auto& e) { return e.messages.size() == 1; });
          },
          "POST", "/api/companions/pet_mochi/chat/call", "", R"({"action":"end","call_id":"call_5d02e7"})"},
-        {"report without a note", [&] { return expectDone(client->reportMessage(pet, "msg_1", "harmful", "")); },
+        {"report without a note", [&] { return expectDone(client->chat().reportMessage(pet, "msg_1", "harmful", "")); },
          "POST", "/api/native/v1/companions/pet_mochi/messages/msg_1/report", "", R"({"reason":"harmful"})"},
         {"report with a long note",
-         [&] { return expectDone(client->reportMessage(pet, "msg_1", "", QString(600, u'n'))); }, "POST",
+         [&] { return expectDone(client->chat().reportMessage(pet, "msg_1", "", QString(600, u'n'))); }, "POST",
          "/api/native/v1/companions/pet_mochi/messages/msg_1/report", "",
          "{\"note\":\"" + QByteArray(500, 'n') + "\",\"reason\":\"\"}"},
         {"clear feedback",
          [&] {
-             return expect<std::optional<ChatFeedbackMark>>(client->sendFeedback(pet, "msg_1", std::nullopt),
+             return expect<std::optional<ChatFeedbackMark>>(client->chat().sendFeedback(pet, "msg_1", std::nullopt),
                                                             [](const auto& m) { return !m; });
          },
          "PUT", "/api/companions/pet_mochi/chat/feedback", "", R"({"message_id":"msg_1","value":null})"},
         {"give feedback",
          [&] {
              return expect<std::optional<ChatFeedbackMark>>(
-                 client->sendFeedback(pet, "msg_1", ChatFeedbackMark{"like", QStringLiteral("funny")}),
+                 client->chat().sendFeedback(pet, "msg_1", ChatFeedbackMark{"like", QStringLiteral("funny")}),
                  [](const auto& m) { return m == ChatFeedbackMark{"like", QStringLiteral("funny")}; });
          },
          "PUT", "/api/companions/pet_mochi/chat/feedback", "",

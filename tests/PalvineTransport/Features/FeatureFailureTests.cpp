@@ -34,45 +34,50 @@ using FeatureFailures = FeaturesFixture;
 TEST_F(FeatureFailures, UnusableInputIsRefusedBeforeAnythingIsSent)
 {
     const QString longest(128, u'a');
-    EXPECT_EQ(PalvineClient::checkedID(longest), longest);
-    EXPECT_EQ(PalvineClient::checkedID("a:B_9-z"), "a:B_9-z");
+    EXPECT_EQ(ChatEndpoints::checkedID(longest), longest);
+    EXPECT_EQ(ChatEndpoints::checkedID("a:B_9-z"), "a:B_9-z");
 
     const QString stamp = QStringLiteral("bedtime:") + QString(64, u'a');
     const QList<std::pair<const char*, std::function<bool()>>> cases{
-        {"version 3", [&] { return refused(client->regenerateReply(pet, "m1", 3)); }},
-        {"version -1", [&] { return refused(client->regenerateReply(pet, "m1", -1)); }},
-        {"slash", [&] { return refused(client->pinMemory(pet, "a/b")); }},
-        {"space", [&] { return refused(client->pinMemory("pet mochi", "m1")); }},
-        {"letter outside ASCII", [&] { return refused(client->pinMemory(pet, QString::fromUtf8("é"))); }},
-        {"empty", [&] { return refused(client->startCall("")); }},
-        {"129 characters", [&] { return refused(client->endCall(pet, QString(129, u'a'))); }},
-        {"line feed after the identifier", [&] { return refused(client->endCall(pet, "call\n")); }},
-        {"pick without a topic", [&] { return refused(client->chatTopics(pet, ChatTopicAction::pick)); }},
+        {"version 3", [&] { return refused(client->chat().regenerateReply(pet, "m1", 3)); }},
+        {"version -1", [&] { return refused(client->chat().regenerateReply(pet, "m1", -1)); }},
+        {"slash", [&] { return refused(client->chat().pinMemory(pet, "a/b")); }},
+        {"space", [&] { return refused(client->chat().pinMemory("pet mochi", "m1")); }},
+        {"letter outside ASCII", [&] { return refused(client->chat().pinMemory(pet, QString::fromUtf8("é"))); }},
+        {"empty", [&] { return refused(client->chat().startCall("")); }},
+        {"129 characters", [&] { return refused(client->chat().endCall(pet, QString(129, u'a'))); }},
+        {"line feed after the identifier", [&] { return refused(client->chat().endCall(pet, "call\n")); }},
+        {"pick without a topic", [&] { return refused(client->chat().topics(pet, ChatTopicAction::pick)); }},
         {"dismiss with a bad topic",
-         [&] { return refused(client->chatTopics(pet, ChatTopicAction::dismiss, QStringLiteral("a b"))); }},
+         [&] { return refused(client->chat().topics(pet, ChatTopicAction::dismiss, QStringLiteral("a b"))); }},
         {"subject as a number",
-         [&] { return refused(client->reviseMemory(pet, memoryWithEvidence(R"({"subject":1})"), "x", false)); }},
+         [&] { return refused(client->chat().reviseMemory(pet, memoryWithEvidence(R"({"subject":1})"), "x", false)); }},
         {"unknown subject",
-         [&] { return refused(client->reviseMemory(pet, memoryWithEvidence(R"({"subject":"friend"})"), "x", false)); }},
+         [&] {
+             return refused(
+                 client->chat().reviseMemory(pet, memoryWithEvidence(R"({"subject":"friend"})"), "x", false));
+         }},
         {"revision beyond 64 bits",
-         [&] { return refused(client->reviseMemory(pet, memoryWithEvidence(R"({"revision":1e300})"), "x", false)); }},
+         [&] {
+             return refused(client->chat().reviseMemory(pet, memoryWithEvidence(R"({"revision":1e300})"), "x", false));
+         }},
         {"bad memory identifier",
          [&] {
              CompanionMemory m;
              m.id = "a.b";
-             return refused(client->reviseMemory(pet, m, "x", false));
+             return refused(client->chat().reviseMemory(pet, m, "x", false));
          }},
-        {"moment without kind", [&] { return refused(client->momentOpener(pet, json(R"({"id":"m1"})"))); }},
+        {"moment without kind", [&] { return refused(client->chat().momentOpener(pet, json(R"({"id":"m1"})"))); }},
         {"moment with an empty id",
-         [&] { return refused(client->momentOpener(pet, json(R"({"kind":"moment","id":""})"))); }},
+         [&] { return refused(client->chat().momentOpener(pet, json(R"({"kind":"moment","id":""})"))); }},
         {"moment id of 201 characters",
          [&] {
-             return refused(client->momentOpener(
+             return refused(client->chat().momentOpener(
                  pet,
                  JSONValue(JSONValue::Object{{"kind", JSONValue("moment")}, {"id", JSONValue(QString(201, u'x'))}})));
          }},
-        {"report with a bad message", [&] { return refused(client->reportMessage(pet, "m/1", "r", "")); }},
-        {"feedback with a bad companion", [&] { return refused(client->sendFeedback("", "m1", std::nullopt)); }},
+        {"report with a bad message", [&] { return refused(client->chat().reportMessage(pet, "m/1", "r", "")); }},
+        {"feedback with a bad companion", [&] { return refused(client->chat().sendFeedback("", "m1", std::nullopt)); }},
         {"greeting path with a slash", [&] { return refused(client->fetchGreeting("a/b")); }},
         {"bedtime companion with a blank", [&] { return refused(client->bedtime().createStory("pet mochi", {})); }},
         {"story with upper-case digits",
@@ -107,10 +112,10 @@ TEST_F(FeatureFailures, MomentOpenerNeedsALineInTheReply)
     const JSONValue moment = json(R"({"kind":"moment","id":"m1"})");
     for (const char* reply : {R"({"opener":"   \n"})", R"({})", R"({"opener":3})"}) {
         service().route("POST", "/api/companions/{id}/chat/topics", Answer::json(200, reply));
-        EXPECT_TRUE(refused(client->momentOpener(pet, moment))) << reply;
+        EXPECT_TRUE(refused(client->chat().momentOpener(pet, moment))) << reply;
     }
     service().route("POST", "/api/companions/{id}/chat/topics", Answer::json(200, R"({"opener":"  hello  "})"));
-    EXPECT_EQ(run(client->momentOpener(pet, moment)).value, QStringLiteral("  hello  "));
+    EXPECT_EQ(run(client->chat().momentOpener(pet, moment)).value, QStringLiteral("  hello  "));
 }
 
 TEST_F(FeatureFailures, GreetingMadeHereIsNotPostedAndGetsAnIdentifier)

@@ -38,8 +38,8 @@ TEST_F(ScriptedChat, RepliesStreamInPiecesThenWhole)
 {
     for (int turn = 0; turn < 2; ++turn) {
         auto heard = std::make_shared<Heard>();
-        listen(client->streamChat("pet_mochi", "hello", false, JSONValue(JSONValue::Object{}), std::nullopt, false,
-                                  std::nullopt),
+        listen(client->chat().stream("pet_mochi", "hello", false, JSONValue(JSONValue::Object{}), std::nullopt, false,
+                                     std::nullopt),
                heard);
         ASSERT_TRUE(spinUntil([&] { return heard->ended; }));
         ASSERT_FALSE(heard->error) << describe(heard->error);

@@ -55,7 +55,7 @@ protected:
     {
         service().route("POST", "/api/companions/{id}/chat", std::move(answer));
         auto into = std::make_shared<Received>();
-        receive(client->streamChat("p1", "hello", true, JSONValue(), std::nullopt, false, std::nullopt), into);
+        receive(client->chat().stream("p1", "hello", true, JSONValue(), std::nullopt, false, std::nullopt), into);
         return into;
     }
 };

@@ -1,0 +1,239 @@
+#include "PalvineMac/Chat/MacConversationHistory.h"
+
+#include "PalvineKit/ViewKit/NativeButton.h"
+#include "PalvineKit/ViewKit/NativeButtonBody.h"
+#include "PalvineKit/ViewKit/NativeCreationStyle.h"
+#include "PalvineKit/ViewKit/NativeText.h"
+#include "PalvineKit/ViewKit/ViewEnvironment.h"
+#include "PalvineMac/AppModel/MacAppModel.h"
+#include "PalvineMac/Chat/MacChatTurns.h"
+#include "PalvineMac/Chat/MacConversationSearch.h"
+#include "PalvineModels/Text/NativeCopy.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace palvine {
+
+namespace {
+
+QString copy(const char* key)
+{
+    return NativeCopy::text(QString::fromLatin1(key), NativeCopy::locale());
+}
+
+// The history's paper behind the bubbles.
+class Paper : public QWidget {
+public:
+    Paper() { ViewEnvironment::track(this); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), NativeCreationStyle::paper(ViewEnvironment::values(this).scheme));
+    }
+};
+
+// A rounded bubble: the user's in the clay tint, the companion's on the card colour.
+class Bubble : public QWidget {
+public:
+    Bubble(bool mine, double radius) : m_mine(mine), m_radius(radius) { ViewEnvironment::track(this); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        const ColorScheme scheme = ViewEnvironment::values(this).scheme;
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(m_mine ? Qt::NoPen : QPen(NativeCreationStyle::hairline(scheme), 1));
+        painter.setBrush(m_mine ? NativeCreationStyle::clayFill(scheme) : NativeCreationStyle::card(scheme));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), m_radius, m_radius);
+    }
+
+private:
+    bool m_mine;
+    double m_radius;
+};
+
+QCoro::Task<void> retrying(QPointer<MacAppModel> model, QUuid id)
+{
+    if (!model)
+        co_return;
+    co_await model->retryFailedTurn(id);
+}
+
+} // namespace
+
+MacConversationHistory::MacConversationHistory(MacAppModel& model, QWidget* parent)
+    : QScrollArea(parent), m_model(model)
+{
+    setObjectName(QStringLiteral("conversation.history"));
+    setWidgetResizable(true);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    connect(&m_model, &MacAppModel::changed, this, &MacConversationHistory::scheduleRebuild);
+    rebuild();
+}
+
+void MacConversationHistory::setSearch(QString search)
+{
+    if (m_search == search)
+        return;
+    m_search = std::move(search);
+    rebuild();
+}
+
+void MacConversationHistory::scheduleRebuild()
+{
+    // Many model changes arrive in one pass of the event loop; the history is rebuilt once for them.
+    if (m_rebuildPending)
+        return;
+    m_rebuildPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_rebuildPending = false;
+        refresh();
+    });
+}
+
+MacConversationHistory::Shape MacConversationHistory::currentShape() const
+{
+    const NativeChatPacer& pacer = m_model.chat().pacer();
+    Shape shape;
+    shape.messages = m_model.messages().constData();
+    shape.messageCount = m_model.messages().size();
+    shape.pacedID = pacer.messageID();
+    shape.pacedCount = pacer.visibleCount();
+    shape.pending = m_model.pendingText();
+    for (const NativeFailedChatTurn& turn : m_model.failedTurns())
+        shape.failed.append(turn.id);
+    shape.sending = m_model.sending();
+    shape.search = m_search;
+    if (m_search.isEmpty() && m_model.sending() && m_model.pendingText())
+        shape.streamingPieces =
+            m_model.streamingReply().isEmpty() ? 0 : pacer.streamingPieces(m_model.streamingReply()).size();
+    return shape;
+}
+
+void MacConversationHistory::refresh()
+{
+    const Shape shape = currentShape();
+    if (shape == m_shape && shape.streamingPieces > 0 && m_streamingTexts.size() == shape.streamingPieces) {
+        const QStringList pieces = m_model.chat().pacer().streamingPieces(m_model.streamingReply());
+        for (qsizetype i = 0; i < pieces.size(); ++i) {
+            if (NativeText* text = m_streamingTexts.at(i))
+                text->setText(pieces.at(i).trimmed());
+        }
+        verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+        return;
+    }
+    if (shape == m_shape && shape.streamingPieces <= 0)
+        return;
+    rebuild();
+}
+
+NativeText* MacConversationHistory::addBubble(const QString& text, bool mine, const QString& name)
+{
+    auto* bubble = new Bubble(mine, m_style.bubbleRadius);
+    bubble->setObjectName(name);
+    bubble->setMaximumWidth(m_style.bubbleMaximumWidth);
+    auto* inside = new QVBoxLayout(bubble);
+    inside->setContentsMargins(m_style.bubblePaddingH, m_style.bubblePaddingV, m_style.bubblePaddingH,
+                               m_style.bubblePaddingV);
+    auto* label = new NativeText(text, NativeTypography(NativeTextRole::body, true, m_style.textPoints));
+    label->setTextFormat(Qt::PlainText);
+    label->setWraps(true);
+    label->setSelectable(true);
+    inside->addWidget(label);
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    if (mine)
+        row->addStretch(1);
+    row->addWidget(bubble);
+    if (!mine)
+        row->addStretch(1);
+    m_column->addLayout(row);
+    return label;
+}
+
+void MacConversationHistory::addFailedTurn(const QString& note, const QUuid& id, bool busy)
+{
+    // The chat cards' failure row takes this place once it is here; until then the note and a retry.
+    auto* row = new QWidget;
+    row->setObjectName(QStringLiteral("conversation.failedTurn"));
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 0, 0, 0);
+    auto* text = new NativeText(note, NativeTypography(NativeTextRole::detail, true, m_style.notePoints));
+    text->setTextFormat(Qt::PlainText);
+    text->setWraps(true);
+    line->addWidget(text, 1);
+    auto* retry = new NativeButton(copy("native.retry"));
+    retry->setObjectName(QStringLiteral("conversation.retry"));
+    retry->setStyle(NativeSecondaryButtonStyle{});
+    retry->setEnabled(!busy);
+    const QPointer<MacAppModel> model(&m_model);
+    connect(retry, &QAbstractButton::clicked, this, [model, id] { retrying(model, id); });
+    line->addWidget(retry);
+    m_column->addWidget(row);
+}
+
+void MacConversationHistory::rebuild()
+{
+    const bool searching = !m_search.isEmpty();
+    const int before = verticalScrollBar()->value();
+    m_shape = currentShape();
+    m_streamingTexts.clear();
+    m_content = new Paper;
+    m_column = new QVBoxLayout(m_content);
+    m_column->setContentsMargins(m_style.paddingH, m_style.paddingV, m_style.paddingH, m_style.paddingV);
+    m_column->setSpacing(m_style.spacing);
+
+    const QList<ChatMessage>& messages = m_model.messages();
+    const QList<ChatMessage> visible = MacConversationSearch::visibleMessages(messages, m_search);
+    if (messages.isEmpty() || visible.isEmpty()) {
+        auto* empty = new NativeText(messages.isEmpty() ? copy("mac.room.emptyConversation")
+                                                        : copy("mac.room.noMatchingMessages"),
+                                     NativeTypography(NativeTextRole::callout, true));
+        empty->setObjectName(QStringLiteral("conversation.placeholder"));
+        empty->setTextFormat(Qt::PlainText);
+        empty->setWraps(true);
+        m_column->addWidget(empty);
+    }
+    // The chat thread's message groups take the place of these bubbles once they are here.
+    const NativeChatPacer& pacer = m_model.chat().pacer();
+    for (const ChatMessage& message : visible) {
+        const bool mine = message.role == QLatin1String("user");
+        QStringList shown{message.displayContent()};
+        if (!mine && pacer.messageID() == message.id)
+            shown = pacer.pacing().bubbles.mid(0, pacer.visibleCount());
+        for (const QString& piece : shown)
+            addBubble(piece.trimmed(), mine, QStringLiteral("conversation.message"));
+    }
+    if (!searching && m_model.pendingText())
+        addBubble(*m_model.pendingText(), true, QStringLiteral("conversation.pending"));
+    for (const NativeFailedChatTurn& turn : m_model.failedTurns())
+        addFailedTurn(turn.failure.note(), turn.id, m_model.sending());
+    if (!searching && m_model.sending() && m_model.pendingText()) {
+        const QString streamed = m_model.streamingReply();
+        if (streamed.isEmpty()) {
+            addBubble(QStringLiteral("\u2022\u2022\u2022"), false, QStringLiteral("conversation.typing"));
+        } else {
+            for (const QString& piece : pacer.streamingPieces(streamed))
+                m_streamingTexts.append(addBubble(piece.trimmed(), false, QStringLiteral("conversation.streaming")));
+        }
+    }
+    m_column->addStretch(1);
+    setWidget(m_content);
+
+    // Follows the conversation's end unless a search holds the reader's place.
+    QTimer::singleShot(0, this, [this, searching, before] {
+        QScrollBar* bar = verticalScrollBar();
+        bar->setValue(searching ? before : bar->maximum());
+    });
+}
+
+} // namespace palvine

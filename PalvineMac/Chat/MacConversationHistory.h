@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QList>
+#include <QPointer>
+#include <QScrollArea>
+#include <QString>
+#include <QUuid>
+
+#include <optional>
+
+class QVBoxLayout;
+
+namespace palvine {
+
+class NativeText;
+
+class MacAppModel;
+
+// The scrolling history of the conversation panel: the shown messages for the search text, the
+// user's pending line, failed turns with their retry, and the reply while it streams in, paced. It
+// follows the end of the conversation while nothing is searched. Rebuilt from the model on change.
+class MacConversationHistory : public QScrollArea {
+    Q_OBJECT
+public:
+    struct Style {
+        int spacing = 8;
+        int paddingH = 14;
+        int paddingV = 10;
+        int bubblePaddingH = 12;
+        int bubblePaddingV = 8;
+        double bubbleRadius = 16;
+        double textPoints = 14;
+        double notePoints = 13;
+        int bubbleMaximumWidth = 420;
+    };
+
+    explicit MacConversationHistory(MacAppModel& model, QWidget* parent = nullptr);
+
+    void setSearch(QString search);
+    const QString& search() const { return m_search; }
+
+private:
+    // Everything the rows are built from but the streamed text itself.
+    struct Shape {
+        const void* messages = nullptr;
+        qsizetype messageCount = 0;
+        std::optional<QString> pacedID;
+        qsizetype pacedCount = 0;
+        std::optional<QString> pending;
+        QList<QUuid> failed;
+        bool sending = false;
+        QString search;
+        qsizetype streamingPieces = -1; // -1: no streaming row
+        bool operator==(const Shape&) const = default;
+    };
+
+    Shape currentShape() const;
+    void scheduleRebuild();
+    // A change of the streamed text alone updates its bubbles in place; anything else rebuilds.
+    void refresh();
+    void rebuild();
+    NativeText* addBubble(const QString& text, bool mine, const QString& name);
+    void addFailedTurn(const QString& note, const QUuid& id, bool busy);
+
+    Style m_style;
+    MacAppModel& m_model;
+    QString m_search;
+    QWidget* m_content = nullptr;
+    QVBoxLayout* m_column = nullptr;
+    Shape m_shape;
+    QList<QPointer<NativeText>> m_streamingTexts;
+    bool m_rebuildPending = false;
+};
+
+} // namespace palvine
