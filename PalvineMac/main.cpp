@@ -1,5 +1,6 @@
 #include "PalvineMac/AppModel/MacAppModel.h"
 #include "PalvineMac/MainWindow/MacMainWindowGroup.h"
+#include "PalvineMac/Settings/MacSettingsScene.h"
 #include "PalvineMac/Shell/AppConfiguration.h"
 #include "PalvineMac/Shell/MacSessionServices.h"
 #include "PalvineMac/Shell/MacTrayIcon.h"
@@ -35,6 +36,8 @@ int main(int argc, char* argv[])
     // and its companions come back at start.
     palvine::MacAppModel& model = shell.services().windowGroup().model();
     shell.setRestoreSession([&model] { model.restore(); });
+    palvine::MacSettingsScene settings(model, palvine::MacSettingsScene::desktopServices(model));
+    shell.setOpenSettings([&settings] { settings.open(); });
     shell.launch(QApplication::arguments());
     return QApplication::exec();
 }

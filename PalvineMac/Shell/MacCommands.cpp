@@ -50,6 +50,17 @@ MacCommand openMainWindow(PalvineMacApp& app)
             }};
 }
 
+MacCommand settings(PalvineMacApp& app)
+{
+    QPointer<PalvineMacApp> owner(&app);
+    return {QStringLiteral("mac.command.settings"), text("mac.settings"), QKeySequence(Qt::CTRL | Qt::Key_Comma),
+            [owner] { return owner && owner->canOpenSettings(); },
+            [owner] {
+                if (owner)
+                    owner->openSettings();
+            }};
+}
+
 MacCommand quit()
 {
     return {QStringLiteral("mac.command.quit"), text("mac.quit"), QKeySequence(Qt::CTRL | Qt::Key_Q), always,
@@ -106,14 +117,14 @@ QList<MacCommandMenu> MacCommands::menus(PalvineMacApp& app, QWidget* window)
                                 }};
     return {
         {QStringLiteral("mac.menu.file"),
-         {newWindow(app), openMainWindow(app), divider(), closeWindow, divider(), quit()}},
+         {newWindow(app), openMainWindow(app), divider(), settings(app), divider(), closeWindow, divider(), quit()}},
         {QStringLiteral("mac.menu.view"), {fullScreen}},
     };
 }
 
 QList<MacCommand> MacCommands::trayCommands(PalvineMacApp& app)
 {
-    return {openMainWindow(app), newWindow(app), divider(), quit()};
+    return {openMainWindow(app), newWindow(app), settings(app), divider(), quit()};
 }
 
 void MacCommands::fill(QMenuBar* bar, const QList<MacCommandMenu>& menus)

@@ -28,6 +28,14 @@ public:
     // one is given, else the sign-in session's own.
     void setRestoreSession(std::function<void()> restore) { m_restoreSession = std::move(restore); }
     MacSessionServices& services() const { return *m_services; }
+    // What the settings command runs; without one the command is disabled.
+    void setOpenSettings(std::function<void()> open) { m_openSettings = std::move(open); }
+    bool canOpenSettings() const { return static_cast<bool>(m_openSettings); }
+    void openSettings() const
+    {
+        if (m_openSettings)
+            m_openSettings();
+    }
 
     // The process-wide services of a desktop session: appearance from the desktop and the settings,
     // desktop notifications and the delegates that route them.
@@ -56,6 +64,7 @@ private:
     std::optional<LifeIntentRequest> m_pendingLifeIntent;
     TaskHandle m_restore{this};
     std::function<void()> m_restoreSession;
+    std::function<void()> m_openSettings;
 };
 
 } // namespace palvine

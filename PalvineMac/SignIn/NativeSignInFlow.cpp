@@ -1,5 +1,6 @@
 #include "PalvineMac/SignIn/NativeSignInFlow.h"
 
+#include "PalvineMac/SignIn/NativeGoogleOAuth.h"
 #include "PalvineMac/SignIn/NativeSignInRefusal.h"
 #include "PalvineModels/Core/PalvineError.h"
 #include "PalvineModels/Text/NativeCopy.h"
@@ -233,8 +234,10 @@ QCoro::Task<void> NativeSignInFlow::sendCode(std::optional<QString> challengeTok
     beginBusy();
     std::exception_ptr failure;
     try {
-        // Reset codes come with the password pages, which this window does not offer yet.
-        co_await service->sendCode(trimmedEmail(m_email), challengeToken);
+        if (purpose == Purpose::reset)
+            co_await service->requestPasswordReset(trimmedEmail(m_email), challengeToken);
+        else
+            co_await service->sendCode(trimmedEmail(m_email), challengeToken);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -317,11 +320,189 @@ QCoro::Task<void> NativeSignInFlow::signInWithPassword()
 
 QCoro::Task<void> NativeSignInFlow::continuePendingEntry()
 {
-    if (m_busy || !requireAgreement() || !m_account)
+    if (m_busy || !requireAgreement())
+        co_return;
+    co_await enterWithAccount();
+}
+
+QCoro::Task<bool> NativeSignInFlow::refreshAvailability()
+{
+    const QPointer<NativeSignInFlow> self(this);
+    const std::shared_ptr<NativeSignInService> service = m_service;
+    std::optional<QString> clientID;
+    try {
+        clientID = co_await service->googleClientID();
+    } catch (...) {
+        co_return false;
+    }
+    if (!self)
+        co_return false;
+    if (m_googleClientID != clientID) {
+        m_googleClientID = clientID;
+        emit changed();
+    }
+    co_return true;
+}
+
+QCoro::Task<void> NativeSignInFlow::signInWithGoogle()
+{
+    if (m_busy || !requireAgreement() || !m_googleClientID)
+        co_return;
+    const QPointer<NativeSignInFlow> self(this);
+    const std::shared_ptr<NativeSignInService> service = m_service;
+    const QString clientID = *m_googleClientID;
+    m_signingInWithGoogle = true;
+    beginBusy();
+    std::optional<AuthUser> user;
+    bool canceled = false;
+    try {
+        const std::pair<QString, QString> token = co_await service->googleIDToken(clientID);
+        user = co_await service->signInWithGoogle(token.first, token.second);
+    } catch (const NativeGoogleOAuth::Error& error) {
+        canceled = error.failure == NativeGoogleOAuth::Failure::canceled;
+    } catch (...) {
+        canceled = isCancellation(std::current_exception());
+    }
+    if (!self)
+        co_return;
+    m_signingInWithGoogle = false;
+    if (user) {
+        co_await complete(*user);
+        if (!self)
+            co_return;
+    } else if (!canceled) {
+        m_notice = copy("auth.google_failed");
+    }
+    endBusy();
+}
+
+void NativeSignInFlow::cancelGoogle()
+{
+    if (m_signingInWithGoogle)
+        m_service->cancelGoogle();
+}
+
+QCoro::Task<void> NativeSignInFlow::skipPassword()
+{
+    if (m_busy || !requireAgreement() || !(m_step == Step::newPassword(Purpose::signUp)))
+        co_return;
+    co_await enterWithAccount();
+}
+
+QCoro::Task<void> NativeSignInFlow::enterAccount()
+{
+    if (m_busy || !requireAgreement() || m_step.kind != Step::Kind::alreadyRegistered)
+        co_return;
+    co_await enterWithAccount();
+}
+
+QCoro::Task<void> NativeSignInFlow::enterWithAccount()
+{
+    if (!m_account)
         co_return;
     const QPointer<NativeSignInFlow> self(this);
     beginBusy();
-    co_await complete(*m_account);
+    co_await complete(AuthUser(*m_account));
+    if (self)
+        endBusy();
+}
+
+QCoro::Task<void> NativeSignInFlow::savePassword()
+{
+    if (m_busy || !requireAgreement() || m_step.kind != Step::Kind::newPassword ||
+        !require(graphemeCount(m_password) >= minimumPasswordLength, InputField::password,
+                 "auth.password_length_required"))
+        co_return;
+    if (!m_passwordHints.isEmpty()) {
+        m_passwordHints.clear();
+        emit changed();
+    }
+    if (m_step.purpose == Purpose::signUp)
+        co_await saveSignUpPassword();
+    else
+        co_await saveResetPassword();
+}
+
+QCoro::Task<void> NativeSignInFlow::saveSignUpPassword()
+{
+    if (!m_account)
+        co_return;
+    const QPointer<NativeSignInFlow> self(this);
+    const std::shared_ptr<NativeSignInService> service = m_service;
+    beginBusy();
+    std::exception_ptr failure;
+    try {
+        co_await service->setPassword(m_password);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (!failure) {
+        co_await complete(AuthUser(*m_account));
+        if (self)
+            endBusy();
+        co_return;
+    }
+    const std::optional<NativeSignInRefusal> refusal = NativeSignInRefusal::from(failure);
+    const qint64 status = refusal ? refusal->status : 0;
+    if (status == 400) {
+        m_passwordHints = NativeSignInRefusal::weaknessHints(failure);
+    } else if (status == 409) {
+        m_step = Step::alreadyRegistered();
+    } else if (status == 401) {
+        m_account.reset();
+        m_notice = copy("shell.please_sign_in_first");
+        m_step = Step::start();
+    } else {
+        m_notice = copy("auth.password_not_saved");
+    }
+    endBusy();
+}
+
+QCoro::Task<void> NativeSignInFlow::saveResetPassword()
+{
+    const QPointer<NativeSignInFlow> self(this);
+    const std::shared_ptr<NativeSignInService> service = m_service;
+    const QString email = trimmedEmail(m_email);
+    const QString code = asciiCode(m_code).value_or(m_code);
+    const QString password = m_password;
+    beginBusy();
+    std::exception_ptr failure;
+    try {
+        co_await service->resetPassword(email, code, password);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (failure) {
+        if (const std::optional<QString> text = NativeSignInRefusal::codeRefusalText(failure)) {
+            m_notice = *text;
+            m_step = Step::code(Purpose::reset);
+        } else if (const auto refusal = NativeSignInRefusal::from(failure); refusal && refusal->status == 400) {
+            m_passwordHints = NativeSignInRefusal::weaknessHints(failure);
+        } else {
+            m_notice = copy("auth.password_not_saved");
+        }
+        endBusy();
+        co_return;
+    }
+    std::optional<AuthUser> user;
+    try {
+        user = co_await service->signInWithPassword(email, password);
+    } catch (...) {
+    }
+    if (!self)
+        co_return;
+    if (!user) {
+        m_code.clear();
+        m_step = Step::password();
+        m_notice = copy("auth.password_saved_sign_in");
+        endBusy();
+        co_return;
+    }
+    co_await complete(*user);
     if (self)
         endBusy();
 }

@@ -6,6 +6,7 @@
 #include <QCoro/QCoroTask>
 #include <QList>
 #include <QObject>
+#include <QStringList>
 
 #include <exception>
 #include <functional>
@@ -30,6 +31,8 @@ public:
         static Step password() { return {Kind::password, Purpose::signIn}; }
         static Step code(Purpose purpose) { return {Kind::code, purpose}; }
         static Step email(Purpose purpose) { return {Kind::email, purpose}; }
+        static Step newPassword(Purpose purpose) { return {Kind::newPassword, purpose}; }
+        static Step alreadyRegistered() { return {Kind::alreadyRegistered, Purpose::signIn}; }
         bool hasPurpose() const { return kind == Kind::email || kind == Kind::code || kind == Kind::newPassword; }
         bool operator==(const Step& other) const
         {
@@ -43,6 +46,7 @@ public:
     using DidFinish = std::function<QCoro::Task<void>(AuthUser)>;
 
     static constexpr int codeLength = 6;
+    static constexpr int minimumPasswordLength = 8;
 
     NativeSignInFlow(std::shared_ptr<NativeSignInService> service, std::optional<AuthUser> account,
                      DidSignOut didSignOut, DidFinish didFinish, QObject* parent = nullptr);
@@ -68,7 +72,13 @@ public:
     void setPassword(const QString& password);
     bool busy() const { return m_busy; }
     const std::optional<QString>& notice() const { return m_notice; }
+    // Why the last new password was refused.
+    const QStringList& passwordHints() const { return m_passwordHints; }
     const std::optional<AuthUser>& account() const { return m_account; }
+    // The outside provider's client identifier, while the provider may be offered.
+    const std::optional<QString>& googleClientID() const { return m_googleClientID; }
+    // True while the person's browser sign-in runs.
+    bool signingInWithGoogle() const { return m_signingInWithGoogle; }
     bool hasPendingEntry() const { return m_hasPendingEntry; }
 
     void move(Step target);
@@ -79,7 +89,15 @@ public:
     QCoro::Task<void> sendCode(std::optional<QString> challengeToken = std::nullopt);
     QCoro::Task<void> submitCode();
     QCoro::Task<void> signInWithPassword();
+    QCoro::Task<void> savePassword();
+    QCoro::Task<void> skipPassword();
+    QCoro::Task<void> enterAccount();
     QCoro::Task<void> continuePendingEntry();
+    // Asks which outside provider may be offered; false when the answer did not come.
+    QCoro::Task<bool> refreshAvailability();
+    QCoro::Task<void> signInWithGoogle();
+    // Ends the browser sign-in's wait; it then shows nothing.
+    void cancelGoogle();
     QCoro::Task<void> signOut();
 
 signals:
@@ -95,6 +113,10 @@ private:
     static Step backTarget(const Step& step);
     // Confirms age and consent where the account lacks them, then hands the user over.
     QCoro::Task<void> complete(AuthUser user);
+    // Completes the entry of the account in a busy run; stops silently without one.
+    QCoro::Task<void> enterWithAccount();
+    QCoro::Task<void> saveSignUpPassword();
+    QCoro::Task<void> saveResetPassword();
 
     std::shared_ptr<NativeSignInService> m_service;
     DidSignOut m_didSignOut;
@@ -110,6 +132,9 @@ private:
     QString m_password;
     bool m_busy = false;
     std::optional<QString> m_notice;
+    QStringList m_passwordHints;
+    std::optional<QString> m_googleClientID;
+    bool m_signingInWithGoogle = false;
     std::optional<AuthUser> m_account;
     bool m_hasPendingEntry = false;
     bool m_pendingSignUp = false;

@@ -9,7 +9,8 @@ class NativeLabelledField;
 class NativeSignInFlow;
 class NativeText;
 
-// The sign-in form over a flow: the e-mail and code steps, the password step and the pending entry.
+// The sign-in form over a flow: the e-mail and code steps (sign-in, sign-up, reset), the password
+// step, the new password, an account that already has one, and the pending entry.
 // Every control is disabled while the flow is busy.
 class NativeSignInForm : public QWidget {
     Q_OBJECT
@@ -29,9 +30,16 @@ private:
     NativeLabelledField* m_email;
     NativeLabelledField* m_code;
     NativeLabelledField* m_password;
+    NativeLabelledField* m_newPassword;
+    NativeText* m_hints;
     NativeButton* m_primary;
     NativeButton* m_resend;
     NativeButton* m_link;
+    NativeButton* m_signUp;
+    NativeButton* m_forgot;
+    NativeButton* m_later;
+    NativeButton* m_google;
+    NativeButton* m_cancelGoogle;
     NativeButton* m_back;
     NativeButton* m_signOut;
     NativeText* m_notice;

@@ -4,9 +4,11 @@
 #include "PalvineModels/Core/PalvineError.h"
 #include "PalvineModels/Text/NativeCopy.h"
 
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 namespace palvine {
 
@@ -99,6 +101,40 @@ QString NativeSignInRefusal::passwordRefusalText(const std::exception_ptr& error
         code == QLatin1String("PASSWORD_NOT_SET"))
         return copy("auth.password_not_set");
     return copy("auth.password_wrong_or_missing");
+}
+
+QStringList NativeSignInRefusal::weaknessHints(const std::exception_ptr& error)
+{
+    const std::optional<NativeSignInRefusal> refusal = from(error);
+    if (!refusal)
+        return {copy("auth.weak.other")};
+    QStringList reasons = refusal->reasons;
+    const QString code = refusal->code.value_or(QString()).toUpper();
+    if (reasons.isEmpty() && code == QLatin1String("PASSWORD_TOO_SHORT"))
+        reasons = {QStringLiteral("too_short")};
+    if (reasons.isEmpty() && code == QLatin1String("PASSWORD_TOO_LONG"))
+        reasons = {QStringLiteral("too_long")};
+    if (reasons.isEmpty() && refusal->message) {
+        static const QRegularExpression named(
+            QStringLiteral("\\((too_short|too_long|common|contains_email|repetitive)\\)"));
+        const QRegularExpressionMatch match = named.match(*refusal->message);
+        if (match.hasMatch())
+            reasons = {match.captured(1)};
+    }
+    static const QHash<QString, const char*> keys{{QStringLiteral("too_short"), "auth.weak.too_short"},
+                                                  {QStringLiteral("common"), "auth.weak.common"},
+                                                  {QStringLiteral("contains_email"), "auth.weak.contains_email"},
+                                                  {QStringLiteral("repetitive"), "auth.weak.repetitive"},
+                                                  {QStringLiteral("too_long"), "auth.weak.too_long"}};
+    QStringList hints;
+    for (const QString& reason : std::as_const(reasons)) {
+        const QString hint = copy(keys.value(reason, "auth.weak.other"));
+        if (!hints.contains(hint))
+            hints.append(hint);
+    }
+    if (hints.isEmpty())
+        hints.append(copy("auth.weak.other"));
+    return hints;
 }
 
 } // namespace palvine

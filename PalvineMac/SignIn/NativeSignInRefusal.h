@@ -23,6 +23,8 @@ struct NativeSignInRefusal {
     static std::optional<QString> codeRefusalText(const std::exception_ptr& error);
     // The text after a refused password sign-in.
     static QString passwordRefusalText(const std::exception_ptr& error);
+    // Why a new password was refused, as texts; never empty.
+    static QStringList weaknessHints(const std::exception_ptr& error);
 };
 
 } // namespace palvine

@@ -43,7 +43,8 @@ TEST_F(ViewEnvironmentPortalTest, SystemAppearanceReadsThePortal)
     // A connection of the view's own: the shared session connection holds signals back until the
     // application's event loop runs, which a test never starts.
     env.followDesktop(QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("environment")));
-    for (int i = 0; i < 1000 && env.colorScheme() != ColorScheme::dark; ++i)
+    // The two settings are read with separate calls, which may answer in either order.
+    for (int i = 0; i < 1000 && (env.colorScheme() != ColorScheme::dark || !env.reduceMotion()); ++i)
         QTest::qWait(10);
     EXPECT_EQ(env.colorScheme(), ColorScheme::dark);
     EXPECT_TRUE(env.reduceMotion()); // animations off on the desktop

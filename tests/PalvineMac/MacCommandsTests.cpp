@@ -74,6 +74,7 @@ TEST_F(MacCommandsTest, EveryMainWindowHasTheMenusWithTheirLinuxShortcuts)
     } expected[] = {
         {"mac.command.newWindow", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_N)},
         {"mac.command.openMainWindow", QKeySequence()},
+        {"mac.command.settings", QKeySequence(Qt::CTRL | Qt::Key_Comma)},
         {"mac.command.closeWindow", QKeySequence(Qt::CTRL | Qt::Key_W)},
         {"mac.command.quit", QKeySequence(Qt::CTRL | Qt::Key_Q)},
         {"mac.command.fullScreen", QKeySequence(Qt::Key_F11)},
@@ -137,7 +138,7 @@ TEST_F(MacCommandsTest, TheTrayOffersTheSameCommandsAndFollowsItsSetting)
             names.append(entry->objectName());
     }
     EXPECT_EQ(names, (QStringList{QStringLiteral("mac.command.openMainWindow"), QStringLiteral("mac.command.newWindow"),
-                                  QStringLiteral("mac.command.quit")}));
+                                  QStringLiteral("mac.command.settings"), QStringLiteral("mac.command.quit")}));
     defaults.setBool(MacTrayIcon::visibleKey, false);
     EXPECT_FALSE(tray.wanted());
     EXPECT_FALSE(tray.icon()->isVisible());

@@ -8,10 +8,13 @@
 #include "PalvineMac/SignIn/MacSignInSurface.h"
 #include "PalvineMac/SignIn/NativeSignInAgreement.h"
 #include "PalvineMac/SignIn/NativeSignInFlow.h"
+#include "PalvineMac/SignIn/NativeSignInForm.h"
 #include "PalvineModels/Text/NativeCopy.h"
 #include "PalvineTransport/Transport/AuthSession.h"
 #include "PalvineTransport/Transport/CredentialStore.h"
+#include "tests/support/CoroutineDriver.h"
 #include "tests/support/LocalServiceFixture.h"
+#include "tests/support/ScopedEnvironment.h"
 #include "tests/support/ViewHarness.h"
 #include "tools/localservice/core/SessionAccounts.h"
 
@@ -22,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 #include <QUuid>
 
 namespace palvine {
@@ -46,6 +50,7 @@ bool spinUntil(const std::function<bool()>& done, int timeoutMs = 10'000)
 
 // The harness's view helpers, for a fixture that also runs the local service.
 struct Views : test::ViewHarness {
+    using ViewHarness::click;
     using ViewHarness::find;
     using ViewHarness::save;
     using ViewHarness::settle;
@@ -367,6 +372,216 @@ TEST_F(SignInFlowTest, AnUnusableServiceAddressDisablesTheSurfaceAndSaysWhy)
     EXPECT_FALSE(Views::find<QWidget>(&view, QStringLiteral("login.primary"))->isEnabled());
     EXPECT_TRUE(Views::find<QWidget>(&view, QStringLiteral("login.failure"))->isVisible());
     Views::save(&view, QStringLiteral("signin-unconfigured"));
+}
+
+TEST_F(SignInFlowTest, ASignUpByCodeOffersAPasswordThenEnters)
+{
+    using Purpose = NativeSignInFlow::Purpose;
+    int finished = 0;
+    auto flow = makeFlow(&finished);
+    flow->setAcceptedAIDataUse(true);
+    flow->move(Step::email(Purpose::signUp));
+    flow->setEmail(QStringLiteral("neo@example.org"));
+    finish(*flow, flow->sendCode());
+    ASSERT_EQ(flow->step(), Step::code(Purpose::signUp));
+    flow->setCode(pendingCode(QStringLiteral("neo@example.org")).value_or(QString()));
+    finish(*flow, flow->submitCode());
+    ASSERT_EQ(flow->step(), Step::newPassword(Purpose::signUp));
+    EXPECT_EQ(finished, 0) << "a new account is offered a password before it enters";
+    EXPECT_FALSE(flow->canGoBack());
+
+    // Seven characters in any script are too few; the check is local.
+    flow->setPassword(QStringLiteral("日本語のパスワ"));
+    finish(*flow, flow->savePassword());
+    EXPECT_EQ(flow->notice(), copy("auth.password_length_required"));
+    EXPECT_EQ(requestsTo(QStringLiteral("/api/native/v1/account/password")), 0);
+
+    flow->setPassword(QStringLiteral("new horse battery"));
+    EXPECT_FALSE(flow->notice()) << "a long enough password clears the notice at once";
+    finish(*flow, flow->savePassword());
+    EXPECT_FALSE(flow->notice()) << flow->notice().value_or(QString()).toStdString();
+    EXPECT_EQ(finished, 1);
+
+    // The password now signs in.
+    auto again = makeFlow(&finished);
+    again->setAcceptedAIDataUse(true);
+    again->move(Step::password());
+    again->setEmail(QStringLiteral("neo@example.org"));
+    again->setPassword(QStringLiteral("new horse battery"));
+    finish(*again, again->signInWithPassword());
+    EXPECT_EQ(finished, 2);
+}
+
+TEST_F(SignInFlowTest, ARefusedSignUpPasswordShowsHintsOrLeadsToTheAccountThatHasOne)
+{
+    using Purpose = NativeSignInFlow::Purpose;
+    int finished = 0;
+    auto flow = makeFlow(&finished);
+    flow->setAcceptedAIDataUse(true);
+    flow->move(Step::email(Purpose::signUp));
+    flow->setEmail(QStringLiteral("neo@example.org"));
+    finish(*flow, flow->sendCode());
+    flow->setCode(pendingCode(QStringLiteral("neo@example.org")).value_or(QString()));
+    finish(*flow, flow->submitCode());
+    ASSERT_EQ(flow->step(), Step::newPassword(Purpose::signUp));
+
+    const QString path = QStringLiteral("/api/native/v1/account/password");
+    service().route(
+        "POST", path,
+        localservice::Answer::json(400, R"({"error":{"code":"WEAK","reasons":["common","common","unheard_of"]}})"));
+    flow->setPassword(QStringLiteral("password1"));
+    finish(*flow, flow->savePassword());
+    EXPECT_EQ(flow->passwordHints(), (QStringList{copy("auth.weak.common"), copy("auth.weak.other")}));
+    EXPECT_FALSE(flow->notice());
+
+    service().route("POST", path, localservice::Answer::json(409, R"({"code":"PASSWORD_ALREADY_SET"})"));
+    finish(*flow, flow->savePassword());
+    EXPECT_TRUE(flow->passwordHints().isEmpty());
+    ASSERT_EQ(flow->step(), Step::alreadyRegistered());
+    EXPECT_EQ(finished, 0);
+    finish(*flow, flow->enterAccount());
+    EXPECT_EQ(finished, 1);
+}
+
+TEST_F(SignInFlowTest, AResetByCodeSetsTheNewPasswordAndSignsIn)
+{
+    using Purpose = NativeSignInFlow::Purpose;
+    auto* accounts = service().findChild<localservice::SessionAccounts*>();
+    accounts->setPassword(QStringLiteral("ada@example.com"), QStringLiteral("forgotten horse"));
+    int finished = 0;
+    auto flow = makeFlow(&finished);
+    flow->setAcceptedAIDataUse(true);
+    flow->move(Step::password());
+    flow->move(Step::email(Purpose::reset));
+    flow->setEmail(QStringLiteral("ada@example.com"));
+    finish(*flow, flow->sendCode());
+    ASSERT_EQ(flow->step(), Step::code(Purpose::reset));
+    const std::optional<QString> code = accounts->pendingResetCode(QStringLiteral("ada@example.com"));
+    ASSERT_TRUE(code);
+    EXPECT_EQ(requestsTo(QStringLiteral("/api/auth/email-otp/send-verification-otp")), 0);
+
+    // A wrong code shows only once the new password goes with it; the flow returns for the code.
+    flow->setCode(code->at(0) == QLatin1Char('0') ? QStringLiteral("111111") : QStringLiteral("000000"));
+    finish(*flow, flow->submitCode());
+    ASSERT_EQ(flow->step(), Step::newPassword(Purpose::reset));
+    flow->setPassword(QStringLiteral("remembered horse"));
+    finish(*flow, flow->savePassword());
+    EXPECT_EQ(flow->step(), Step::code(Purpose::reset));
+    EXPECT_EQ(flow->notice(), copy("auth.code_wrong"));
+
+    flow->setCode(arabicIndic(*code));
+    finish(*flow, flow->submitCode());
+    EXPECT_TRUE(flow->password().isEmpty()) << "the new-password step starts empty";
+    flow->setPassword(QStringLiteral("remembered horse"));
+    finish(*flow, flow->savePassword());
+    EXPECT_FALSE(flow->notice()) << flow->notice().value_or(QString()).toStdString();
+    EXPECT_EQ(finished, 1);
+    ASSERT_TRUE(services->auth().user());
+    EXPECT_EQ(services->auth().user()->email, QStringLiteral("ada@example.com"));
+    const auto requests = service().requests();
+    const auto reset = std::find_if(requests.rbegin(), requests.rend(), [](const auto& request) {
+        return request.path == QStringLiteral("/api/auth/email-otp/reset-password");
+    });
+    ASSERT_NE(reset, requests.rend());
+    EXPECT_EQ(QJsonDocument::fromJson(reset->body).object().value("otp").toString(), *code);
+}
+
+TEST_F(SignInFlowTest, ThePasswordStepLinksToSignUpAndResetInTheWindow)
+{
+    auto flow = makeFlow();
+    flow->setAcceptedAIDataUse(true);
+    NativeSignInForm form(*flow);
+    Views::show(&form, {420, 0});
+    flow->move(Step::password());
+    Views::settle();
+    auto* signUp = Views::find<NativeButton>(&form, QStringLiteral("login.signUp"));
+    auto* forgot = Views::find<NativeButton>(&form, QStringLiteral("login.forgot"));
+    EXPECT_TRUE(signUp->isVisible());
+    EXPECT_TRUE(forgot->isVisible());
+    forgot->click();
+    EXPECT_EQ(flow->step(), Step::email(NativeSignInFlow::Purpose::reset));
+    EXPECT_FALSE(signUp->isVisible());
+    EXPECT_EQ(Views::find<NativeButton>(&form, QStringLiteral("login.primary"))->text(), copy("auth.send_code"));
+    EXPECT_TRUE(Views::find<QWidget>(&form, QStringLiteral("login.back"))->isVisible());
+
+    flow->move(Step::newPassword(NativeSignInFlow::Purpose::signUp));
+    Views::settle();
+    EXPECT_TRUE(Views::find<QWidget>(&form, QStringLiteral("login.newPassword"))->isVisible());
+    EXPECT_TRUE(Views::find<QWidget>(&form, QStringLiteral("login.later"))->isVisible());
+    EXPECT_FALSE(Views::find<QWidget>(&form, QStringLiteral("login.back"))->isVisible());
+    EXPECT_EQ(Views::find<NativeButton>(&form, QStringLiteral("login.primary"))->text(), copy("auth.save_password"));
+    Views::save(&form, QStringLiteral("signin-new-password"));
+}
+
+TEST_F(SignInFlowTest, GoogleSignInRunsInTheBrowserAndComesBackThroughTheLoopbackRedirect)
+{
+    test::ScopedEnvironment build;
+    build.set("PalvineGoogleClientID", "123-abc.apps.googleusercontent.com");
+    build.set("PalvineGoogleAuthorizationEndpoint", url(QStringLiteral("/oauth/authorize")).toEncoded());
+    build.set("PalvineGoogleTokenEndpoint", url(QStringLiteral("/oauth/token")).toEncoded());
+    QNetworkAccessManager network;
+    const test::HttpResult capabilities =
+        test::sendRequest(network, trustedRequest(QStringLiteral("/api/native/v1/capabilities")));
+    ASSERT_EQ(capabilities.status, 200);
+    QByteArray offered = capabilities.body;
+    offered.replace(R"("google_sign_in": false)", R"("google_sign_in": true)");
+    service().route("GET", QStringLiteral("/api/native/v1/capabilities"), localservice::Answer::json(200, offered));
+
+    // The browser follows the provider's redirect to the loopback address, as a real one would.
+    int opened = 0;
+    bool follow = true;
+    const auto browser = [&](const QUrl& address) {
+        ++opened;
+        if (!follow)
+            return true;
+        QTimer::singleShot(0, &network, [this, address, &network] {
+            QNetworkRequest authorize = trustedRequest(QStringLiteral("/"));
+            authorize.setUrl(address);
+            const test::HttpResult answer = test::sendRequest(network, authorize);
+            const std::optional<QByteArray> location = answer.header("Location");
+            ASSERT_TRUE(location) << answer.status;
+            test::sendRequest(network, QNetworkRequest(QUrl::fromEncoded(*location)));
+        });
+        return true;
+    };
+    int finished = 0;
+    auto flow = std::make_unique<NativeSignInFlow>(
+        std::make_shared<LiveNativeSignInService>(services->client(), browser,
+                                                  QList<QSslCertificate>{certificate().certificate}),
+        std::nullopt, NativeSignInFlow::DidSignOut(), [&finished](AuthUser) -> QCoro::Task<void> {
+            ++finished;
+            co_return;
+        });
+    test::run(flow->refreshAvailability());
+    ASSERT_EQ(flow->googleClientID(), QStringLiteral("123-abc.apps.googleusercontent.com"));
+    flow->setAcceptedAIDataUse(true);
+    NativeSignInForm form(*flow);
+    Views::show(&form, {420, 0});
+    auto* google = Views::find<NativeButton>(&form, QStringLiteral("login.google"));
+    EXPECT_TRUE(google->isVisible());
+    Views::save(&form, QStringLiteral("signin-google"));
+
+    // Cancel ends the wait and shows nothing.
+    follow = false;
+    auto waiting = test::startDriving(flow->signInWithGoogle());
+    ASSERT_TRUE(spinUntil([&] { return flow->signingInWithGoogle() && opened == 1; }));
+    auto* cancel = Views::find<NativeButton>(&form, QStringLiteral("login.cancelGoogle"));
+    EXPECT_TRUE(cancel->isVisible());
+    EXPECT_TRUE(cancel->isEnabled()) << "Cancel stays usable while the browser sign-in runs";
+    Views::save(&form, QStringLiteral("signin-google-waiting"));
+    Views::click(cancel);
+    ASSERT_TRUE(spinUntil([&] { return waiting->finished; }));
+    EXPECT_FALSE(flow->notice());
+    EXPECT_FALSE(flow->busy());
+
+    follow = true;
+    finish(*flow, flow->signInWithGoogle());
+    EXPECT_FALSE(flow->notice()) << flow->notice().value_or(QString()).toStdString();
+    EXPECT_EQ(finished, 1);
+    ASSERT_TRUE(services->auth().user());
+    EXPECT_EQ(services->auth().user()->email, QStringLiteral("google-user@example.com"));
+    // The code carried a "+", which reached the token address escaped and intact.
+    EXPECT_EQ(requestsTo(QStringLiteral("/oauth/token")), 1);
 }
 
 } // namespace palvine

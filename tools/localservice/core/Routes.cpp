@@ -12,8 +12,8 @@ namespace {
 
 QList<RouteGroup> groups()
 {
-    return {sessionRoutes(),  mediaRoutes(), filesRoutes(),  companionRoutes(), accountRoutes(),
-            featuresRoutes(), inboxRoutes(), placesRoutes(), chatThreadRoutes()};
+    return {sessionRoutes(),  mediaRoutes(), filesRoutes(),  companionRoutes(),  accountRoutes(),
+            featuresRoutes(), inboxRoutes(), placesRoutes(), chatThreadRoutes(), accountRecordRoutes()};
 }
 
 } // namespace

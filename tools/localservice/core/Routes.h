@@ -50,5 +50,6 @@ RouteGroup featuresRoutes();
 RouteGroup inboxRoutes();
 RouteGroup placesRoutes();
 RouteGroup chatThreadRoutes();
+RouteGroup accountRecordRoutes();
 
 } // namespace palvine::localservice

@@ -97,7 +97,10 @@ Answer readUpload(const RecordedRequest& request)
     }
     if (file.isEmpty())
         return badRequest("no_file");
+    // The stored file's address, as the service answers every upload.
     return Answer::json(201, QJsonObject{{QStringLiteral("id"), QStringLiteral("up_1")},
+                                         {QStringLiteral("data"),
+                                          QJsonObject{{QStringLiteral("url"), QStringLiteral("/uploads/up_1")}}},
                                          {QStringLiteral("fields"), fields},
                                          {QStringLiteral("parts"), order},
                                          {QStringLiteral("file"), file}});
