@@ -39,7 +39,10 @@ void MacMainWindowGroup::follow(AuthSession& auth)
             return;
         const std::optional<AuthUser>& user = auth.user();
         const std::optional<AuthUser>& current = m_model.user();
-        if (user && (!current || current->id != user->id || !m_model.authenticated())) {
+        // A user who has just given the consent that lets them in is applied again: the first apply
+        // stopped short of loading their companions.
+        const bool nowAdmitted = user && current && user->canEnterNativeApp() && !current->canEnterNativeApp();
+        if (user && (!current || current->id != user->id || !m_model.authenticated() || nowAdmitted)) {
             m_accountTask.start(
                 [model = &m_model, signedIn = *user](CancellationToken) { return model->applySignedIn(signedIn); });
         } else if (!user && m_model.authenticated()) {
