@@ -1,13 +1,16 @@
 #include "PalvineMac/RoomView/RoomConversation.h"
 
 #include "PalvineKit/ViewKit/NativeButton.h"
+#include "PalvineKit/ViewKit/NativeCreationStyle.h"
 #include "PalvineKit/ViewKit/NativeLabelledField.h"
+#include "PalvineKit/ViewKit/ViewEnvironment.h"
 #include "PalvineMac/AppModel/MacAppModel.h"
 #include "PalvineMac/Chat/MacConversationHistory.h"
 #include "PalvineMac/MainWindow/MacWindowContext.h"
 #include "PalvineModels/Text/NativeCopy.h"
 
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QVBoxLayout>
 
 namespace palvine {
@@ -46,9 +49,16 @@ RoomConversation::RoomConversation(MacAppModel& model, MacWindowContext& context
         if (m_submit)
             m_submit();
     });
+    ViewEnvironment::track(this);
     connect(&model, &MacAppModel::changed, this, &RoomConversation::refresh);
     connect(&context, &MacWindowContext::changed, this, &RoomConversation::refresh);
     refresh();
+}
+
+void RoomConversation::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), NativeCreationStyle::paper(ViewEnvironment::values(this).scheme));
 }
 
 void RoomConversation::editDraft(const QString& text)

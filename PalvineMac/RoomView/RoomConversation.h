@@ -29,6 +29,9 @@ public:
     // Follows the model and the window: the shown draft, the placeholder and what is enabled.
     void refresh();
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     void editDraft(const QString& text);
 
