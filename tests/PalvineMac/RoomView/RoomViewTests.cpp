@@ -7,6 +7,7 @@
 #include "PalvineMac/RoomView/RoomPlayback.h"
 #include "PalvineMac/RoomView/RoomTouchLayer.h"
 #include "PalvineMac/RoomView/RoomView.h"
+#include "PalvineMedia/Arrival/CompanionArrival.h"
 #include "PalvineMedia/Playback/CompanionPlaybackCore.h"
 #include "PalvineRuntime/CompanionEngine.h"
 #include "PalvineTransport/Media/MediaCache.h"
@@ -201,8 +202,23 @@ TEST_F(RoomViewTest, WithoutClipsTheBackdropCoversTheStageAndNothingTakesATouch)
     EXPECT_NE(view->findChild<QWidget*>(QStringLiteral("room.backdrop")), nullptr);
     EXPECT_NE(view->findChild<QWidget*>(QStringLiteral("room.welcome")), nullptr);
     Views::save(view, QStringLiteral("room-view-backdrop"));
-    const QColor paper = Views::pixel(view, QPoint(4, view->height() - 4));
-    EXPECT_GT(paper.alpha(), 0);
+    EXPECT_FALSE(view->showsArrival());
+
+    // While the companion arrives its picture covers the room; the backdrop waits underneath.
+    CompanionArrival& arrival = core->arrival();
+    arrival.begin(QStringLiteral("user-1"), *model->selectedID(), arrival.epoch() + 1, QStringLiteral("dog"), false);
+    ASSERT_EQ(arrival.phase(), CompanionArrival::Phase::waiting);
+    Views::settle();
+    EXPECT_TRUE(view->showsArrival());
+    EXPECT_FALSE(view->showsBackdrop());
+    Views::save(view, QStringLiteral("room-view-arrival"));
+    arrival.reveal(arrival.epoch());
+    EXPECT_TRUE(view->showsArrival()) << "the picture fades out while revealing";
+    EXPECT_TRUE(view->showsBackdrop());
+    arrival.finish(arrival.epoch());
+    Views::settle();
+    EXPECT_FALSE(view->showsArrival());
+    EXPECT_TRUE(view->showsBackdrop());
 }
 
 TEST_F(RoomViewTest, OnlyTheWindowThatHoldsTheCompanionSendsAndATypedDraftIsKept)
