@@ -155,6 +155,8 @@ public:
     const std::shared_ptr<CompanionEngine>& engine() const { return m_engine; }
     // The room engine of the open companion: driver, clip events, touches and their saving.
     RoomEngine& roomEngine() const { return *m_roomEngine; }
+    // The companion's playback core, when a renderer handed one over.
+    const std::shared_ptr<CompanionPlayback>& playback() const { return m_playback; }
     // The life-intent inbox of the signed-in account.
     LifeIntentInboxLink& lifeIntents() const { return *m_lifeIntents; }
 

@@ -22,11 +22,12 @@
 #include "PalvineMac/MainWindow/MacMainWindowText.h"
 #include "PalvineMac/MainWindow/MacMemoriesView.h"
 #include "PalvineMac/MainWindow/MacRoomColumns.h"
-#include "PalvineMac/MainWindow/MacRoomPlace.h"
 #include "PalvineMac/MainWindow/MacRouting.h"
 #include "PalvineMac/MainWindow/MacSidebar.h"
 #include "PalvineMac/MainWindow/MacToolWindows.h"
 #include "PalvineMac/MainWindow/MacToolbarPieces.h"
+#include "PalvineMac/RoomView/RoomConversation.h"
+#include "PalvineMac/RoomView/RoomView.h"
 #include "PalvineModels/Catalogue/CatalogMediaURL.h"
 #include "PalvineModels/Text/NativeCompanionDay.h"
 #include "PalvineModels/Text/NativeCopy.h"
@@ -510,7 +511,7 @@ QWidget* MacRootView::makeDetail(const QString& identity)
 {
     const QString locale = NativeCopy::locale();
     if (identity == QLatin1String("room"))
-        return new MacRoomPlace(m_columns);
+        return new RoomView(m_model, *m_context, m_columns);
     if (identity == QLatin1String("memories"))
         return new MacMemoriesView(m_model, m_columns);
     if (identity == QLatin1String("busy"))
@@ -595,8 +596,6 @@ void MacRootView::updateSplit()
     m_header->setVisible(room);
     m_titleRow->setVisible(!room);
     m_toolbar->show();
-    if (auto* place = qobject_cast<MacRoomPlace*>(m_columns->room()))
-        place->setName(m_model.selectedCompanionName());
     window()->setWindowTitle(titleText());
     layoutDetail();
     update();
@@ -609,7 +608,11 @@ void MacRootView::updateDetail()
         return;
     m_detailIdentity = identity;
     m_columns->setRoom(makeDetail(identity));
-    if (!m_columns->conversation()) {
+    if (auto* room = qobject_cast<RoomView*>(m_columns->room())) {
+        m_columns->setConversation(room->conversation());
+        return;
+    }
+    if (!m_columns->conversation() || qobject_cast<RoomConversation*>(m_columns->conversation())) {
         // The conversation inspector belongs to the chat; this names its place.
         m_columns->setConversation(namedPlace(QStringLiteral("mac.inspector"),
                                               NativeCopy::text(QStringLiteral("r1.inspector"), NativeCopy::locale()),

@@ -2,6 +2,9 @@
 
 #include "PalvineMac/AppModel/MacAppModel.h"
 #include "PalvineMac/MainWindow/MacMainWindowGroup.h"
+#include "PalvineMac/RoomView/RoomPlayback.h"
+#include "PalvineMedia/Playback/CompanionPlaybackCore.h"
+#include "PalvineRuntime/CompanionEngine.h"
 
 #include "PalvineModels/Core/APIConfiguration.h"
 #include "PalvineModels/Core/NativeBuildCapabilities.h"
@@ -55,7 +58,12 @@ MacMainWindowGroup& MacSessionServices::windowGroup()
         MacAppModel::Options options;
         options.configuration = m_configuration;
         options.client = m_client.get();
+        // The one playback core of the application, planned by the open companion's engine.
+        auto model = std::make_shared<QPointer<MacAppModel>>();
+        options.playback = RoomPlayback::makeCore(
+            [model]() -> std::shared_ptr<CompanionPlaybackPlanning> { return *model ? (*model)->engine() : nullptr; });
         m_model = std::make_unique<MacAppModel>(std::move(options));
+        *model = m_model.get();
         m_windowGroup = std::make_unique<MacMainWindowGroup>(*m_model);
         m_windowGroup->follow(*m_auth);
     }

@@ -136,7 +136,7 @@ TEST_F(MacRootViewTest, ASignedInWindowShowsTheSidebarTheRoomAndItsControls)
     EXPECT_NE(root->findChild<QWidget*>(QStringLiteral("sidebar.section.memories")), nullptr);
     EXPECT_NE(root->findChild<QWidget*>(QStringLiteral("sidebar.official")), nullptr);
     EXPECT_TRUE(root->findChild<MacRoomHeader*>()->isVisible());
-    EXPECT_EQ(detail(root)->objectName(), QStringLiteral("room.place"));
+    EXPECT_EQ(detail(root)->objectName(), QStringLiteral("room.stage"));
     EXPECT_EQ(root->window()->windowTitle(), QStringLiteral("Mochi"));
 
     // What a person can press: play waits for the room view, the room's own controls are live.

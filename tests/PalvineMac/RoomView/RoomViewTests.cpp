@@ -1,0 +1,309 @@
+#include "PalvineKit/ViewKit/NativeButton.h"
+#include "PalvineKit/ViewKit/NativeLabelledField.h"
+#include "PalvineKit/ViewKit/ViewEnvironment.h"
+#include "PalvineMac/AppModel/MacAppModel.h"
+#include "PalvineMac/MainWindow/MacWindowContext.h"
+#include "PalvineMac/RoomView/RoomConversation.h"
+#include "PalvineMac/RoomView/RoomPlayback.h"
+#include "PalvineMac/RoomView/RoomTouchLayer.h"
+#include "PalvineMac/RoomView/RoomView.h"
+#include "PalvineMedia/Arrival/CompanionArrival.h"
+#include "PalvineMedia/Playback/CompanionPlaybackCore.h"
+#include "PalvineRuntime/CompanionEngine.h"
+#include "PalvineTransport/Media/MediaCache.h"
+#include "Platform/UserDefaults.h"
+#include "tests/support/ClipFixture.h"
+#include "tests/support/CompanionFixture.h"
+#include "tests/support/ViewHarness.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace palvine;
+using namespace palvine::test;
+using localservice::Answer;
+
+namespace {
+
+// The view harness's helpers, for a test whose fixture is the companion's.
+struct Views : ViewHarness {
+    using ViewHarness::pixel;
+    using ViewHarness::save;
+    using ViewHarness::settle;
+    using ViewHarness::SetUp;
+    using ViewHarness::show;
+    using ViewHarness::TearDown;
+    void TestBody() override {}
+};
+
+const QStringList filmedKinds = {QStringLiteral("idle"), QStringLiteral("touch_head"), QStringLiteral("happy")};
+
+// The fixture companion with a filmed pack of one living-room scene whose head is a touch zone; its
+// clips are served by the local service.
+QJsonObject filmedDetail(qint64 revision, const QString& base)
+{
+    QJsonObject detail = QJsonDocument::fromJson(localservice::fixtureBytes(localservice::Fixtures::defaultFolder(),
+                                                                            QStringLiteral("companion-detail.json")))
+                             .object();
+    QJsonArray clips;
+    for (const QString& kind : filmedKinds)
+        clips.append(
+            QJsonObject{{"kind", kind}, {"status", "ready"}, {"url", base + "api/pet-assets/" + kind + ".mp4"}});
+    const QJsonObject scene{{"id", "living_base"},
+                            {"room_id", "living_room"},
+                            {"look_id", "base"},
+                            {"width", 320},
+                            {"height", 180},
+                            {"clips", clips},
+                            {"zones", QJsonObject{{"head", QJsonArray{0.3, 0.05, 0.4, 0.3}}}}};
+    detail.insert("pack", QJsonObject{{"pet", QJsonObject()},
+                                      {"hub", QJsonObject{{"width", 320}, {"height", 180}}},
+                                      {"clips", QJsonArray()},
+                                      {"mode", "film"},
+                                      {"scenes", QJsonArray{scene}},
+                                      {"interactions", QJsonArray()}});
+    detail.insert("state_revision", double(revision));
+    return detail;
+}
+
+} // namespace
+
+class RoomViewTest : public CompanionFixture {
+protected:
+    static void SetUpTestSuite()
+    {
+        clips = new palvine::testing::ClipFixture;
+        blue = clips->h264(QStringLiteral("blue"), QStringLiteral("blue"), 320, 180, 2.0);
+    }
+    static void TearDownTestSuite()
+    {
+        delete clips;
+        clips = nullptr;
+    }
+
+    void SetUp() override
+    {
+        CompanionFixture::SetUp();
+        views.SetUp();
+        serveStateRevisions(7);
+        service().route("GET", QStringLiteral("/api/auth/get-session"), Answer::json(200, sessionAnswer()));
+        defaults = std::make_unique<UserDefaults>(localState.filePath(QStringLiteral("defaults.json")));
+    }
+
+    void TearDown() override
+    {
+        for (RoomView* view : std::as_const(rooms))
+            delete view;
+        rooms.clear();
+        model.reset();
+        views.TearDown();
+        CompanionFixture::TearDown();
+    }
+
+    void serveFilm()
+    {
+        const auto revision = stateRevision;
+        const QString base = url(QStringLiteral("/")).toString();
+        service().route("GET", QStringLiteral("/api/native/v1/companions/{id}"),
+                        [revision, base](const localservice::RecordedRequest&) {
+                            return Answer::json(200, QJsonValue(filmedDetail(*revision, base)));
+                        });
+        // The room engine fetches scene media through public routes only, which cannot trust the test
+        // service's certificate; the clips wait in the room's media cache as a fetch would leave them.
+        QFile file(blue.path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        MediaCache cache(QStringLiteral("scene-media"), MediaCache::maximumStoreBytes);
+        for (const QString& kind : filmedKinds)
+            cache.store(bytes, QUrl(base + QStringLiteral("api/pet-assets/") + kind + QStringLiteral(".mp4")));
+    }
+
+    void open()
+    {
+        MacAppModel::Options options;
+        options.configuration = AppConfiguration{url(QStringLiteral("/")), QStringLiteral("test"), std::nullopt};
+        options.client = client.get();
+        options.defaults = defaults.get();
+        auto source = std::make_shared<MacAppModel*>(nullptr);
+        core = RoomPlayback::makeCore([source]() -> std::shared_ptr<CompanionPlaybackPlanning> {
+            return *source ? (*source)->engine() : nullptr;
+        });
+        options.playback = core;
+        model = std::make_unique<MacAppModel>(options);
+        *source = model.get();
+        ASSERT_FALSE(run(model->restore()).error);
+    }
+
+    RoomView* room(MacWindowContext& context, QSize size = QSize(720, 420))
+    {
+        auto* view = new RoomView(*model, context);
+        rooms.append(view);
+        Views::show(view, size);
+        return view;
+    }
+
+    static inline palvine::testing::ClipFixture* clips = nullptr;
+    static inline palvine::testing::ClipFixture::Clip blue;
+    Views views;
+    std::unique_ptr<UserDefaults> defaults;
+    std::shared_ptr<CompanionPlaybackCore> core;
+    std::unique_ptr<MacAppModel> model;
+    MacWindowContext first;
+    MacWindowContext second;
+    QList<RoomView*> rooms;
+};
+
+TEST_F(RoomViewTest, TheIdleClipPlaysOnTheStageAndATouchOnTheHeadReachesTheEngine)
+{
+    serveFilm();
+    open();
+    RoomView* view = room(first);
+    EXPECT_TRUE(view->ownsPlayback()) << "the first window on screen holds the companion";
+    ASSERT_TRUE(spinUntil([&] { return core->current() >= 0; }, 20000)) << "the idle clip never showed" << [&] {
+        QStringList paths;
+        for (const auto& r : service().requests())
+            paths << QString::fromUtf8(r.method + ' ' + r.path);
+        return paths.join(u'\n').toStdString() + " status " + core->statusText().toStdString();
+    }();
+    Views::settle();
+    EXPECT_EQ(core->currentKind(), QStringLiteral("idle"));
+    EXPECT_FALSE(view->showsBackdrop()) << "the video shows through";
+    const QColor middle = Views::pixel(view, QPoint(view->width() / 2, view->height() / 4));
+    EXPECT_GT(middle.blue(), 150) << "the clip's blue fills the stage";
+    EXPECT_LT(middle.red(), 80);
+    Views::save(view, QStringLiteral("room-view-idle"));
+
+    ASSERT_TRUE(view->touchEnabled());
+    QSignalSpy answered(view, &RoomView::touchAnswered);
+    auto* touch = view->findChild<RoomTouchLayer*>();
+    // The head zone's middle: u 0.5, v 0.15 of the picture, which fills the stage at 16:9.
+    const QPoint head(view->width() / 2, int(view->height() * 0.15));
+    QTest::mouseClick(touch, Qt::LeftButton, {}, head);
+    ASSERT_TRUE(spinUntil([&] { return !answered.isEmpty(); }, 10000)) << "the touch was never answered";
+    ASSERT_TRUE(spinUntil([&] {
+        for (const auto& request : requestsTo(QStringLiteral("/state"), "PATCH")) {
+            if (bodyOf(request).value("touch_zones_total").toObject().value("head").toInt() == 1)
+                return true;
+        }
+        return false;
+    })) << "the engine saved no head touch";
+}
+
+TEST_F(RoomViewTest, WithoutClipsTheBackdropCoversTheStageAndNothingTakesATouch)
+{
+    serveDetailAtCurrentRevision();
+    open();
+    RoomView* view = room(first);
+    Views::settle();
+    EXPECT_TRUE(view->showsBackdrop());
+    EXPECT_FALSE(view->touchEnabled());
+    EXPECT_NE(view->findChild<QWidget*>(QStringLiteral("room.backdrop")), nullptr);
+    EXPECT_NE(view->findChild<QWidget*>(QStringLiteral("room.welcome")), nullptr);
+    Views::save(view, QStringLiteral("room-view-backdrop"));
+    EXPECT_FALSE(view->showsArrival());
+
+    // While the companion arrives its picture covers the room; the backdrop waits underneath.
+    CompanionArrival& arrival = core->arrival();
+    arrival.begin(QStringLiteral("user-1"), *model->selectedID(), arrival.epoch() + 1, QStringLiteral("dog"), false);
+    ASSERT_EQ(arrival.phase(), CompanionArrival::Phase::waiting);
+    Views::settle();
+    EXPECT_TRUE(view->showsArrival());
+    EXPECT_FALSE(view->showsBackdrop());
+    Views::save(view, QStringLiteral("room-view-arrival"));
+    arrival.reveal(arrival.epoch());
+    EXPECT_TRUE(view->showsArrival()) << "the picture fades out while revealing";
+    EXPECT_TRUE(view->showsBackdrop());
+    arrival.finish(arrival.epoch());
+    Views::settle();
+    EXPECT_FALSE(view->showsArrival());
+    EXPECT_TRUE(view->showsBackdrop());
+}
+
+TEST_F(RoomViewTest, OnlyTheWindowThatHoldsTheCompanionSendsAndATypedDraftIsKept)
+{
+    serveDetailAtCurrentRevision();
+    open();
+    const QString pet = *model->selectedID();
+    RoomView* owner = room(first);
+    RoomView* other = room(second);
+    ASSERT_TRUE(owner->ownsPlayback());
+    ASSERT_FALSE(other->ownsPlayback()) << "a second window leaves the companion where it is";
+
+    struct Case {
+        const char* name;
+        RoomView* view;
+        MacWindowContext* context;
+        QString draft;
+        QString typedMeanwhile; // replaces the draft while the turn is on its way; empty for none
+        std::optional<QString> sent;
+        QString draftAfter;
+        bool blocked;
+    };
+    const QList<Case> cases = {
+        {"another window holds it", other, &second, QStringLiteral("hi"), {}, std::nullopt, QStringLiteral("hi"), true},
+        {"white space only", owner, &first, QStringLiteral("  \n"), {}, std::nullopt, QStringLiteral("  \n"), false},
+        {"trimmed and cleared",
+         owner,
+         &first,
+         QStringLiteral("  Hello there\n"),
+         {},
+         QStringLiteral("Hello there"),
+         QString(),
+         false},
+        {"typed meanwhile", owner, &first, QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("One"),
+         QStringLiteral("Two"), false},
+    };
+    for (const Case& c : cases) {
+        service().clearRequests();
+        c.context->setDraft(pet, c.draft);
+        Views::settle();
+        if (c.view == owner && !c.draft.trimmed().isEmpty()) {
+            EXPECT_TRUE(c.view->conversation()->sendButton()->isEnabled()) << c.name;
+        }
+        c.view->submitDraft();
+        if (!c.typedMeanwhile.isEmpty())
+            c.context->setDraft(pet, c.typedMeanwhile);
+        if (c.sent) {
+            ASSERT_TRUE(spinUntil([&] { return !requestsTo(QStringLiteral("/turns"), "POST").isEmpty(); })) << c.name;
+            EXPECT_TRUE(QString::fromUtf8(requestsTo(QStringLiteral("/turns"), "POST").first().body).contains(*c.sent))
+                << c.name;
+            ASSERT_TRUE(spinUntil([&] { return !model->sending(); })) << c.name;
+            Views::settle();
+        } else {
+            Views::settle();
+            EXPECT_TRUE(requestsTo(QStringLiteral("/turns"), "POST").isEmpty()) << c.name;
+        }
+        EXPECT_EQ(c.context->draft(pet), c.draftAfter) << c.name;
+        EXPECT_EQ(c.view->sendBlocked(), c.blocked) << c.name;
+    }
+    EXPECT_FALSE(other->conversation()->field()->isEnabled()) << "the field of a window without the companion";
+
+    // Closing the owning window gives the companion back; closing the other one gives back nothing.
+    other->hide();
+    EXPECT_TRUE(owner->ownsPlayback());
+    owner->hide();
+    EXPECT_FALSE(core->owner().has_value());
+}
+
+TEST_F(RoomViewTest, TheConversationFieldSendsWithReturnAndShowsTheWindowsDraft)
+{
+    serveDetailAtCurrentRevision();
+    open();
+    const QString pet = *model->selectedID();
+    RoomView* view = room(first);
+    RoomConversation* conversation = view->conversation();
+    conversation->setParent(nullptr);
+    Views::show(conversation, QSize(360, 520));
+    first.setDraft(pet, QStringLiteral("Typed elsewhere"));
+    EXPECT_EQ(conversation->field()->lineEdit()->text(), QStringLiteral("Typed elsewhere"));
+    conversation->field()->lineEdit()->clear();
+    QTest::keyClicks(conversation->field()->lineEdit(), QStringLiteral("Good night"));
+    EXPECT_EQ(first.draft(pet), QStringLiteral("Good night"));
+    Views::save(conversation, QStringLiteral("room-conversation"));
+    QTest::keyClick(conversation->field()->lineEdit(), Qt::Key_Return);
+    ASSERT_TRUE(spinUntil([&] { return !requestsTo(QStringLiteral("/turns"), "POST").isEmpty(); }));
+    ASSERT_TRUE(spinUntil([&] { return first.draft(pet).isEmpty(); })) << "a sent draft is cleared";
+    conversation->setParent(view);
+}
