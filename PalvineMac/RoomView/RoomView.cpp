@@ -300,8 +300,13 @@ void RoomView::updateArrival()
     if (arriving && !m_arrival) {
         NativeRoomArrivalOptions options;
         options.name = m_model->selectedCompanionName();
-        options.aspect = height() > 0 ? double(width()) / height() : 1;
+        options.aspect = std::max(0.1, m_core->aspectRatio());
         options.focalX = mediaFocalX();
+        options.standX = options.focalX;
+        const std::optional<ClientScene> scene =
+            isFilmed(m_model->detail()) ? CompanionSceneResolver::resolve(*m_model->detail()) : std::nullopt;
+        options.night = scene && scene->roomId.contains(QLatin1String("night"));
+        options.topInset = width() < 680 ? 54 : 14;
         m_arrival = new NativeRoomArrival(m_core->arrival(), options, this);
         m_arrival->setObjectName(QStringLiteral("room.arrival"));
         m_arrival->show();
