@@ -127,14 +127,15 @@ TEST_F(ClipPlayerTest, PlaysPausesAndSeeks)
     show(&player, QSize(480, 320));
     ASSERT_TRUE(test::spinUntil([&] { return player.player().itemStatus() == SlotPlayer::ItemStatus::ready; }));
     ASSERT_TRUE(test::spinUntil([&] { return player.player().isReadyForDisplay(); }));
-    EXPECT_TRUE(player.player().isPlaying()) << "it starts when shown";
+    // The pipeline reaches its playing state a moment after it is asked to.
+    EXPECT_TRUE(test::spinUntil([&] { return player.player().isPlaying(); }, 5000)) << "it starts when shown";
     click(player.playButton());
     EXPECT_FALSE(player.player().isPlaying());
     player.player().seek(1.5);
     ASSERT_TRUE(test::spinUntil([&] { return player.player().currentTime() >= 1.4; }));
     EXPECT_LE(player.player().currentTime(), 1.6);
     click(player.playButton());
-    EXPECT_TRUE(player.player().isPlaying());
+    EXPECT_TRUE(test::spinUntil([&] { return player.player().isPlaying(); }, 5000));
     player.hide();
     EXPECT_FALSE(player.player().isPlaying()) << "hidden, it stops";
 }
