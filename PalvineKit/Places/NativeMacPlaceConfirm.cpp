@@ -392,8 +392,10 @@ void NativeMacPlaceConfirm::preview()
                 co_await run(m_inputs.previewed());
             }
         } catch (...) {
-            if (!isCancellation(std::current_exception()))
-                m_note = text("scene.place_error");
+            // A cancelled run is over: its owner may already be gone.
+            if (isCancellation(std::current_exception()))
+                co_return;
+            m_note = text("scene.place_error");
         }
         m_looking = false;
         rebuild();

@@ -324,8 +324,10 @@ QCoro::Task<void> NativeMacGamesCards::loadGames(TaskRun run)
         m_games = NativeRoomGames::available(registryGames(answer), kit);
         m_error.reset();
     } catch (...) {
-        if (!isCancellation(std::current_exception()))
-            m_error = nativeErrorNotice(std::current_exception());
+        // A cancelled run is over: its owner may already be gone.
+        if (isCancellation(std::current_exception()))
+            co_return;
+        m_error = nativeErrorNotice(std::current_exception());
     }
     m_loading = false;
     refresh();

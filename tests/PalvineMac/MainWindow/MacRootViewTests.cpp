@@ -306,7 +306,7 @@ TEST_F(MacRootViewTest, TheToolboxOpensOnItsWallAndTheTourMovesOn)
     Views::settle();
     MacToolbarButton* toolbox = root->toolbar()->control(QStringLiteral("window.toolbox"));
     ASSERT_NE(toolbox, nullptr);
-    EXPECT_TRUE(toolbox->property("glows").toBool());
+    EXPECT_TRUE(spinUntil([&] { return toolbox->property("glows").toBool(); }));
     views.save(root->toolbar(), QStringLiteral("mainwindow-toolbar-glow"));
     EXPECT_GE(toolbox->width(), 34);
     Views::click(toolbox);
@@ -334,8 +334,7 @@ TEST_F(MacRootViewTest, TheToolboxOpensOnItsWallAndTheTourMovesOn)
     // Choosing another companion closes the pulled-out pages.
     root->select(QStringLiteral("pet_kiko"));
     ASSERT_TRUE(spinUntil([&] { return model->selectedID() == QStringLiteral("pet_kiko"); }));
-    Views::settle();
-    EXPECT_TRUE(group->toolWindows().pages().isEmpty());
+    EXPECT_TRUE(spinUntil([&] { return group->toolWindows().pages().isEmpty(); }));
 }
 
 TEST_F(MacRootViewTest, SheetsOpenFromTheirStatesAndOneWithNothingToShowStaysAway)
