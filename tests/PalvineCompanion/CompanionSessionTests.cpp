@@ -43,6 +43,15 @@ protected:
         session = std::make_unique<CompanionSession>(client.get(), false, video);
     }
 
+    // Work the session hands off as it goes (disposing its engine instance) ends before the client
+    // and the engine do: otherwise it waits forever, holding the script engine.
+    void TearDown() override
+    {
+        session.reset();
+        settle(100);
+        CompanionFixture::TearDown();
+    }
+
     // The opening's presence write may still be on its way when the opening returns: give it a
     // moment, so that only what follows it is counted.
     void awaitPresenceWrite()
