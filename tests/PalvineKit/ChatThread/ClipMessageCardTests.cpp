@@ -131,9 +131,10 @@ TEST_F(ClipPlayerTest, PlaysPausesAndSeeks)
     EXPECT_TRUE(test::spinUntil([&] { return player.player().isPlaying(); }, 5000)) << "it starts when shown";
     click(player.playButton());
     EXPECT_FALSE(player.player().isPlaying());
-    player.player().seek(1.5);
-    ASSERT_TRUE(test::spinUntil([&] { return player.player().currentTime() >= 1.4; }));
-    EXPECT_LE(player.player().currentTime(), 1.6);
+    // Early enough in the two-second clip that playing on from there lasts long enough to be seen.
+    player.player().seek(0.5);
+    ASSERT_TRUE(test::spinUntil([&] { return player.player().currentTime() >= 0.4; }));
+    EXPECT_LE(player.player().currentTime(), 0.6);
     click(player.playButton());
     EXPECT_TRUE(test::spinUntil([&] { return player.player().isPlaying(); }, 5000));
     player.hide();
