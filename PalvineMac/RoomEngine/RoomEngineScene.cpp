@@ -81,8 +81,9 @@ std::shared_ptr<SceneMedia> RoomEngine::sceneMedia()
     if (!m_sceneMedia) {
         auto cache = std::make_shared<MediaCache>(latin("scene-media"), MediaCache::maximumStoreBytes);
         const QUrl base = m_model.m_configuration.baseURL;
-        SceneMedia::Fetch fetch = [base](QUrl address) -> QCoro::Task<QByteArray> {
-            const NativeMediaResolver resolver;
+        // The client's resolver: the service's own clip addresses need its origin and account media.
+        const NativeMediaResolver resolver = m_model.m_client->media();
+        SceneMedia::Fetch fetch = [base, resolver](QUrl address) -> QCoro::Task<QByteArray> {
             QByteArray bytes = co_await resolver.data(base.resolved(address));
             co_return bytes;
         };
