@@ -213,7 +213,7 @@ NativeStageExchange::NativeStageExchange(std::optional<QString> userLine, std::o
     auto* bubble = new ReplyBubble(m_style.largeRadius, m_style.smallRadius);
     bubble->setObjectName(QStringLiteral("room.exchange.bubble"));
     auto* shadow = new QGraphicsDropShadowEffect(bubble);
-    shadow->setColor(QColor(0, 0, 0, 31)); // 0.12 of black
+    shadow->setColor(withOpacity(NativeCreationStyle::shadowInk(), 0.12)); // 0.12 of black
     shadow->setBlurRadius(24);
     shadow->setOffset(0, 8);
     bubble->setGraphicsEffect(shadow);

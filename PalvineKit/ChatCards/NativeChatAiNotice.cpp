@@ -146,7 +146,7 @@ void NativeChatAiNotice::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const NativeEnvironmentValues env = ViewEnvironment::values(this);
     const QRectF card = QRectF(m_card->geometry());
-    NativeShapes::shadow(painter, card, cardCorner, QColor(0, 0, 0, static_cast<int>(255 * shadowOpacity)),
+    NativeShapes::shadow(painter, card, cardCorner, withOpacity(NativeCreationStyle::shadowInk(), shadowOpacity),
                          shadowRadius, shadowDrop);
     NativeShapes::fill(painter, card, cardCorner, NativeCreationStyle::card(env.scheme));
 }

@@ -55,7 +55,7 @@ void NativeChatBubbleShape::paint(QPainter& painter, const QRectF& rect, bool mi
         // A soft edge: a few widening rings below the bubble fading out.
         for (int ring = 3; ring >= 1; --ring) {
             const double grow = shadowRadius * ring / 3;
-            painter.setBrush(QColor(0, 0, 0, static_cast<int>(255 * opacity / 3)));
+            painter.setBrush(withOpacity(NativeCreationStyle::shadowInk(), opacity / 3));
             painter.drawPath(path(rect.adjusted(-grow, -grow + shadowDrop, grow, grow + shadowDrop), mine, tail));
         }
     }

@@ -110,7 +110,7 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF badge(width() / 2.0 - playBadge / 2, height() / 2.0 - playBadge / 2, playBadge, playBadge);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(0, 0, 0, static_cast<int>(255 * playShade)));
+        painter.setBrush(withOpacity(NativeCreationStyle::shadowInk(), playShade));
         painter.drawEllipse(badge);
         NativeSymbols::paint(
             painter, QStringLiteral("play.fill"),
@@ -124,7 +124,7 @@ protected:
         const QSizeF pill(metrics.horizontalAdvance(m_duration) + 2 * durationSide, metrics.height() + 2 * durationEnd);
         const QRectF box(width() - badgeInset - pill.width(), height() - badgeInset - pill.height(), pill.width(),
                          pill.height());
-        painter.setBrush(QColor(0, 0, 0, static_cast<int>(255 * durationShade)));
+        painter.setBrush(withOpacity(NativeCreationStyle::shadowInk(), durationShade));
         painter.drawRoundedRect(box, box.height() / 2, box.height() / 2);
         painter.setPen(NativeCreationStyle::white());
         painter.drawText(box, Qt::AlignCenter, m_duration);

@@ -69,7 +69,7 @@ void NativeComposerField::paint(QPainter& painter, const QRectF& rect, ColorSche
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     if (scheme == ColorScheme::light)
-        NativeShapes::shadow(painter, rect, corner, QColor(0, 0, 0, static_cast<int>(255 * lightShadowOpacity)),
+        NativeShapes::shadow(painter, rect, corner, withOpacity(NativeCreationStyle::shadowInk(), lightShadowOpacity),
                              shadowBlur, shadowDrop);
     NativeShapes::fill(painter, rect, corner, NativeCreationStyle::card(scheme));
     if (focused)

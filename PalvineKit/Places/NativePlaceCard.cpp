@@ -1,4 +1,5 @@
 #include "PalvineKit/Places/NativePlaceCard.h"
+#include "PalvineKit/ViewKit/NativeCreationStyle.h"
 
 #include "PalvineKit/Places/NativePlaceBadge.h"
 #include "PalvineKit/Places/NativePlaceImage.h"
@@ -247,7 +248,8 @@ void NativePlaceCard::paintEvent(QPaintEvent*)
         NativeShapes::shadow(painter, card, NativePlaceStyle::cardCorner,
                              NativePlaceStyle::withOpacity(NativeCreationStyle::coral(scheme), 0.2), 8, 6);
     else
-        NativeShapes::shadow(painter, card, NativePlaceStyle::cardCorner, QColor(0, 0, 0, 26), 1.5, 1);
+        NativeShapes::shadow(painter, card, NativePlaceStyle::cardCorner,
+                             withOpacity(NativeCreationStyle::shadowInk(), 0.1), 1.5, 1);
     NativeShapes::fill(painter, card, NativePlaceStyle::cardCorner, NativeCreationStyle::card(scheme));
 }
 

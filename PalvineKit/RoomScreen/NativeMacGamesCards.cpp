@@ -78,7 +78,7 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         const ColorScheme scheme = ViewEnvironment::values(this).scheme;
         NativeShapes::fill(painter, rect(), height() / 2.0,
-                           scheme == ColorScheme::dark ? QColor(0x33, 0x2B, 0x28)
+                           scheme == ColorScheme::dark ? NativeCreationStyle::darkFieldFill()
                                                        : NativeCreationStyle::canvas(scheme));
         painter.end();
         NativeText::paintEvent(event);

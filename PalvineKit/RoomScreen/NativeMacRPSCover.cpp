@@ -29,7 +29,7 @@ NativeMacRPSCover::NativeMacRPSCover(QWidget* parent) : QWidget(parent)
 
 QColor NativeMacRPSCover::skin()
 {
-    return QColor(0xE7, 0xB8, 0x66);
+    return NativeCreationStyle::rpsSkin();
 }
 
 QSize NativeMacRPSCover::sizeHint() const

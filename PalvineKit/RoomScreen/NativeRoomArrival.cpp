@@ -32,7 +32,7 @@ constexpr int veilLiftMs = 600;
 
 QColor black(double opacity)
 {
-    return withOpacity(QColor(Qt::black), opacity);
+    return withOpacity(NativeCreationStyle::shadowInk(), opacity);
 }
 
 // The picture itself, blurred when it is only the fallback. The blur is baked into a copy at the

@@ -24,7 +24,7 @@ namespace {
 
 QColor accentRed()
 {
-    return QColor(199, 71, 56);
+    return NativeCreationStyle::primaryFace();
 }
 
 QString copy(const char* key)
@@ -257,7 +257,7 @@ void NativeTaskProposalCard::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const NativeEnvironmentValues env = ViewEnvironment::values(this);
     const QRectF card = QRectF(rect()).adjusted(shadowMargin, shadowMargin, -shadowMargin, -shadowMargin);
-    NativeShapes::shadow(painter, card, 20, QColor(0, 0, 0, 46), 16, 8);
+    NativeShapes::shadow(painter, card, 20, withOpacity(NativeCreationStyle::shadowInk(), 0.18), 16, 8);
     NativeShapes::fill(painter, card, 20, NativeCreationStyle::card(env.scheme));
 }
 

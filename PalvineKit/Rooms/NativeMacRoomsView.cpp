@@ -1,4 +1,5 @@
 #include "PalvineKit/Rooms/NativeMacRoomsView.h"
+#include "PalvineKit/ViewKit/NativeCreationStyle.h"
 
 #include "PalvineKit/Places/NativeMacPlaceConfirm.h"
 #include "PalvineKit/Places/NativePlaceCard.h"
@@ -86,7 +87,7 @@ protected:
     {
         QPainter painter(this);
         const bool dark = ViewEnvironment::values(this).scheme == ColorScheme::dark;
-        painter.fillRect(rect(), QColor(0, 0, 0, dark ? 115 : 71));
+        painter.fillRect(rect(), withOpacity(NativeCreationStyle::shadowInk(), dark ? 0.45 : 0.28));
     }
     void resizeEvent(QResizeEvent*) override
     {

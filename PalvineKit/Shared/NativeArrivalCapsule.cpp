@@ -1,4 +1,5 @@
 #include "PalvineKit/Shared/NativeArrivalCapsule.h"
+#include "PalvineKit/ViewKit/NativeCreationStyle.h"
 
 #include "PalvineKit/ViewKit/NativeGlassChrome.h"
 #include "PalvineKit/ViewKit/NativeText.h"
@@ -49,7 +50,7 @@ NativeArrivalCapsule::NativeArrivalCapsule(const QString& text, QWidget* parent)
     m_text->setTextFormat(Qt::PlainText);
     m_text->setWraps(true);
     m_text->setAlignment(Qt::AlignCenter);
-    m_text->setForeground([](const NativeEnvironmentValues&) { return QColor(Qt::white); });
+    m_text->setForeground([](const NativeEnvironmentValues&) { return NativeCreationStyle::white(); });
     row->addWidget(m_text, 1);
 }
 
@@ -95,7 +96,7 @@ void NativeArrivalCapsule::paintEvent(QPaintEvent*)
     QPainterPath path;
     path.addRoundedRect(shape, r, r);
     painter.fillPath(path, fill);
-    QColor edge(Qt::white);
+    QColor edge = NativeCreationStyle::white();
     edge.setAlphaF(float(env.increasedContrast ? m_style.contrastBorderOpacity : m_style.borderOpacity));
     QPen pen(edge, 1);
     pen.setCapStyle(Qt::FlatCap);

@@ -294,6 +294,34 @@ QColor NativeCreationStyle::white()
     return card(ColorScheme::light);
 }
 
+QColor NativeCreationStyle::shadowInk()
+{
+    static const QColor value = rgb(0x000000);
+    return value;
+}
+
+QColor NativeCreationStyle::presenceGreen()
+{
+    static const QColor value = rgb(0x3BBF8A);
+    return value;
+}
+
+QColor NativeCreationStyle::rpsSkin()
+{
+    static const QColor value = rgb(0xE7B866);
+    return value;
+}
+
+QColor NativeCreationStyle::sidebarSymbol(ColorScheme s)
+{
+    return pick(s, 0xB5523F, 0xE8A18D);
+}
+
+QColor NativeCreationStyle::sidebarTile(ColorScheme s)
+{
+    return pick(s, 0xF3E9E1, 0x302622);
+}
+
 namespace {
 
 struct ToolTintRow {

@@ -81,6 +81,12 @@ struct NativeCreationStyle {
     static QColor primaryLedge();  // #8E2E22, the ledge under the primary button
     static QColor darkFieldFill(); // #332B28, text inputs in the dark scheme
     static QColor white();         // the light card colour used on warm-red faces
+    static QColor shadowInk();     // #000000, shadows, shades and veils, always at an opacity
+    static QColor presenceGreen(); // #3BBF8A, the "here now" dot of a companion row
+    static QColor rpsSkin();       // #E7B866, the hands of the rock-paper-scissors cover
+    // The sidebar's section symbols and their unselected tiles.
+    static QColor sidebarSymbol(ColorScheme scheme);
+    static QColor sidebarTile(ColorScheme scheme);
 
     // Aliases: the names other views give palette colours.
     static QColor terracotta(ColorScheme scheme) { return clay(scheme); }

@@ -203,7 +203,7 @@ void MacRoomHeader::paintEvent(QPaintEvent*)
     const double right = capsule.right() - 14;
     const QFont nameFont = NativeFonts::systemFont(15, QFont::Bold, NativeFontDesign::serif, env.locale);
     painter.setFont(nameFont);
-    painter.setPen(Qt::white);
+    painter.setPen(NativeCreationStyle::white());
     const QFontMetricsF nameMetrics(nameFont);
     const QString name = nameMetrics.elidedText(m_name, Qt::ElideRight, std::max(0.0, right - x));
     painter.drawText(QRectF(x, capsule.top(), right - x, capsule.height()), Qt::AlignLeft | Qt::AlignVCenter, name);
@@ -211,7 +211,7 @@ void MacRoomHeader::paintEvent(QPaintEvent*)
     if (!m_compact && !m_subtitle.isEmpty() && x < right) {
         const QFont subtitleFont = NativeFonts::systemFont(12, QFont::Normal, NativeFontDesign::standard, env.locale);
         painter.setFont(subtitleFont);
-        QColor faded(Qt::white);
+        QColor faded = NativeCreationStyle::white();
         faded.setAlphaF(0.85F);
         painter.setPen(faded);
         painter.drawText(QRectF(x, capsule.top(), right - x, capsule.height()), Qt::AlignLeft | Qt::AlignVCenter,

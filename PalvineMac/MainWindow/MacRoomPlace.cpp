@@ -36,11 +36,11 @@ void MacRoomPlace::paintEvent(QPaintEvent*)
     sky.setColorAt(0.7, NativeCreationStyle::duskEmber());
     sky.setColorAt(1, NativeCreationStyle::duskFloor());
     painter.fillRect(rect(), sky);
-    painter.setPen(Qt::white);
+    painter.setPen(NativeCreationStyle::white());
     painter.setFont(NativeFonts::systemFont(34, QFont::Bold, NativeFontDesign::serif, env.locale));
     const QRectF middle(0, height() / 2.0 - 40, width(), 48);
     painter.drawText(middle, Qt::AlignCenter, m_name);
-    QColor soft(Qt::white);
+    QColor soft = NativeCreationStyle::white();
     soft.setAlphaF(0.8F);
     painter.setPen(soft);
     painter.setFont(NativeFonts::systemFont(14, QFont::Normal, NativeFontDesign::standard, env.locale));

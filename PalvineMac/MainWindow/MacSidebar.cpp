@@ -29,14 +29,14 @@ constexpr double cardCorner = 16;
 
 QColor symbolColor(ColorScheme scheme)
 {
-    return scheme == ColorScheme::dark ? QColor(232, 161, 141) : QColor(181, 82, 63);
+    return NativeCreationStyle::sidebarSymbol(scheme);
 }
 
 QColor tileColor(ColorScheme scheme, bool highlighted)
 {
     if (highlighted)
         return NativeCreationStyle::card(scheme);
-    return scheme == ColorScheme::dark ? QColor(48, 38, 34) : QColor(243, 233, 225);
+    return NativeCreationStyle::sidebarTile(scheme);
 }
 
 QFont roleFont(NativeTextRole role, const NativeEnvironmentValues& env, std::optional<QFont::Weight> weight = {})
@@ -65,7 +65,7 @@ void MacSidebarCard::paintCard(QPainter& painter) const
     }
     painter.setPen(Qt::NoPen);
     if (m_selected) {
-        painter.setBrush(QColor(0, 0, 0, int(0.06 * 255)));
+        painter.setBrush(withOpacity(NativeCreationStyle::shadowInk(), 0.06));
         painter.drawRoundedRect(card.translated(0, 1), cardCorner, cardCorner);
         painter.setBrush(NativeCreationStyle::card(env.scheme));
     } else if (m_hovered || isDown()) {
@@ -133,7 +133,7 @@ void MacSidebarCompanionRow::paintEvent(QPaintEvent*)
     if (home) {
         const QRectF dot(avatarAt + QPointF(avatarSize - 10, avatarSize - 10), QSizeF(10, 10));
         painter.setPen(QPen(NativeCreationStyle::blush(env.scheme), 2));
-        painter.setBrush(QColor(59, 191, 138));
+        painter.setBrush(NativeCreationStyle::presenceGreen());
         painter.drawEllipse(dot.adjusted(1, 1, -1, -1));
     }
     // Trailing: the unread badge when not selected, then the chevron.
@@ -152,7 +152,7 @@ void MacSidebarCompanionRow::paintEvent(QPaintEvent*)
         painter.setPen(Qt::NoPen);
         painter.setBrush(NativeCreationStyle::coral(env.scheme));
         painter.drawRoundedRect(badgeRect, 9, 9);
-        painter.setPen(Qt::white);
+        painter.setPen(NativeCreationStyle::white());
         painter.setFont(font);
         painter.drawText(badgeRect, Qt::AlignCenter, badge);
         trailing = badgeRect.left() - 6;
@@ -253,7 +253,7 @@ void MacSidebarFooter::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF card = QRectF(rect()).adjusted(0, 12, 0, -2);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0, 0, 0, int(0.06 * 255)));
+    painter.setBrush(withOpacity(NativeCreationStyle::shadowInk(), 0.06));
     painter.drawRoundedRect(card.translated(0, 1), 16, 16);
     painter.setBrush(NativeCreationStyle::card(env.scheme));
     painter.drawRoundedRect(card, 16, 16);

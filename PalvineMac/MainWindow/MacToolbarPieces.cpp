@@ -101,7 +101,7 @@ void MacToolbarButton::paintEvent(QPaintEvent*)
     const QRectF bounds = QRectF(rect());
     if (isDown()) {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(255, 255, 255, int(0.16 * 255)));
+        painter.setBrush(withOpacity(NativeCreationStyle::white(), 0.16));
         painter.drawRoundedRect(bounds, bounds.height() / 2, bounds.height() / 2);
     }
     if (m_plainColor) {
@@ -118,13 +118,13 @@ void MacToolbarButton::paintEvent(QPaintEvent*)
         painter.setBrush(pill);
         painter.drawRoundedRect(bounds, bounds.height() / 2, bounds.height() / 2);
     }
-    const QColor foreground = m_on ? NativeCreationStyle::ink(ColorScheme::light) : QColor(Qt::white);
+    const QColor foreground = m_on ? NativeCreationStyle::ink(ColorScheme::light) : NativeCreationStyle::white();
     const double symbolSide = symbolPoints(m_symbol) + 2;
     double x = m_compact ? (bounds.width() - sizeHint().width()) / 2 + 2 : padding;
     if (m_compact && MacMainWindowRules::badgeText(m_badge).isEmpty())
         x = (bounds.width() - symbolSide) / 2;
     const QRectF symbolRect(x, (bounds.height() - symbolSide) / 2, symbolSide, symbolSide);
-    const QColor symbolColor = m_on ? onSymbolColor() : QColor(Qt::white);
+    const QColor symbolColor = m_on ? onSymbolColor() : NativeCreationStyle::white();
     if (m_symbol == QLatin1String("palvine.desktop")) {
         const QRectF frame(symbolRect.center() - QPointF(10, 10), QSizeF(20, 20));
         painter.save();
@@ -153,7 +153,7 @@ void MacToolbarButton::paintEvent(QPaintEvent*)
         painter.setBrush(NativeCreationStyle::coral(env.scheme));
         painter.drawRoundedRect(badgeRect, badgeSide / 2, badgeSide / 2);
         painter.setFont(font);
-        painter.setPen(Qt::white);
+        painter.setPen(NativeCreationStyle::white());
         painter.drawText(badgeRect, Qt::AlignCenter, badge);
     }
 }

@@ -112,7 +112,7 @@ void MacWindowToolbar::rebuild()
         auto* conversation = addControl(panel(), QStringLiteral("window.conversation"),
                                         NativeCopy::text(QStringLiteral("r1.inspector"), locale),
                                         QStringLiteral("sidebar.right"), false, 0, m_actions.conversation);
-        conversation->setPlainSymbol(13, [](const NativeEnvironmentValues&) { return QColor(Qt::white); });
+        conversation->setPlainSymbol(13, [](const NativeEnvironmentValues&) { return NativeCreationStyle::white(); });
     }
     for (MacToolbarButton* button : findChildren<MacToolbarButton*>())
         button->parentWidget()->adjustSize();

@@ -42,7 +42,7 @@ protected:
         QLinearGradient gradient(0, 0, 0, height());
         gradient.setColorAt(0, Qt::transparent);
         gradient.setColorAt(0.5, Qt::transparent);
-        gradient.setColorAt(1, QColor(0, 0, 0, 51));
+        gradient.setColorAt(1, withOpacity(NativeCreationStyle::shadowInk(), 0.2));
         painter.fillRect(rect(), gradient);
     }
 };

@@ -52,9 +52,9 @@ public:
             shadow->setOffset(0, 2);
             text->setGraphicsEffect(shadow);
         }
-        title->setForeground([](const NativeEnvironmentValues&) { return QColor(Qt::white); });
+        title->setForeground([](const NativeEnvironmentValues&) { return NativeCreationStyle::white(); });
         body->setForeground([](const NativeEnvironmentValues&) {
-            QColor white(Qt::white);
+            QColor white = NativeCreationStyle::white();
             white.setAlphaF(0.92);
             return white;
         });
@@ -120,7 +120,8 @@ protected:
         fill.setColorAt(0, NativeCreationStyle::coral(env.scheme));
         fill.setColorAt(1, NativeCreationStyle::warmRed(env.scheme));
         painter.fillPath(tile, fill);
-        NativeSymbols::paint(painter, QStringLiteral("heart.fill"), QRectF(14, 14, 24, 24), Qt::white);
+        NativeSymbols::paint(painter, QStringLiteral("heart.fill"), QRectF(14, 14, 24, 24),
+                             NativeCreationStyle::white());
     }
 };
 

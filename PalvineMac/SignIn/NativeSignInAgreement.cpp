@@ -41,7 +41,8 @@ protected:
             painter.setPen(Qt::NoPen);
             painter.setBrush(accent);
             painter.drawRoundedRect(box, 5, 5);
-            NativeSymbols::paint(painter, QStringLiteral("checkmark"), box.adjusted(3, 3, -3, -3), Qt::white);
+            NativeSymbols::paint(painter, QStringLiteral("checkmark"), box.adjusted(3, 3, -3, -3),
+                                 NativeCreationStyle::white());
         } else {
             painter.setPen(QPen(NativeCreationStyle::mutedInk(env.scheme), 1.5));
             painter.setBrush(Qt::NoBrush);
