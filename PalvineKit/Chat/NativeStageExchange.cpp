@@ -24,11 +24,6 @@ namespace palvine {
 
 namespace {
 
-QString copy(const char* key)
-{
-    return NativeCopy::text(QString::fromLatin1(key), NativeCopy::locale());
-}
-
 QFont systemFont(double points, QFont::Weight weight, const QWidget* widget)
 {
     return NativeFonts::systemFont(points, weight, NativeFontDesign::standard, ViewEnvironment::values(widget).locale);
@@ -205,7 +200,7 @@ NativeStageExchange::NativeStageExchange(std::optional<QString> userLine, std::o
         auto* line = mutedText(*userLine, m_style.userPoints, QFont::Medium);
         line->setObjectName(QStringLiteral("room.exchange.user"));
         line->setMaximumHeight(line->fontMetrics().lineSpacing() * 2);
-        line->setAccessibleName(copy("shell.you") + QStringLiteral(": ") + *userLine);
+        line->setAccessibleName(NativeCopy::text("shell.you") + QStringLiteral(": ") + *userLine);
         padding->addWidget(line);
         column->addWidget(capsule, 0, Qt::AlignLeft);
     }
@@ -235,7 +230,7 @@ NativeStageExchange::NativeStageExchange(std::optional<QString> userLine, std::o
                                  ViewEnvironment::values(this).reduceMotion ? m_style.restingDotsOpacity : 1.0);
         typing->setObjectName(QStringLiteral("room.exchange.typing"));
         typing->setFixedHeight(m_style.typingHeight);
-        typing->setAccessibleName(copy("native.loading"));
+        typing->setAccessibleName(NativeCopy::text("native.loading"));
         inside->addWidget(typing);
     }
     if (hint && !thinking) {

@@ -25,11 +25,6 @@ namespace palvine {
 
 namespace {
 
-QString copy(const char* key)
-{
-    return NativeCopy::text(QString::fromLatin1(key), ViewEnvironment::shared().locale());
-}
-
 // A plain button whose whole rectangle takes clicks; its children only draw.
 class PlainButton : public QAbstractButton {
 public:
@@ -148,9 +143,9 @@ MacInboxPreview::MacInboxPreview(PalvineClient* client, MacInboxPreviewStore* st
                 startLoad();
         });
     NativeLanguageModifier::applyNow(this, [this, title, allText, allButton] {
-        title->setText(copy("mac.toolbar.messages"));
-        allText->setText(copy("mac.popover.messages.all"));
-        allButton->setAccessibleName(copy("mac.popover.messages.all"));
+        title->setText(ViewEnvironment::text("mac.toolbar.messages"));
+        allText->setText(ViewEnvironment::text("mac.popover.messages.all"));
+        allButton->setAccessibleName(ViewEnvironment::text("mac.popover.messages.all"));
         rebuild();
     });
 }
@@ -285,17 +280,18 @@ void MacInboxPreview::rebuild()
     if (matches && m_store && m_store->failed()) {
         const QPointer<MacInboxPreviewStore> store = m_store;
         const QPointer<PalvineClient> client = m_client;
-        auto* failure = new NativeInlineFailure(
-            copy("mac.popover.messages.failed"), copy("mac.popover.messages.failedHint"),
-            NativeInlineFailure::Surface::inlineSurface, [store, client]() -> QCoro::Task<void> {
-                if (store)
-                    co_await store->load(client.data());
-            });
+        auto* failure = new NativeInlineFailure(ViewEnvironment::text("mac.popover.messages.failed"),
+                                                ViewEnvironment::text("mac.popover.messages.failedHint"),
+                                                NativeInlineFailure::Surface::inlineSurface,
+                                                [store, client]() -> QCoro::Task<void> {
+                                                    if (store)
+                                                        co_await store->load(client.data());
+                                                });
         failure->setObjectName(QStringLiteral("inbox.preview.failure"));
         column->addWidget(failure);
     } else if (matches && m_store && m_store->loaded()) {
         if (rows.isEmpty()) {
-            auto* empty = colouredText(copy("mac.inbox.emptyTitle"), NativeTextRole::body);
+            auto* empty = colouredText(ViewEnvironment::text("mac.inbox.emptyTitle"), NativeTextRole::body);
             empty->setObjectName(QStringLiteral("inbox.preview.empty"));
             column->addWidget(empty);
         }
@@ -308,9 +304,9 @@ void MacInboxPreview::rebuild()
         stack->setContentsMargins(0, 0, 0, 0);
         stack->setSpacing(qRound(m_style.spacing));
         stack->addWidget(new MacInboxPreviewSkeleton);
-        stack->addWidget(colouredText(copy("mac.popover.messages.waiting"), NativeTextRole::callout));
+        stack->addWidget(colouredText(ViewEnvironment::text("mac.popover.messages.waiting"), NativeTextRole::callout));
         if (m_store && m_store->slow()) {
-            auto* slow = colouredText(copy("mac.popover.slow"), NativeTextRole::footnote);
+            auto* slow = colouredText(ViewEnvironment::text("mac.popover.slow"), NativeTextRole::footnote);
             slow->setObjectName(QStringLiteral("inbox.preview.slow"));
             stack->addWidget(slow);
         }

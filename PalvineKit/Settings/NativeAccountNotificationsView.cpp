@@ -24,11 +24,6 @@ namespace palvine {
 
 namespace {
 
-QString copy(const char* key)
-{
-    return NativeCopy::text(QString::fromLatin1(key), NativeCopy::locale());
-}
-
 NativeText* line(const QString& text, NativeTypography typography, QWidget* parent)
 {
     auto* label = new NativeText(text, typography, parent);
@@ -42,10 +37,10 @@ NativeAccountNotificationsView::NativeAccountNotificationsView(PalvineClient* cl
     : NativeSettingsPage(parent), m_client(client), m_open(std::move(open)), m_content(new QWidget(columnHost()))
 {
     setObjectName(QStringLiteral("accountNotifications"));
-    setWindowTitle(copy("native.notifications"));
+    setWindowTitle(NativeCopy::text("native.notifications"));
     column()->addWidget(line(windowTitle(), NativeTypography(NativeTextRole::title, true, 22), columnHost()));
     auto* settings = new NativeSettingsGroup(nullptr, nullptr, columnHost());
-    auto* link = NativeSettingsRow::navigationRow(copy("e1.notificationSettings"), std::nullopt,
+    auto* link = NativeSettingsRow::navigationRow(NativeCopy::text("e1.notificationSettings"), std::nullopt,
                                                   NativeIllustrationName::reminders);
     link->setObjectName(QStringLiteral("accountNotifications.settings"));
     connect(link, &NativeSettingsRow::clicked, this, [this] {
@@ -54,7 +49,7 @@ NativeAccountNotificationsView::NativeAccountNotificationsView(PalvineClient* cl
             return;
         auto* page = new NativeSettingsPage;
         page->setObjectName(QStringLiteral("accountNotifications.preferences"));
-        page->column()->addWidget(line(copy("e1.notificationSettings"),
+        page->column()->addWidget(line(NativeCopy::text("e1.notificationSettings"),
                                        NativeTypography(NativeTextRole::title, true, 22), page->columnHost()));
         page->column()->addWidget(new NativeNotificationPreferences(m_client, nullptr, page->columnHost()));
         page->column()->addStretch(1);
@@ -111,7 +106,7 @@ QCoro::Task<void> NativeAccountNotificationsView::load()
         co_return;
     if (failure) {
         if (!isCancellation(failure))
-            m_error = copy("ui.accountLoadFailed");
+            m_error = NativeCopy::text("ui.accountLoadFailed");
     } else if (!offered) {
         m_loaded = true;
     } else {
@@ -130,7 +125,7 @@ void NativeAccountNotificationsView::openTarget(const JSONValue& row)
 {
     if (m_open && m_open(row[QStringLiteral("target")]))
         return;
-    m_error = copy("e1.tryUnavailable");
+    m_error = NativeCopy::text("e1.tryUnavailable");
     rebuild();
 }
 
@@ -163,7 +158,7 @@ QCoro::Task<void> NativeAccountNotificationsView::markRead(JSONValue row)
             m_rows.removeIf([&id](const JSONValue& other) { return other[QString::fromLatin1("id")] == id; });
         m_error.reset();
     } else if (!isCancellation(failure)) {
-        m_error = copy("ui.accountActionFailed");
+        m_error = NativeCopy::text("ui.accountActionFailed");
     }
     m_busy = false;
     rebuild();
@@ -181,9 +176,10 @@ void NativeAccountNotificationsView::rebuild()
         layout->addWidget(new NativeInlineFailure(*m_error, std::nullopt, NativeInlineFailure::Surface::inlineSurface,
                                                   {}, m_content));
     if (m_busy)
-        layout->addWidget(new NativeSkeleton(copy("native.loading"), 1, m_content));
+        layout->addWidget(new NativeSkeleton(NativeCopy::text("native.loading"), 1, m_content));
     if (m_supported && m_loaded && m_rows.isEmpty()) {
-        auto* empty = line(copy("e1.noNotifications"), NativeTypography(NativeTextRole::body, true, 14), m_content);
+        auto* empty =
+            line(NativeCopy::text("e1.noNotifications"), NativeTypography(NativeTextRole::body, true, 14), m_content);
         empty->setObjectName(QStringLiteral("accountNotifications.empty"));
         layout->addWidget(empty);
     }
@@ -194,7 +190,7 @@ void NativeAccountNotificationsView::rebuild()
         card->content()->setContentsMargins(16, 12, 16, 12);
         card->content()->setSpacing(8);
         const QString body = row[QStringLiteral("body")].string();
-        card->addRow(line(body.isEmpty() ? copy("native.eventMessage") : body,
+        card->addRow(line(body.isEmpty() ? NativeCopy::text("native.eventMessage") : body,
                           NativeTypography(NativeTextRole::body, true, 14), card));
         card->addRow(line(NativeDate::text(row[QStringLiteral("occurred_at")].string(), locale),
                           NativeTypography(NativeTextRole::detail, true, 13), card));
@@ -202,14 +198,14 @@ void NativeAccountNotificationsView::rebuild()
         auto* buttons = new QHBoxLayout(actions);
         buttons->setContentsMargins(0, 0, 0, 0);
         if (!row[QStringLiteral("target")].isNull()) {
-            auto* openButton = new NativeButton(copy("e1.openNotification"), actions);
+            auto* openButton = new NativeButton(NativeCopy::text("e1.openNotification"), actions);
             openButton->setObjectName(QStringLiteral("accountNotifications.open"));
             openButton->setStyle(NativeSecondaryButtonStyle{});
             openButton->setEnabled(!m_busy);
             connect(openButton, &NativeButton::clicked, this, [this, row] { openTarget(row); });
             buttons->addWidget(openButton);
         }
-        auto* read = new NativeButton(copy("native.eventRead"), actions);
+        auto* read = new NativeButton(NativeCopy::text("native.eventRead"), actions);
         read->setObjectName(QStringLiteral("accountNotifications.read"));
         read->setStyle(NativeSecondaryButtonStyle{});
         read->setEnabled(!m_busy);
@@ -219,7 +215,7 @@ void NativeAccountNotificationsView::rebuild()
         card->addRow(actions);
         layout->addWidget(card);
     }
-    auto* retry = new NativeButton(copy("native.retry"), m_content);
+    auto* retry = new NativeButton(NativeCopy::text("native.retry"), m_content);
     retry->setObjectName(QStringLiteral("accountNotifications.retry"));
     retry->setEnabled(!m_busy);
     connect(retry, &NativeButton::clicked, this, [this] { load(); });

@@ -27,15 +27,6 @@
 
 namespace palvine {
 
-namespace {
-
-QString copy(const char* key)
-{
-    return NativeCopy::text(QString::fromLatin1(key), NativeCopy::locale());
-}
-
-} // namespace
-
 NativeAccountView::NativeAccountView(PalvineClient* client, SignOut signOut, SignOut onDeleted,
                                      SaveLocation saveLocation, QWidget* parent)
     : NativeSettingsPage(parent), m_session(new NativeAccountSession(client, this)), m_signOut(std::move(signOut)),
@@ -52,7 +43,8 @@ NativeAccountView::NativeAccountView(PalvineClient* client, SignOut signOut, Sig
         };
     setObjectName(QStringLiteral("account.page"));
     QWidget* host = columnHost();
-    auto* heading = new NativeText(copy("r3.account"), NativeTypography(NativeTextRole::title, true, 22), host);
+    auto* heading =
+        new NativeText(NativeCopy::text("r3.account"), NativeTypography(NativeTextRole::title, true, 22), host);
     heading->setAccessibleDescription(QStringLiteral("heading"));
     column()->addWidget(heading);
 
@@ -62,7 +54,7 @@ NativeAccountView::NativeAccountView(PalvineClient* client, SignOut signOut, Sig
     m_failure->layout()->setContentsMargins(0, 0, 0, 0);
     column()->addWidget(m_failure);
 
-    m_loading = new NativeSkeleton(copy("native.loading"), 1, host);
+    m_loading = new NativeSkeleton(NativeCopy::text("native.loading"), 1, host);
     column()->addWidget(m_loading);
 
     auto* header = new QWidget(host);
@@ -78,7 +70,7 @@ NativeAccountView::NativeAccountView(PalvineClient* client, SignOut signOut, Sig
     m_email = new NativeText({}, NativeTypography(NativeTextRole::callout, true, 13), header);
     m_email->setObjectName(QStringLiteral("account.email"));
     m_email->setSelectable(true);
-    m_addName = new NativeButton(copy("r3.addName"), header);
+    m_addName = new NativeButton(NativeCopy::text("r3.addName"), header);
     m_addName->setObjectName(QStringLiteral("account.addName"));
     m_addName->setStyle(NativeSecondaryActionStyle{});
     connect(m_addName, &NativeButton::clicked, this, [this] { setEditing(true); });
@@ -86,7 +78,7 @@ NativeAccountView::NativeAccountView(PalvineClient* client, SignOut signOut, Sig
     texts->addWidget(m_email);
     texts->addWidget(m_addName, 0, Qt::AlignLeft);
     headerRow->addLayout(texts, 1);
-    auto* edit = new NativeButton(copy("r3.editProfile"), header);
+    auto* edit = new NativeButton(NativeCopy::text("r3.editProfile"), header);
     edit->setObjectName(QStringLiteral("account.editProfile"));
     edit->setStyle(NativeSecondaryActionStyle{});
     connect(edit, &NativeButton::clicked, this, [this] { setEditing(!m_editing); });
@@ -95,15 +87,15 @@ NativeAccountView::NativeAccountView(PalvineClient* client, SignOut signOut, Sig
 
     auto* editGroup = new NativeSettingsGroup(nullptr, nullptr, host);
     m_editGroup = editGroup;
-    m_nameField = new NativeTextInput(copy("account.fields.name"));
+    m_nameField = new NativeTextInput(NativeCopy::text("account.fields.name"));
     m_nameField->setObjectName(QStringLiteral("account.nameField"));
     m_nameField->setFixedWidth(240);
     connect(m_nameField->lineEdit(), &QLineEdit::textEdited, this,
             [this](const QString& typed) { m_session->setName(typed); });
     editGroup->addRow(
-        new NativeSettingsRow(copy("account.fields.name"), std::nullopt, std::nullopt, false, m_nameField));
+        new NativeSettingsRow(NativeCopy::text("account.fields.name"), std::nullopt, std::nullopt, false, m_nameField));
     QPointer<NativeAccountSession> session(m_session);
-    auto* remove = NativeSettingsRow::actionRow(copy("account.actions.remove_avatar"), false, [session] {
+    auto* remove = NativeSettingsRow::actionRow(NativeCopy::text("account.actions.remove_avatar"), false, [session] {
         if (session)
             session->setAvatar(std::nullopt);
     });
@@ -116,7 +108,7 @@ NativeAccountView::NativeAccountView(PalvineClient* client, SignOut signOut, Sig
     auto* saveRow = new QHBoxLayout(m_saveBar);
     saveRow->setContentsMargins(0, 0, 0, 0);
     saveRow->addStretch(1);
-    m_save = new NativeButton(copy("account.actions.save"), m_saveBar);
+    m_save = new NativeButton(NativeCopy::text("account.actions.save"), m_saveBar);
     m_save->setObjectName(QStringLiteral("account.save"));
     m_save->setStyle(PrimaryButtonStyle{});
     connect(m_save, &NativeButton::clicked, this, [session] {
@@ -127,7 +119,7 @@ NativeAccountView::NativeAccountView(PalvineClient* client, SignOut signOut, Sig
     column()->addWidget(m_saveBar);
 
     auto* pages = new NativeSettingsGroup(nullptr, nullptr, host);
-    auto* sharedLinks = NativeSettingsRow::navigationRow(copy("e1.sharedLinks"));
+    auto* sharedLinks = NativeSettingsRow::navigationRow(NativeCopy::text("e1.sharedLinks"));
     sharedLinks->setObjectName(QStringLiteral("account.sharedLinks"));
     connect(sharedLinks, &NativeSettingsRow::clicked, this, [this, client] {
         // Pushed on the stack this page sits in, when there is one.
@@ -135,7 +127,7 @@ NativeAccountView::NativeAccountView(PalvineClient* client, SignOut signOut, Sig
             stack->push(new NativeSharedLinksView(client));
     });
     pages->addRow(sharedLinks);
-    auto* invite = NativeSettingsRow::navigationRow(copy("e1.invite"));
+    auto* invite = NativeSettingsRow::navigationRow(NativeCopy::text("e1.invite"));
     invite->setObjectName(QStringLiteral("account.invite"));
     connect(invite, &NativeSettingsRow::clicked, this, [this, client] {
         if (auto* stack = qobject_cast<NativeNavigationStack*>(parentWidget()))
@@ -143,13 +135,13 @@ NativeAccountView::NativeAccountView(PalvineClient* client, SignOut signOut, Sig
     });
     pages->addRow(invite);
     pages->addRow(new NativeUpdatesEmailToggle(client));
-    auto* download = new NativeButton(copy("r3.download"));
+    auto* download = new NativeButton(NativeCopy::text("r3.download"));
     download->setObjectName(QStringLiteral("account.export"));
     download->setStyle(NativeSecondaryActionStyle{});
     connect(download, &NativeButton::clicked, this, &NativeAccountView::exportData);
     m_exportButton = download;
-    auto* exportRow = new NativeSettingsRow(copy("r3.export"), copy("r3.exportHint"), NativeIllustrationName::exportArt,
-                                            false, download);
+    auto* exportRow = new NativeSettingsRow(NativeCopy::text("r3.export"), NativeCopy::text("r3.exportHint"),
+                                            NativeIllustrationName::exportArt, false, download);
     auto* exportHolder = new QWidget;
     auto* exportColumn = new QVBoxLayout(exportHolder);
     exportColumn->setContentsMargins(0, 8, 0, 8);
@@ -159,14 +151,14 @@ NativeAccountView::NativeAccountView(PalvineClient* client, SignOut signOut, Sig
 
     auto* account = new NativeSettingsGroup(nullptr, nullptr, host);
     if (m_signOut) {
-        auto* signOutRow = NativeSettingsRow::actionRow(copy("r3.logout"), false, [this] {
+        auto* signOutRow = NativeSettingsRow::actionRow(NativeCopy::text("r3.logout"), false, [this] {
             const SignOut hook = m_signOut;
             hook();
         });
         signOutRow->setObjectName(QStringLiteral("account.signOut"));
         account->addRow(signOutRow);
     }
-    auto* deleteRow = NativeSettingsRow::actionRow(copy("r3.delete"), true, [this] { openDeletion(); });
+    auto* deleteRow = NativeSettingsRow::actionRow(NativeCopy::text("r3.delete"), true, [this] { openDeletion(); });
     deleteRow->setObjectName(QStringLiteral("account.delete"));
     m_deleteRow = deleteRow;
     account->addRow(deleteRow);
@@ -203,7 +195,7 @@ QCoro::Task<void> NativeAccountView::runExport()
         QSaveFile file(*path);
         // The bytes are the service's answer, unchanged.
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-            m_exportError = copy("native.eventFailed");
+            m_exportError = NativeCopy::text("native.eventFailed");
     }
     m_session->clearExported();
     refresh();

@@ -24,11 +24,6 @@ namespace palvine {
 
 namespace {
 
-QString copy(const char* key)
-{
-    return NativeCopy::text(QString::fromLatin1(key), NativeCopy::locale());
-}
-
 NativeText* line(const QString& text, NativeTypography typography, QWidget* parent)
 {
     auto* label = new NativeText(text, typography, parent);
@@ -69,7 +64,7 @@ NativeInviteView::NativeInviteView(PalvineClient* client, QWidget* parent)
     : NativeSettingsPage(parent), m_client(client), m_content(new QWidget(columnHost()))
 {
     setObjectName(QStringLiteral("invite"));
-    setWindowTitle(copy("e1.invite"));
+    setWindowTitle(NativeCopy::text("e1.invite"));
     column()->addWidget(line(windowTitle(), NativeTypography(NativeTextRole::title, true, 22), columnHost()));
     new QVBoxLayout(m_content);
     m_content->layout()->setContentsMargins(0, 0, 0, 0);
@@ -126,7 +121,7 @@ QCoro::Task<void> NativeInviteView::load()
         m_value = *answer;
         m_error.reset();
     } else if (!isCancellation(failure)) {
-        m_error = copy("ui.accountLoadFailed");
+        m_error = NativeCopy::text("ui.accountLoadFailed");
     }
     m_busy = false;
     rebuild();
@@ -144,7 +139,7 @@ void NativeInviteView::rebuild()
         layout->addWidget(new NativeInlineFailure(*m_error, std::nullopt, NativeInlineFailure::Surface::inlineSurface,
                                                   {}, m_content));
     if (m_value.isNull() || m_error) {
-        auto* retry = new NativeButton(copy("native.retry"), m_content);
+        auto* retry = new NativeButton(NativeCopy::text("native.retry"), m_content);
         retry->setObjectName(QStringLiteral("invite.retry"));
         retry->setEnabled(!m_busy);
         connect(retry, &NativeButton::clicked, this, [this] { load(); });
@@ -170,7 +165,7 @@ void NativeInviteView::rebuild()
         connect(share, &NativeButton::clicked, share, [address] { QGuiApplication::clipboard()->setText(address); });
         link->addRow(share);
     } else {
-        link->addRow(line(copy("e1.inviteNotReady"), detailText(), link));
+        link->addRow(line(NativeCopy::text("e1.inviteNotReady"), detailText(), link));
     }
     layout->addWidget(link);
 

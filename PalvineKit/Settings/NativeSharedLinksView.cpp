@@ -22,11 +22,6 @@ namespace palvine {
 
 namespace {
 
-QString copy(const char* key)
-{
-    return NativeCopy::text(QString::fromLatin1(key), NativeCopy::locale());
-}
-
 NativeText* line(const QString& text, NativeTypography typography, QWidget* parent)
 {
     auto* label = new NativeText(text, typography, parent);
@@ -43,13 +38,15 @@ public:
         auto* column = new QVBoxLayout(this);
         column->setContentsMargins(24, 24, 24, 24);
         column->setSpacing(12);
-        column->addWidget(line(copy("e1.revokeLink"), NativeTypography(NativeTextRole::headline, true), this));
-        column->addWidget(line(copy("e1.revokeHint"), NativeTypography(NativeTextRole::detail, true, 13), this));
-        auto* revoke = new NativeButton(copy("e1.revokeLink"), this);
+        column->addWidget(
+            line(NativeCopy::text("e1.revokeLink"), NativeTypography(NativeTextRole::headline, true), this));
+        column->addWidget(
+            line(NativeCopy::text("e1.revokeHint"), NativeTypography(NativeTextRole::detail, true, 13), this));
+        auto* revoke = new NativeButton(NativeCopy::text("e1.revokeLink"), this);
         revoke->setObjectName(QStringLiteral("sharedLinks.confirmRevoke"));
         revoke->setStyle(NativeTertiaryButtonStyle{true});
         connect(revoke, &NativeButton::clicked, this, std::move(confirm));
-        auto* dismiss = new NativeButton(copy("shell.cancel"), this);
+        auto* dismiss = new NativeButton(NativeCopy::text("shell.cancel"), this);
         dismiss->setObjectName(QStringLiteral("sharedLinks.cancelRevoke"));
         connect(dismiss, &NativeButton::clicked, this, std::move(cancel));
         column->addWidget(revoke);
@@ -72,7 +69,7 @@ NativeSharedLinksView::NativeSharedLinksView(PalvineClient* client, QWidget* par
     : NativeSettingsPage(parent), m_client(client), m_content(new QWidget(columnHost()))
 {
     setObjectName(QStringLiteral("sharedLinks"));
-    setWindowTitle(copy("e1.sharedLinks"));
+    setWindowTitle(NativeCopy::text("e1.sharedLinks"));
     column()->addWidget(line(windowTitle(), NativeTypography(NativeTextRole::title, true, 22), columnHost()));
     new QVBoxLayout(m_content);
     m_content->layout()->setContentsMargins(0, 0, 0, 0);
@@ -121,7 +118,7 @@ QCoro::Task<void> NativeSharedLinksView::load()
         m_loaded = true;
         m_error.reset();
     } else if (!isCancellation(failure)) {
-        m_error = copy("ui.accountLoadFailed");
+        m_error = NativeCopy::text("ui.accountLoadFailed");
     }
     m_busy = false;
     rebuild();
@@ -148,7 +145,7 @@ QCoro::Task<void> NativeSharedLinksView::revoke(QString slug)
         m_links.removeIf([&slug, &key](const JSONValue& link) { return link[key].string() == slug; });
         m_error.reset();
     } else if (!isCancellation(failure)) {
-        m_error = copy("ui.accountActionFailed");
+        m_error = NativeCopy::text("ui.accountActionFailed");
     }
     m_busy = false;
     rebuild();
@@ -201,7 +198,7 @@ void NativeSharedLinksView::rebuild()
         layout->addWidget(new NativeInlineFailure(*m_error, std::nullopt, NativeInlineFailure::Surface::inlineSurface,
                                                   {}, m_content));
     if (!m_loaded || m_error) {
-        auto* retry = new NativeButton(copy("native.retry"), m_content);
+        auto* retry = new NativeButton(NativeCopy::text("native.retry"), m_content);
         retry->setObjectName(QStringLiteral("sharedLinks.retry"));
         retry->setEnabled(!m_busy);
         connect(retry, &NativeButton::clicked, this, [this] { load(); });
@@ -213,7 +210,8 @@ void NativeSharedLinksView::rebuild()
         auto* column = new QVBoxLayout(empty);
         column->addWidget(new NativeIllustration(NativeIllustrationName::emptyMemories, 120, false, empty), 0,
                           Qt::AlignHCenter);
-        auto* text = line(copy("e1.noSharedLinks"), NativeTypography(NativeTextRole::body, true, 14), empty);
+        auto* text =
+            line(NativeCopy::text("e1.noSharedLinks"), NativeTypography(NativeTextRole::body, true, 14), empty);
         text->setAlignment(Qt::AlignHCenter);
         column->addWidget(text);
         layout->addWidget(empty);
@@ -235,7 +233,7 @@ void NativeSharedLinksView::rebuild()
         const QString address = link[QStringLiteral("url")].string();
         if (shareable(address)) {
             // Without a share sheet here, the address goes to the clipboard.
-            auto* share = new NativeButton(copy("e1.shareLink"), buttons);
+            auto* share = new NativeButton(NativeCopy::text("e1.shareLink"), buttons);
             share->setObjectName(QStringLiteral("sharedLinks.share"));
             share->setSymbol(QStringLiteral("square.and.arrow.up"));
             share->setStyle(NativeSecondaryButtonStyle{});
@@ -243,7 +241,7 @@ void NativeSharedLinksView::rebuild()
                     [address] { QGuiApplication::clipboard()->setText(address); });
             row->addWidget(share);
         }
-        auto* revokeButton = new NativeButton(copy("e1.revokeLink"), buttons);
+        auto* revokeButton = new NativeButton(NativeCopy::text("e1.revokeLink"), buttons);
         revokeButton->setObjectName(QStringLiteral("sharedLinks.revoke"));
         revokeButton->setSymbol(QStringLiteral("link"));
         revokeButton->setStyle(NativeSecondaryButtonStyle{});

@@ -27,11 +27,6 @@ namespace palvine {
 
 namespace {
 
-QString copy(const char* key)
-{
-    return NativeCopy::text(QString::fromLatin1(key), ViewEnvironment::shared().locale());
-}
-
 // A plain button around a card: the whole card takes the click.
 class CardButton : public QAbstractButton {
 public:
@@ -64,7 +59,7 @@ NativeFirstCompanionIntro::NativeFirstCompanionIntro(PalvineClient* client,
     rebuild();
     NativeLanguageModifier::apply(this, [this] {
         if (m_failure)
-            m_failure = copy("plaza.error");
+            m_failure = ViewEnvironment::text("plaza.error");
         rebuild();
     });
 }
@@ -99,7 +94,7 @@ QCoro::Task<void> NativeFirstCompanionIntro::load(CancellationToken token)
     if (failed) {
         if (isCancellation(failed))
             co_return;
-        m_failure = copy("plaza.error");
+        m_failure = ViewEnvironment::text("plaza.error");
     } else {
         m_officials = NativeCatalogOrder::home(templates, {}, std::nullopt);
         m_failure.reset();
@@ -158,9 +153,9 @@ void NativeFirstCompanionIntro::rebuild()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(qRound(m_style.spacing));
 
-    auto* empty =
-        new NativeEmptyState(NativeIllustrationName::emptyCompanions, copy("r2.emptyTitle"), copy("r2.emptyLine"));
-    NativeButton* meet = empty->addAction(copy("r2.meetFirst"));
+    auto* empty = new NativeEmptyState(NativeIllustrationName::emptyCompanions, ViewEnvironment::text("r2.emptyTitle"),
+                                       ViewEnvironment::text("r2.emptyLine"));
+    NativeButton* meet = empty->addAction(ViewEnvironment::text("r2.meetFirst"));
     meet->setObjectName(QStringLiteral("home.freeAdopt"));
     meet->setStyle(PrimaryButtonStyle{});
     connect(meet, &QAbstractButton::clicked, this, [this] {
@@ -181,11 +176,11 @@ void NativeFirstCompanionIntro::rebuild()
         column->addWidget(failure);
     }
     auto* createCard = new NativeUICard;
-    createCard->addWidget(new NativeNavigationRow(copy("r2.createCompanion"), std::nullopt, QString(), false,
-                                                  NativeIllustrationName::creations));
+    createCard->addWidget(new NativeNavigationRow(ViewEnvironment::text("r2.createCompanion"), std::nullopt, QString(),
+                                                  false, NativeIllustrationName::creations));
     auto* create = new CardButton(createCard);
     create->setObjectName(QStringLiteral("home.createCompanion"));
-    create->setAccessibleName(copy("r2.createCompanion"));
+    create->setAccessibleName(ViewEnvironment::text("r2.createCompanion"));
     connect(create, &QAbstractButton::clicked, this, [this] {
         if (m_create)
             m_create();

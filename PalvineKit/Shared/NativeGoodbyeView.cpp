@@ -17,15 +17,6 @@
 
 namespace palvine {
 
-namespace {
-
-QString copy(const char* key)
-{
-    return NativeCopy::text(QString::fromLatin1(key), ViewEnvironment::shared().locale());
-}
-
-} // namespace
-
 NativeGoodbyeView::NativeGoodbyeView(QString name, Remove remove, std::function<void()> dismiss, QWidget* parent)
     : QWidget(parent), m_name(std::move(name)), m_remove(std::move(remove)), m_dismiss(std::move(dismiss)),
       m_page(new NativeUIPage(m_style.pageInset))
@@ -37,7 +28,7 @@ NativeGoodbyeView::NativeGoodbyeView(QString name, Remove remove, std::function<
     rebuild();
     NativeLanguageModifier::apply(this, [this] {
         if (m_error)
-            m_error = copy("shell.parity_goodbye_failed");
+            m_error = ViewEnvironment::text("shell.parity_goodbye_failed");
         rebuild();
     });
 }
@@ -64,7 +55,7 @@ QCoro::Task<void> NativeGoodbyeView::confirm()
     }
     m_state.complete(removed);
     if (!removed)
-        m_error = copy("shell.parity_goodbye_failed");
+        m_error = ViewEnvironment::text("shell.parity_goodbye_failed");
     rebuild();
     if (removed && dismiss)
         dismiss();
@@ -94,7 +85,7 @@ void NativeGoodbyeView::rebuild()
     column->addWidget(title);
 
     auto* section = new NativeUICard;
-    auto* loss = new NativeText(copy("shell.parity_goodbye_loss"),
+    auto* loss = new NativeText(ViewEnvironment::text("shell.parity_goodbye_loss"),
                                 NativeTypography(NativeTextRole::body, true, m_style.lossPoints));
     loss->setWraps(true);
     section->addWidget(loss);
@@ -104,21 +95,21 @@ void NativeGoodbyeView::rebuild()
         section->addWidget(failure);
     }
     if (deleting) {
-        auto* loading = new NativeText(copy("native.loading"),
+        auto* loading = new NativeText(ViewEnvironment::text("native.loading"),
                                        NativeTypography(NativeTextRole::callout, false, m_style.loadingPoints));
         loading->setObjectName(QStringLiteral("goodbye.loading"));
         // Not coloured: the page's own ink, which follows the scheme like the texts around it.
         loading->setForeground([](const NativeEnvironmentValues& env) { return NativeCreationStyle::ink(env.scheme); });
         section->addWidget(loading);
     }
-    auto* confirmButton = new NativeButton(copy("shell.parity_goodbye_confirm"));
+    auto* confirmButton = new NativeButton(ViewEnvironment::text("shell.parity_goodbye_confirm"));
     confirmButton->setObjectName(QStringLiteral("goodbye.confirm"));
     confirmButton->setStyle(NativeSecondaryButtonStyle{});
     confirmButton->setEnabled(!deleting);
     connect(confirmButton, &QAbstractButton::clicked, this,
             [this] { [](QCoro::Task<void> work) -> QCoro::Task<void> { co_await std::move(work); }(confirm()); });
     section->addWidget(confirmButton);
-    auto* cancel = new NativeButton(copy("shell.cancel"));
+    auto* cancel = new NativeButton(ViewEnvironment::text("shell.cancel"));
     cancel->setObjectName(QStringLiteral("goodbye.cancel"));
     cancel->setEnabled(!deleting);
     connect(cancel, &QAbstractButton::clicked, this, [this] {

@@ -20,11 +20,6 @@ namespace palvine {
 
 namespace {
 
-QString copy(const char* key)
-{
-    return NativeCopy::text(QString::fromLatin1(key), NativeCopy::locale());
-}
-
 double knownSeconds(double seconds)
 {
     return std::isfinite(seconds) && seconds > 0 ? seconds : 0;
@@ -39,7 +34,7 @@ public:
         : QWidget(parent), m_style(style), m_seeked(std::move(seeked))
     {
         setObjectName(QStringLiteral("video.scrubber"));
-        setAccessibleName(copy("video.position"));
+        setAccessibleName(NativeCopy::text("video.position"));
         setMinimumWidth(40);
         setFixedHeight(qRound(m_style.knobSize) + 4);
         setCursor(Qt::PointingHandCursor);
@@ -116,7 +111,7 @@ NativeVideoPlayerView::NativeVideoPlayerView(QWidget* parent) : QWidget(parent)
     const int padding = qRound(m_style.barPadding);
     row->setContentsMargins(padding, 0, padding, 0);
     row->setSpacing(qRound(m_style.spacing));
-    m_playPause = new NativeButton(copy("video.play"), m_bar);
+    m_playPause = new NativeButton(NativeCopy::text("video.play"), m_bar);
     m_playPause->setObjectName(QStringLiteral("video.playPause"));
     m_playPause->setSymbol(QStringLiteral("play.fill"));
     m_playPause->setIconOnly(true);
@@ -174,7 +169,7 @@ void NativeVideoPlayerView::refresh()
     m_playPause->setEnabled(hasItem && isEnabled());
     m_scrubber->setEnabled(hasItem && isEnabled());
     m_playPause->setSymbol(playing ? QStringLiteral("pause.fill") : QStringLiteral("play.fill"));
-    m_playPause->setText(playing ? copy("video.pause") : copy("video.play"));
+    m_playPause->setText(playing ? NativeCopy::text("video.pause") : NativeCopy::text("video.play"));
     m_playPause->setAccessibleName(m_playPause->text());
     const double duration = hasItem ? m_player->duration() : qQNaN();
     const double time = hasItem ? m_player->currentTime() : qQNaN();

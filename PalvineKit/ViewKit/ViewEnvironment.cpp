@@ -340,4 +340,9 @@ void ViewEnvironment::track(QWidget* widget)
     });
 }
 
+QString ViewEnvironment::text(const char* key)
+{
+    return NativeCopy::text(QString::fromLatin1(key), shared().locale());
+}
+
 } // namespace palvine

@@ -68,6 +68,8 @@ public:
     // NativeCopy's language unless a test or the settings set one.
     QString locale() const;
     void setLocale(std::optional<QString> locale);
+    // The text of a key in the views' language (`locale()`).
+    static QString text(const char* key);
     // The main screen's device pixel ratio unless set.
     double displayScale() const;
     void setDisplayScale(std::optional<double> scale);

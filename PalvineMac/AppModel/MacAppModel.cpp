@@ -52,11 +52,6 @@ qint64 elapsedMs(double since)
     return ms > 0 && ms < 9.0e15 ? qint64(ms) : 0;
 }
 
-QString copy(const char* key)
-{
-    return NativeCopy::text(QString::fromLatin1(key), NativeCopy::locale());
-}
-
 // The fetches one opening runs beside its own steps; cancelled and awaited whenever it ends.
 struct OpeningChildren {
     CancellationSource source;
@@ -282,7 +277,7 @@ QString MacAppModel::selectedCompanionName() const
         if (m_selectedID && companion.id() == *m_selectedID)
             return companion.value.name;
     }
-    return copy("shell.my_companion");
+    return NativeCopy::text("shell.my_companion");
 }
 
 bool MacAppModel::selectedCompanionIsMemorial() const
@@ -351,14 +346,14 @@ void MacAppModel::showRoomOpenFailure(std::exception_ptr failure)
     std::free(readable);
     std::fflush(stdout);
 
-    QString text = copy("shell.content_could_not_be_loaded_check_your_connection");
+    QString text = NativeCopy::text("shell.content_could_not_be_loaded_check_your_connection");
     if (const auto error = palvineError(failure)) {
         if (error->kind() == PalvineError::Kind::server && error->status() == 503)
-            text = copy("shell.this_room_cannot_open_right_now_try_again_later");
+            text = NativeCopy::text("shell.this_room_cannot_open_right_now_try_again_later");
         else if (error->kind() == PalvineError::Kind::credentialStore)
             text = error->errorDescription();
         else if (error->kind() == PalvineError::Kind::unauthenticated)
-            text = copy("shell.your_session_expired_sign_out_and_sign_in_again");
+            text = NativeCopy::text("shell.your_session_expired_sign_out_and_sign_in_again");
     }
     setError(text);
 }
@@ -463,7 +458,7 @@ QCoro::Task<void> MacAppModel::restore()
         assign(m_requiresUpdate, true);
     if (!m_authenticated)
         assign(m_startupPhase, NativeStartupPhase::failed);
-    setError(copy("shell.unable_to_connect_check_your_connection_and_try_again"));
+    setError(NativeCopy::text("shell.unable_to_connect_check_your_connection_and_try_again"));
     assign(m_restoring, false);
 }
 
@@ -1071,7 +1066,7 @@ QCoro::Task<void> MacAppModel::recordFirstMeetingIfComplete()
         assign(m_visitNotice, std::optional<QString>());
     } else {
         assign(m_meetingSaveFailed, true);
-        assign(m_visitNotice, std::optional<QString>(copy("native.visitFailed")));
+        assign(m_visitNotice, std::optional<QString>(NativeCopy::text("native.visitFailed")));
     }
     assign(m_writingMeeting, false);
 }

@@ -21,11 +21,6 @@ namespace palvine {
 
 namespace {
 
-QString copy(const char* key)
-{
-    return NativeCopy::text(QString::fromLatin1(key), NativeCopy::locale());
-}
-
 // The history's paper behind the bubbles.
 class Paper : public QWidget {
 public:
@@ -171,7 +166,7 @@ void MacConversationHistory::addFailedTurn(const QString& note, const QUuid& id,
     text->setTextFormat(Qt::PlainText);
     text->setWraps(true);
     line->addWidget(text, 1);
-    auto* retry = new NativeButton(copy("native.retry"));
+    auto* retry = new NativeButton(NativeCopy::text("native.retry"));
     retry->setObjectName(QStringLiteral("conversation.retry"));
     retry->setStyle(NativeSecondaryButtonStyle{});
     retry->setEnabled(!busy);
@@ -195,8 +190,8 @@ void MacConversationHistory::rebuild()
     const QList<ChatMessage>& messages = m_model.messages();
     const QList<ChatMessage> visible = MacConversationSearch::visibleMessages(messages, m_search);
     if (messages.isEmpty() || visible.isEmpty()) {
-        auto* empty = new NativeText(messages.isEmpty() ? copy("mac.room.emptyConversation")
-                                                        : copy("mac.room.noMatchingMessages"),
+        auto* empty = new NativeText(messages.isEmpty() ? NativeCopy::text("mac.room.emptyConversation")
+                                                        : NativeCopy::text("mac.room.noMatchingMessages"),
                                      NativeTypography(NativeTextRole::callout, true));
         empty->setObjectName(QStringLiteral("conversation.placeholder"));
         empty->setTextFormat(Qt::PlainText);

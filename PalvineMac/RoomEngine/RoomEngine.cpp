@@ -24,11 +24,6 @@ namespace palvine {
 
 namespace {
 
-QString copy(const char* key)
-{
-    return NativeCopy::text(QString::fromLatin1(key), NativeCopy::locale());
-}
-
 // A priority or count from the engine as a whole number: truncated toward zero; anything that is
 // not a finite number in range counts as 0.
 qint64 wholeNumber(const JSONValue& value)
@@ -331,7 +326,7 @@ QCoro::Task<std::optional<JSONValue::Object>> RoomEngine::sendEngineEvent(JSONVa
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
         if (self && m_model.m_engineID == engineID && !isCancellation(failure))
-            m_model.setError(copy("shell.companion_interactions_are_unavailable"));
+            m_model.setError(NativeCopy::text("shell.companion_interactions_are_unavailable"));
         co_return std::nullopt;
     }
     if (!self || m_model.m_engineID != engineID || answer->kind() != JSONValue::Kind::object)
@@ -387,7 +382,7 @@ QCoro::Task<std::optional<EngineClipRequest>> RoomEngine::reportEngineOperation(
             if (!self)
                 co_return std::nullopt;
             if (!marked && m_model.m_engineID == engineID)
-                m_model.setError(copy("d.syncPending"));
+                m_model.setError(NativeCopy::text("d.syncPending"));
         }
     }
     if (m_model.m_engineID != engineID)
@@ -403,7 +398,7 @@ QCoro::Task<std::optional<EngineClipRequest>> RoomEngine::reportEngineOperation(
         if (!self)
             co_return std::nullopt;
         if (!marked && m_model.m_engineID == engineID)
-            m_model.setError(copy("d.syncPending"));
+            m_model.setError(NativeCopy::text("d.syncPending"));
     }
     if (m_model.m_engineID != engineID)
         co_return std::nullopt;
@@ -481,7 +476,7 @@ QCoro::Task<void> RoomEngine::clipStarted(QString kind, qint64 durationMs, qint6
     co_await reportEngineOperation(QString::fromLatin1("started"), kind, durationMs, double(priority));
     if (!self)
         co_return;
-    if (m_reactionNotice == copy("lines.meeting.seen")) {
+    if (m_reactionNotice == NativeCopy::text("lines.meeting.seen")) {
         m_reactionNotice.reset();
         emit m_model.changed();
     }
@@ -529,7 +524,7 @@ QCoro::Task<void> RoomEngine::recordRoomVisit()
             fetched = co_await client->companions().detail(*m_model.m_selectedID);
         } catch (...) {
             if (self && m_model.m_engineID == engineID)
-                m_model.assign(m_model.m_visitNotice, std::optional<QString>(copy("native.visitFailed")));
+                m_model.assign(m_model.m_visitNotice, std::optional<QString>(NativeCopy::text("native.visitFailed")));
             co_return;
         }
         if (!self || m_model.m_engineID != engineID || !fetched->stateRevision || !m_model.m_writer)
@@ -560,7 +555,7 @@ QCoro::Task<void> RoomEngine::recordRoomVisit()
         if (!self)
             co_return;
         if (!isCancellation(failure) && isCurrent(epoch, selectionEpoch)) {
-            m_model.assign(m_model.m_visitNotice, std::optional<QString>(copy("native.visitFailed")));
+            m_model.assign(m_model.m_visitNotice, std::optional<QString>(NativeCopy::text("native.visitFailed")));
             // 5 s after the first failure, doubling up to 5 minutes.
             if (m_visitBackoffFor != visitID) {
                 m_visitBackoffFor = visitID;
@@ -620,7 +615,7 @@ QCoro::Task<void> RoomEngine::performAction(CompanionAction action, QUuid owner)
     if (m_model.m_sending || ViewEnvironment::shared().reduceMotion()) {
         // Reduce motion refuses every action; the user is told why rather than left guessing.
         if (!m_model.m_sending)
-            m_model.setError(copy("shell.room_actions_rest_while_reduce_motion_is_on"));
+            m_model.setError(NativeCopy::text("shell.room_actions_rest_while_reduce_motion_is_on"));
         co_return;
     }
     bool offered = false;
@@ -628,7 +623,7 @@ QCoro::Task<void> RoomEngine::performAction(CompanionAction action, QUuid owner)
         offered = offered || (available.id == action.id && available.requires_ == kind);
     if (m_model.m_changingScene || core->owner() != std::optional<QUuid>(owner) || !offered ||
         !core->hasReadyFile(kind)) {
-        m_model.setError(copy("shell.this_action_has_not_loaded_yet"));
+        m_model.setError(NativeCopy::text("shell.this_action_has_not_loaded_yet"));
         co_return;
     }
     if (!m_model.m_detail || !m_model.m_detail->pack)
@@ -651,7 +646,7 @@ QCoro::Task<void> RoomEngine::performAction(CompanionAction action, QUuid owner)
         answer = JSONValue::decode(text.toUtf8());
     } catch (...) {
         if (self && !isCancellation(std::current_exception()))
-            m_model.setError(copy("shell.this_action_is_unavailable_wait_for_its_footage_to_load"));
+            m_model.setError(NativeCopy::text("shell.this_action_is_unavailable_wait_for_its_footage_to_load"));
         co_return;
     }
     if (!self || m_model.m_changingScene || m_model.m_engineID != engineID || m_model.m_playback != core ||
@@ -674,7 +669,7 @@ QCoro::Task<bool> RoomEngine::saveRoomState(JSONValue::Object patch)
 {
     const std::shared_ptr<StateWriteCoordinator> writer = m_model.m_writer;
     if (!writer || !m_model.m_selectedID) {
-        m_model.setError(copy("shell.room_state_could_not_be_saved_reopen_it_and_try_again"));
+        m_model.setError(NativeCopy::text("shell.room_state_could_not_be_saved_reopen_it_and_try_again"));
         co_return false;
     }
     const QPointer<RoomEngine> self(this);
@@ -709,10 +704,10 @@ QCoro::Task<bool> RoomEngine::saveRoomState(JSONValue::Object patch)
             if (!model)
                 co_return false;
         }
-        m_model.setError(copy("shell.this_space_changed_elsewhere_the_latest_state_is_loaded_and_your_"));
+        m_model.setError(NativeCopy::text("shell.this_space_changed_elsewhere_the_latest_state_is_loaded_and_your_"));
         co_return false;
     }
-    m_model.setError(copy("shell.state_could_not_be_saved_try_again_later"));
+    m_model.setError(NativeCopy::text("shell.state_could_not_be_saved_try_again_later"));
     co_return false;
 }
 
@@ -749,7 +744,7 @@ QCoro::Task<void> RoomEngine::loadMemories()
             memories.append(MacMemory{memory});
         m_model.assignAlways(m_model.m_memories, std::move(memories));
     } else if (failure && !isCancellation(failure) && isCurrent(epoch, selectionEpoch)) {
-        m_model.assign(m_model.m_memoriesError, std::optional<QString>(copy("r3.memoryError")));
+        m_model.assign(m_model.m_memoriesError, std::optional<QString>(NativeCopy::text("r3.memoryError")));
     }
     finishMemoriesLoad(epoch, selectionEpoch);
 }

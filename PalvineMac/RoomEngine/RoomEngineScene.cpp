@@ -25,11 +25,6 @@ QString latin(const char* text)
     return QString::fromLatin1(text);
 }
 
-QString copy(const char* key)
-{
-    return NativeCopy::text(QString::fromLatin1(key), NativeCopy::locale());
-}
-
 bool hasReadyClip(const ClientScene& scene, const QString& kind)
 {
     for (const ClientClip& clip : scene.clips) {
@@ -189,12 +184,12 @@ bool RoomEngine::refuseSceneChange(const ClientScene& target)
 {
     const std::shared_ptr<CompanionPlayback> core = m_model.m_playback;
     if (!m_model.m_detail || awayOnTrip(*m_model.m_detail) || !core || core->isTripAway() || core->isTripTransition()) {
-        m_model.setError(copy("b2.trip_away"));
+        m_model.setError(NativeCopy::text("b2.trip_away"));
         return true;
     }
     // No workout playback of its own can be stopped from here: a workout holds the stage.
     if (core->isWorkoutActive()) {
-        m_model.setError(copy("space.daily_tools.busy"));
+        m_model.setError(NativeCopy::text("space.daily_tools.busy"));
         return true;
     }
     if (m_model.m_changingScene || m_model.m_sending || !core->isActive() || !hasReadyClip(target, latin("idle")))
@@ -224,7 +219,7 @@ QCoro::Task<void> RoomEngine::changeScene(ClientScene target)
         // Across rooms only from the base look: first back to this room's base look.
         const std::optional<ClientScene> bridge = baseScene(current->roomId);
         if (!bridge) {
-            m_model.setError(copy("b2.look_bridge_wait"));
+            m_model.setError(NativeCopy::text("b2.look_bridge_wait"));
             co_return;
         }
         co_await changeScene(*bridge);
@@ -234,7 +229,7 @@ QCoro::Task<void> RoomEngine::changeScene(ClientScene target)
     }
     if (current && (!NativeLookTransition::available(*current, target) ||
                     (current->lookId != QLatin1String("base") && !core->hasReadyFile(latin("look_out"))))) {
-        m_model.setError(copy("b2.look_bridge_wait"));
+        m_model.setError(NativeCopy::text("b2.look_bridge_wait"));
         co_return;
     }
 
@@ -333,7 +328,7 @@ QCoro::Task<void> RoomEngine::runSceneChange(SceneChange change, ClientScene tar
                                                       target.roomId);
         } catch (...) {
             if (self && !isCancellation(std::current_exception()))
-                m_model.setError(copy("d.syncPending"));
+                m_model.setError(NativeCopy::text("d.syncPending"));
         }
         if (!self)
             co_return;
@@ -370,7 +365,7 @@ QCoro::Task<void> RoomEngine::failSceneChange(SceneChange change, std::exception
     if (entry)
         co_await m_model.openCompanion(*entry);
     if (self)
-        m_model.setError(copy("native.roomFailed"));
+        m_model.setError(NativeCopy::text("native.roomFailed"));
 }
 
 // Entering a room ------------------------------------------------------------------------------------
@@ -415,7 +410,7 @@ QCoro::Task<void> RoomEngine::enterRoom(QString look, std::optional<QString> roo
 
 void RoomEngine::showTransitionUnavailable()
 {
-    m_model.setError(copy("shell.the_transition_is_unavailable_try_again"));
+    m_model.setError(NativeCopy::text("shell.the_transition_is_unavailable_try_again"));
 }
 
 QCoro::Task<void> RoomEngine::signalLookChanged(QString companionID)

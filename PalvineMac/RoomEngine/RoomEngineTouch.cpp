@@ -18,11 +18,6 @@ namespace palvine {
 
 namespace {
 
-QString copy(const char* key)
-{
-    return NativeCopy::text(QString::fromLatin1(key), NativeCopy::locale());
-}
-
 bool isFilmed(const std::optional<CompanionDetail>& detail)
 {
     return detail && detail->pack && detail->pack->mode == QLatin1String("film");
@@ -101,14 +96,14 @@ QCoro::Task<std::optional<CompanionEngineOutput>> RoomEngine::touch(QList<TouchS
     }
     if (failure) {
         if (self && !isCancellation(failure))
-            m_model.setError(copy("shell.this_touch_could_not_be_answered"));
+            m_model.setError(NativeCopy::text("shell.this_touch_could_not_be_answered"));
         co_return std::nullopt;
     }
 
     m_model.assign(m_model.m_engineState, std::optional<JSONValue>((*answer)["state"]));
     const JSONValue line = (*answer)["line"];
     if (line.string() == QLatin1String("lines.meeting.seen")) {
-        const std::optional<QString> notice = copy("lines.meeting.seen");
+        const std::optional<QString> notice = NativeCopy::text("lines.meeting.seen");
         if (m_reactionNotice != notice) {
             m_reactionNotice = notice;
             emit m_model.changed();

@@ -21,11 +21,6 @@ namespace {
 
 const QColor scrim(0x1B, 0x14, 0x1E);
 
-QString copy(const char* key)
-{
-    return NativeCopy::text(QString::fromLatin1(key), NativeCopy::locale());
-}
-
 // The hero picture, the scrim and the cover's words; always in the dark scheme.
 class MacSignInCover : public QWidget {
 public:
@@ -38,8 +33,10 @@ public:
         column->setContentsMargins(36, 0, 36, 36);
         column->setSpacing(10);
         column->addStretch(1);
-        auto* title = new NativeText(copy("mac.login.heroTitle"), NativeTypography(NativeTextRole::display), this);
-        auto* body = new NativeText(copy("mac.login.heroBody"), NativeTypography(NativeTextRole::callout), this);
+        auto* title =
+            new NativeText(NativeCopy::text("mac.login.heroTitle"), NativeTypography(NativeTextRole::display), this);
+        auto* body =
+            new NativeText(NativeCopy::text("mac.login.heroBody"), NativeTypography(NativeTextRole::callout), this);
         title->setObjectName(QStringLiteral("login.cover.title"));
         body->setObjectName(QStringLiteral("login.cover.body"));
         for (NativeText* text : {title, body}) {
@@ -161,10 +158,12 @@ MacSignInSurface::MacSignInSurface(QUrl origin, QWidget* content, QWidget* agree
     stack->setSpacing(11);
     stack->addStretch(1);
     stack->addWidget(new BrandMark(column), 0, Qt::AlignLeft);
-    m_title = new NativeText(copy("auth.welcome_title"), NativeTypography(NativeTextRole::display, true, 26), column);
+    m_title = new NativeText(NativeCopy::text("auth.welcome_title"),
+                             NativeTypography(NativeTextRole::display, true, 26), column);
     m_title->setObjectName(QStringLiteral("login.welcome.title"));
     m_title->setAccessibleDescription(QStringLiteral("header"));
-    m_subtitle = new NativeText(copy("auth.welcome_subtitle"), NativeTypography(NativeTextRole::callout), column);
+    m_subtitle =
+        new NativeText(NativeCopy::text("auth.welcome_subtitle"), NativeTypography(NativeTextRole::callout), column);
     m_subtitle->setObjectName(QStringLiteral("login.welcome.subtitle"));
     m_subtitle->setForeground(
         [](const NativeEnvironmentValues& env) { return NativeCreationStyle::mutedInk(env.scheme); });

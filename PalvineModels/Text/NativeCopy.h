@@ -21,6 +21,8 @@ public:
     static QString language(const QString& localeID);
 
     static QString text(const QString& key, const QString& locale);
+    // The text of a key in the language texts are shown in now (`locale()`).
+    static QString text(const char* key) { return text(QString::fromLatin1(key), locale()); }
     // The text with its {name} placeholders filled from `values`; names without a value stay.
     static QString format(const QString& key, const QMap<QString, QString>& values, const QString& locale);
     // True when `key` has a text in `locale` or in English; the missing-text notice does not count.
