@@ -8,6 +8,11 @@ namespace palvine {
 
 namespace {
 
+NativePlaySheetEntry::End chevron(std::optional<int> count = std::nullopt)
+{
+    return {NativePlaySheetEntry::End::Kind::chevron, count, false};
+}
+
 bool hasID(const QList<NativePlaySheetEntry>& entries, const QString& id)
 {
     return std::any_of(entries.begin(), entries.end(),
@@ -32,7 +37,7 @@ NativePlaySheetEntry pageEntry(const QString& id, const QString& title, const QS
     entry.title = title;
     entry.symbol = symbol;
     entry.channel = channel;
-    entry.end = NativePlaySheetEnd::chevron();
+    entry.end = chevron();
     entry.page = std::move(page);
     return entry;
 }
@@ -49,7 +54,7 @@ NativePlaySheetEntry NativePlaySheetArrangement::stagePageEntry(std::optional<in
     NativePlaySheetEntry entry =
         pageEntry(QStringLiteral("stage"), NativeCopy::text(QStringLiteral("shell.play_stage"), locale),
                   QStringLiteral("hand.wave"), QStringLiteral("touch"), stage);
-    entry.end = NativePlaySheetEnd::chevron(count);
+    entry.end = chevron(count);
     return entry;
 }
 
@@ -93,7 +98,7 @@ QList<NativePlaySheetGroup> NativePlaySheetArrangement::sections() const
             NativePlaySheetEntry more = pageEntry(
                 group.id + QStringLiteral(".more"), NativeCopy::text(QStringLiteral("shell.play_more"), locale),
                 QStringLiteral("ellipsis"), QStringLiteral("neutral"), std::move(cut));
-            more.end = NativePlaySheetEnd::chevron(int(more.page.size()));
+            more.end = chevron(int(more.page.size()));
             entries << more;
         }
         if (!entries.isEmpty())

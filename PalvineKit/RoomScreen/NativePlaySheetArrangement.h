@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PalvineKit/RoomScreen/NativePlaySheetEntry.h"
+#include "PalvineKit/RoomScreen/NativePlaySheetGroup.h"
 #include "PalvineKit/ViewKit/NativeIllustration.h"
 
 #include <QHash>

@@ -178,7 +178,7 @@ NativePlaySheetRow::NativePlaySheetRow(const NativePlaySheetEntry& entry, const 
     setEnabled(!entry.disabled);
     setCursor(Qt::PointingHandCursor);
     const QString locale = ViewEnvironment::shared().locale();
-    if (entry.end.kind == NativePlaySheetEnd::Kind::state)
+    if (entry.end.kind == NativePlaySheetEntry::End::Kind::state)
         m_value = NativeCopy::text(entry.end.on ? QStringLiteral("d1.on") : QStringLiteral("d1.off"), locale);
     setAccessibleDescription(m_value);
 
@@ -207,7 +207,7 @@ NativePlaySheetRow::NativePlaySheetRow(const NativePlaySheetEntry& entry, const 
     }
     row->addLayout(column, 1);
     switch (entry.end.kind) {
-    case NativePlaySheetEnd::Kind::chevron: {
+    case NativePlaySheetEntry::End::Kind::chevron: {
         if (entry.end.count) {
             m_count = new NativeText(QLocale(locale).toString(*entry.end.count),
                                      NativeTypography(NativeTextRole::metadata, true, 12), this);
@@ -220,7 +220,7 @@ NativePlaySheetRow::NativePlaySheetRow(const NativePlaySheetEntry& entry, const 
         row->addWidget(chevron);
         break;
     }
-    case NativePlaySheetEnd::Kind::state: {
+    case NativePlaySheetEntry::End::Kind::state: {
         auto* mark = new ThemedSymbol(
             entry.end.on ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("circle"),
             NativeTypography::scaledSize(NativeTextRole::body, 14, ViewEnvironment::values(this).typeSize), 20,
@@ -231,7 +231,7 @@ NativePlaySheetRow::NativePlaySheetRow(const NativePlaySheetEntry& entry, const 
         row->addWidget(mark);
         break;
     }
-    case NativePlaySheetEnd::Kind::none:
+    case NativePlaySheetEntry::End::Kind::none:
         break;
     }
     setMinimumHeight(int(metrics.rowMinimumHeight()));

@@ -16,6 +16,11 @@ namespace {
 using Entry = NativePlaySheetEntry;
 using Group = NativePlaySheetGroup;
 
+NativePlaySheetEntry::End chevron(std::optional<int> count = std::nullopt)
+{
+    return {NativePlaySheetEntry::End::Kind::chevron, count, false};
+}
+
 Entry entry(const QString& id, QList<Entry> page = {})
 {
     Entry made;
@@ -23,7 +28,7 @@ Entry entry(const QString& id, QList<Entry> page = {})
     made.title = id.toUpper();
     made.symbol = QStringLiteral("star");
     made.channel = QStringLiteral("neutral");
-    made.end = NativePlaySheetEnd::chevron();
+    made.end = chevron();
     made.page = std::move(page);
     return made;
 }
@@ -145,11 +150,11 @@ TEST(PlaySheetArrangement, StageAndMoreEntriesCarryTheirPagesAndCounts)
     const Entry& stage = sections[0].entries[0];
     EXPECT_EQ(stage.title, NativeCopy::text(QStringLiteral("shell.play_stage"), QStringLiteral("en")));
     EXPECT_EQ(stage.detail, QStringLiteral("Wave · Spin"));
-    EXPECT_EQ(stage.end, NativePlaySheetEnd::chevron(2));
+    EXPECT_EQ(stage.end, chevron(2));
     EXPECT_EQ(stage.symbol, QStringLiteral("hand.wave"));
     const Entry& more = sections[0].entries.last();
     EXPECT_EQ(more.id, QStringLiteral("g1.more"));
-    EXPECT_EQ(more.end, NativePlaySheetEnd::chevron(3));
+    EXPECT_EQ(more.end, chevron(3));
     EXPECT_EQ(ids(more.page), (QStringList{"d", "e", "f"}));
     EXPECT_EQ(more.symbol, QStringLiteral("ellipsis"));
 }
@@ -170,7 +175,7 @@ TEST(PlaySheetArrangement, PageTableResolvesNestedGroupStageAndTogetherPages)
     EXPECT_EQ(ids(table.value("g1").page), (QStringList{"outer", "x"}));
     EXPECT_EQ(table.value("g1").title, QStringLiteral("One"));
     EXPECT_EQ(ids(table.value("stage").page), QStringList{"wave"});
-    EXPECT_EQ(table.value("stage").end, NativePlaySheetEnd::chevron());
+    EXPECT_EQ(table.value("stage").end, chevron());
     const Entry resolved = table.value("together");
     EXPECT_EQ(ids(resolved.page), QStringList{"wave"});
     EXPECT_FALSE(resolved.detail);
@@ -258,10 +263,10 @@ TEST_F(PlaySheetView, PicksRunActionsOpenPagesAndDismiss)
 TEST_F(PlaySheetView, ListAndBoardLayouts)
 {
     Entry on = entry(QStringLiteral("sound"));
-    on.end = NativePlaySheetEnd::state(true);
+    on.end = NativePlaySheetEntry::End{NativePlaySheetEntry::End::Kind::state, std::nullopt, true};
     on.detail = QStringLiteral("Sound in the room");
     Entry zero = entry(QStringLiteral("count0"));
-    zero.end = NativePlaySheetEnd::chevron(0);
+    zero.end = chevron(0);
     Entry games = entry(QStringLiteral("games"));
     games.detail = QStringLiteral("Four in a row, memory");
     NativePlaySheet list(QStringLiteral("Mia"), QStringLiteral("Kitchen"), {games, entry("wardrobe"), entry("photo")},
