@@ -10,8 +10,17 @@ namespace palvine {
 
 RoomPlayRouter::RoomPlayRouter(MacAppModel& model, MacWindowContext& context, Chrome chrome, Hooks hooks,
                                QObject* parent)
-    : QObject(parent), m_model(&model), m_context(&context), m_chrome(chrome), m_hooks(std::move(hooks))
+    : QObject(parent), m_model(&model), m_context(&context), m_chrome(chrome), m_hooks(std::move(hooks)),
+      m_playPresented(context.playPresented())
 {
+    connect(&context, &MacWindowContext::changed, this, [this] {
+        const bool presented = m_context->playPresented();
+        const bool closed = m_playPresented && !presented;
+        m_playPresented = presented;
+        // The surface finishes closing first, as its own dismissal would.
+        if (closed)
+            QTimer::singleShot(0, this, &RoomPlayRouter::playSheetDismissed);
+    });
 }
 
 const QStringList& RoomPlayRouter::boardGames()

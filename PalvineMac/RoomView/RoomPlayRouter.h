@@ -65,7 +65,8 @@ public:
     void openPlayItem(const QString& id);
     // The catalogue's life callback.
     void openLife(const QString& id);
-    // The play surface went away: a page kept for it opens now.
+    // The play surface went away: a page kept for it opens now. Runs when the window's play
+    // surface closes.
     void playSheetDismissed();
 
     // The composer's play popover.
@@ -118,6 +119,7 @@ private:
     std::optional<QString> m_lifePage;
     std::optional<QString> m_roomsPicked;
     std::optional<QString> m_nextLifePage;
+    bool m_playPresented;
 };
 
 } // namespace palvine

@@ -1,13 +1,16 @@
 #include "PalvineMac/AppModel/MacAppModel.h"
 #include "PalvineMac/MainWindow/MacWindowContext.h"
+#include "PalvineMac/RoomView/RoomConversation.h"
 #include "PalvineMac/RoomView/RoomPlayRouter.h"
 #include "PalvineMac/RoomView/RoomPlayback.h"
+#include "PalvineMac/RoomView/RoomView.h"
 #include "PalvineMedia/Playback/CompanionPlaybackCore.h"
 #include "PalvineRuntime/CompanionEngine.h"
 #include "Platform/UserDefaults.h"
 #include "tests/support/CompanionFixture.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QTest>
 
 using namespace palvine;
 using namespace palvine::test;
@@ -143,8 +146,9 @@ TEST_F(RoomPlayRouterTest, LifePagesWaitForThePlaySurfaceAndExitLeavesTheCameraG
     EXPECT_FALSE(context.playPresented());
     EXPECT_EQ(router->nextLifePage(), QStringLiteral("weather"));
     EXPECT_FALSE(router->lifePage());
-    router->playSheetDismissed();
-    EXPECT_EQ(calls, QStringList{"page weather"});
+    EXPECT_TRUE(calls.isEmpty());
+    QApplication::processEvents();
+    EXPECT_EQ(calls, QStringList{"page weather"}) << "the kept page opens once the play surface has closed";
     EXPECT_FALSE(router->nextLifePage());
     router->openLife(QStringLiteral("timer"));
     EXPECT_EQ(router->lifePage(), QStringLiteral("timer"));
@@ -185,12 +189,30 @@ TEST_F(RoomPlayRouterTest, AChosenEntryRunsOnlyAfterThePopoverHasClosed)
     router->choose(entry("first", false, false, true));
     router->choose(entry("second", false, false, true));
     EXPECT_FALSE(router->composerPlay());
-    QCoreApplication::processEvents();
+    QApplication::processEvents();
     EXPECT_EQ(ran, QStringList{"keep"}) << "nothing runs before the popover reports that it closed";
     router->popoverDidClose();
     EXPECT_EQ(ran, QStringList{"keep"}) << "the action waits one turn of the event loop";
-    QCoreApplication::processEvents();
+    QApplication::processEvents();
     router->popoverDidClose();
-    QCoreApplication::processEvents();
+    QApplication::processEvents();
     EXPECT_EQ(ran, (QStringList{"keep", "second"}));
+}
+
+TEST_F(RoomPlayRouterTest, EscapeInTheRoomLeavesTheCameraGameThenClosesTheTray)
+{
+    RoomView view(*model, context);
+    view.resize(720, 420);
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(20, 20));
+    ASSERT_TRUE(view.hasFocus());
+    context.openPlayTray();
+    view.playRouter()->openPlayItem(QStringLiteral("game:rps"));
+    QTest::keyClick(&view, Qt::Key_Escape);
+    EXPECT_FALSE(view.playRouter()->boardGame());
+    EXPECT_TRUE(context.playTrayPresented());
+    QTest::keyClick(&view, Qt::Key_Escape);
+    EXPECT_FALSE(context.playTrayPresented());
 }
