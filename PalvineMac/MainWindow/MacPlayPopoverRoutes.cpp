@@ -14,8 +14,15 @@ template <typename T> T read(const std::function<T()>& value)
 } // namespace
 
 MacPlayPopoverRoutes::MacPlayPopoverRoutes(MacWindowContext& context, Window window, QObject* parent)
-    : QObject(parent), m_context(&context), m_window(std::move(window))
+    : QObject(parent), m_context(&context), m_window(std::move(window)), m_playPresented(context.playPresented())
 {
+    // The popover is the window's play surface: when it goes, the entry chosen in it may run.
+    connect(&context, &MacWindowContext::changed, this, [this] {
+        const bool closed = m_playPresented && !m_context->playPresented();
+        m_playPresented = m_context->playPresented();
+        if (closed)
+            runPendingPlay();
+    });
 }
 
 MacPlayRoute MacPlayPopoverRoutes::route(const QString& word)

@@ -49,6 +49,7 @@ public:
     void settings();
 
     void choosePlayEntry(const NativePlaySheetEntry& entry);
+    // The popover has closed (also run when the window's play surface closes).
     void runPendingPlay();
     // The window's play key changed: the waiting entry is dropped.
     void clearPendingPlay() { m_pending.reset(); }
@@ -65,6 +66,7 @@ private:
     QPointer<MacWindowContext> m_context;
     Window m_window;
     std::optional<PendingPlay> m_pending;
+    bool m_playPresented;
 };
 
 } // namespace palvine

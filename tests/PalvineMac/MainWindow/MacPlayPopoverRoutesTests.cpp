@@ -102,7 +102,14 @@ TEST_F(MacPlayPopoverRoutesTest, AChosenEntryRunsOnceAfterTheCloseWhileItsWindow
     chooseAndClose(QStringLiteral("plain"));
     routes.runPendingPlay();
     QCoreApplication::processEvents();
-    EXPECT_EQ(ran, (QStringList{"keep", "plain"}));
+    EXPECT_EQ(ran, (QStringList{"keep", "plain"})) << "once";
+
+    SCOPED_TRACE("the window's play surface closing is the popover's close");
+    context.setPlayPresented(true);
+    routes.choosePlayEntry(entry(QStringLiteral("closed")));
+    EXPECT_TRUE(ran.endsWith(QStringLiteral("plain")));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(ran.endsWith(QStringLiteral("closed")));
 
     struct Case {
         const char* name;
