@@ -4,6 +4,7 @@
 #include "PalvineMac/RoomView/RoomPlayRouter.h"
 #include "PalvineMac/RoomView/RoomPlayback.h"
 #include "PalvineMac/RoomView/RoomView.h"
+#include "PalvineMac/Rooms/MacRoomPlayBlock.h"
 #include "PalvineMedia/Playback/CompanionPlaybackCore.h"
 #include "PalvineRuntime/CompanionEngine.h"
 #include "Platform/UserDefaults.h"
@@ -215,4 +216,21 @@ TEST_F(RoomPlayRouterTest, EscapeInTheRoomLeavesTheCameraGameThenClosesTheTray)
     EXPECT_TRUE(context.playTrayPresented());
     QTest::keyClick(&view, Qt::Key_Escape);
     EXPECT_FALSE(context.playTrayPresented());
+}
+
+TEST_F(RoomPlayRouterTest, ThePlayBlockReadsTheWindowsHoldOnThePlayback)
+{
+    const auto reason = [&](const MacWindowContext& window) {
+        return MacRoomPlayBlock::reasonKey(MacRoomPlayBlock::facts(*model, window, false, true));
+    };
+    EXPECT_FALSE(MacRoomPlayBlock::away(*model));
+    EXPECT_EQ(reason(context), QStringLiteral("play.busy"));
+    core->claim(context.id(), false);
+    EXPECT_EQ(reason(context), std::nullopt);
+    MacWindowContext other;
+    EXPECT_EQ(reason(other), QStringLiteral("play.otherWindow"));
+    core->suspend();
+    EXPECT_EQ(reason(context), QStringLiteral("play.busy"));
+    EXPECT_EQ(MacRoomPlayBlock::reasonKey(MacRoomPlayBlock::facts(*model, context, true, true)),
+              QStringLiteral("play.reduceMotion"));
 }
