@@ -78,6 +78,28 @@ private:
     bool m_coral;
 };
 
+// One line of text cut at its tail when the room is short.
+class OneLineText : public NativeText {
+public:
+    OneLineText(const QString& text, NativeTypography typography, QWidget* parent)
+        : NativeText(text, std::move(typography), parent)
+    {
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        setMinimumWidth(1);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setFont(font());
+        painter.setPen(foregroundColor());
+        const QRect box = contentsRect();
+        painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter,
+                         fontMetrics().elidedText(text(), Qt::ElideRight, box.width()));
+    }
+};
+
 } // namespace
 
 // ---- tile
@@ -107,8 +129,9 @@ NativePlaySheetTile::NativePlaySheetTile(const NativePlaySheetEntry& entry, cons
     title->setForeground(ink());
     column->addWidget(title);
     if (!metrics.compact() && entry.detail) {
-        m_detail = titleColumnText(*entry.detail, NativeTypography(NativeTextRole::metadata, true, 12),
-                                   metrics.accessibility ? 2 : 1, this);
+        const NativeTypography metadata(NativeTextRole::metadata, true, 12);
+        m_detail = metrics.accessibility ? titleColumnText(*entry.detail, metadata, 2, this)
+                                         : new OneLineText(*entry.detail, metadata, this);
         column->addWidget(m_detail);
     }
     if (!m_horizontal)
@@ -199,10 +222,8 @@ NativePlaySheetRow::NativePlaySheetRow(const NativePlaySheetEntry& entry, const 
     auto* title = titleColumnText(entry.title, NativeTypography(NativeTextRole::body, true, 14), 2, this);
     column->addWidget(title);
     if (entry.detail) {
-        auto* detail = new NativeText(*entry.detail, NativeTypography(NativeTextRole::metadata, true, 12), this);
+        auto* detail = new OneLineText(*entry.detail, NativeTypography(NativeTextRole::metadata, true, 12), this);
         detail->setObjectName(QStringLiteral("play.row.detail"));
-        detail->setMinimumWidth(1);
-        detail->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         column->addWidget(detail);
     }
     row->addLayout(column, 1);

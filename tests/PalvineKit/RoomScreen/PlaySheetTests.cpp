@@ -264,7 +264,7 @@ TEST_F(PlaySheetView, ListAndBoardLayouts)
 {
     Entry on = entry(QStringLiteral("sound"));
     on.end = NativePlaySheetEntry::End{NativePlaySheetEntry::End::Kind::state, std::nullopt, true};
-    on.detail = QStringLiteral("Sound in the room");
+    on.detail = QStringLiteral("Sound in the room, with the radio, the rain and every little noise of the house");
     Entry zero = entry(QStringLiteral("count0"));
     zero.end = chevron(0);
     Entry games = entry(QStringLiteral("games"));
