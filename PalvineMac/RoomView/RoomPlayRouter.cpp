@@ -191,6 +191,11 @@ void RoomPlayRouter::popoverDidClose()
     QTimer::singleShot(0, this, std::move(run));
 }
 
+bool RoomPlayRouter::trayShown() const
+{
+    return m_context && m_context->playTrayPresented() && m_boardGame != QStringLiteral("rps");
+}
+
 void RoomPlayRouter::closePlayTray()
 {
     if (m_context)

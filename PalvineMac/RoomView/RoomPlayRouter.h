@@ -78,6 +78,11 @@ public:
     void popoverDidClose();
     bool hasWaitingRun() const { return bool(m_composerPlayRun); }
 
+    // The play tray shows while the window asks for it, except under the camera game.
+    bool trayShown() const;
+    // The tray is compact in a room column shorter than 660 points.
+    static bool trayCompact(double columnHeight) { return columnHeight < 660; }
+
     // The tray's close action and the window's exit command.
     void closePlayTray();
     void handleExitCommand();

@@ -159,12 +159,18 @@ TEST_F(RoomPlayRouterTest, LifePagesWaitForThePlaySurfaceAndExitLeavesTheCameraG
     EXPECT_FALSE(router->composerPlay());
     EXPECT_TRUE(context.playTrayPresented());
 
+    router->openPlayItem(QStringLiteral("game:ducklings"));
+    EXPECT_TRUE(router->trayShown()) << "the tray stays under the pixel game";
     router->openPlayItem(QStringLiteral("game:rps"));
+    EXPECT_FALSE(router->trayShown()) << "the camera game takes the tray's place";
     router->handleExitCommand();
     EXPECT_FALSE(router->boardGame());
-    EXPECT_TRUE(context.playTrayPresented());
+    EXPECT_TRUE(router->trayShown());
     router->handleExitCommand();
     EXPECT_FALSE(context.playTrayPresented());
+    EXPECT_FALSE(router->trayShown());
+    EXPECT_EQ(std::make_pair(RoomPlayRouter::trayCompact(659), RoomPlayRouter::trayCompact(660)),
+              std::make_pair(true, false));
 }
 
 TEST_F(RoomPlayRouterTest, AChosenEntryRunsOnlyAfterThePopoverHasClosed)
