@@ -3,6 +3,7 @@
 #include "PalvineKit/ViewKit/NativeNavigationStack.h"
 #include "PalvineKit/ViewKit/NativeSheets.h"
 #include "PalvineKit/ViewKit/NativeText.h"
+#include "PalvineKit/ViewKit/ViewEnvironment.h"
 #include "PalvineModels/Text/NativeCopy.h"
 #include "tests/support/ViewHarness.h"
 
@@ -291,6 +292,16 @@ TEST_F(PlaySheetView, ListAndBoardLayouts)
     settle();
     EXPECT_EQ(find<NativePlaySheetTile>(&list, "play.tile.games")->detailText(), nullptr);
     EXPECT_EQ(find(&list, "play.row.plain")->minimumHeight(), 44);
+
+    SCOPED_TRACE("an accessibility type size keeps the regular sizes, one tile a row and a taller sheet");
+    ViewEnvironment::shared().setTypeSize(DynamicTypeSize::accessibility1);
+    settle();
+    EXPECT_NE(find<NativePlaySheetTile>(&list, "play.tile.games")->detailText(), nullptr);
+    EXPECT_EQ(find(&list, "play.row.plain")->minimumHeight(), 52);
+    EXPECT_EQ(find<NativePlaySheetTileGrid>(&list, "play.top")->columns(), 1);
+    EXPECT_EQ(list.sizeHint().height(), 700);
+    ViewEnvironment::shared().setTypeSize(DynamicTypeSize::large);
+    settle();
 
     Entry locked = entry(QStringLiteral("spin"));
     locked.disabled = true;
