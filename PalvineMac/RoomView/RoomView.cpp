@@ -9,6 +9,7 @@
 #include "PalvineMac/MainWindow/MacWindowContext.h"
 #include "PalvineMac/RoomEngine/RoomEngine.h"
 #include "PalvineMac/RoomView/RoomConversation.h"
+#include "PalvineMac/RoomView/RoomPlayRouter.h"
 #include "PalvineMac/RoomView/RoomTouchLayer.h"
 #include "PalvineMedia/Arrival/CompanionArrival.h"
 #include "PalvineMedia/Playback/CompanionPlaybackCore.h"
@@ -20,6 +21,7 @@
 
 #include <QLinearGradient>
 #include <QPainter>
+#include <QShortcut>
 #include <QShowEvent>
 
 namespace palvine {
@@ -98,6 +100,20 @@ RoomView::RoomView(MacAppModel& model, MacWindowContext& context, QWidget* paren
         },
         this);
     m_conversation->hide();
+
+    // A life page kept while the play surface closes goes through the room's page requests; the
+    // window-level features the router hands over are not part of the application yet.
+    RoomPlayRouter::Hooks playHooks;
+    playHooks.openRoomPage = [self](const QString& page) {
+        if (self && self->m_context)
+            self->m_context->setRoomPage(page);
+    };
+    m_playRouter = new RoomPlayRouter(model, context, RoomPlayRouter::Chrome::room, std::move(playHooks), this);
+    // A click on the stage focuses the room, so that Escape reaches it.
+    setFocusPolicy(Qt::ClickFocus);
+    auto* exit = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    exit->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(exit, &QShortcut::activated, m_playRouter, &RoomPlayRouter::handleExitCommand);
 
     connect(&model, &MacAppModel::changed, this, &RoomView::refresh);
     connect(&context, &MacWindowContext::changed, this, &RoomView::refresh);
