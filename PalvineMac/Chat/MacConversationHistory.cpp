@@ -6,6 +6,7 @@
 #include "PalvineKit/ViewKit/NativeText.h"
 #include "PalvineKit/ViewKit/ViewEnvironment.h"
 #include "PalvineMac/AppModel/MacAppModel.h"
+#include "PalvineMac/Chat/ConversationEmptyState.h"
 #include "PalvineMac/Chat/MacChatTurns.h"
 #include "PalvineMac/Chat/MacConversationSearch.h"
 #include "PalvineModels/Text/NativeCopy.h"
@@ -189,9 +190,10 @@ void MacConversationHistory::rebuild()
 
     const QList<ChatMessage>& messages = m_model.messages();
     const QList<ChatMessage> visible = MacConversationSearch::visibleMessages(messages, m_search);
-    if (messages.isEmpty() || visible.isEmpty()) {
-        auto* empty = new NativeText(messages.isEmpty() ? NativeCopy::text("mac.room.emptyConversation")
-                                                        : NativeCopy::text("mac.room.noMatchingMessages"),
+    if (messages.isEmpty() && !m_model.pendingText()) {
+        m_column->addWidget(new ConversationEmptyState);
+    } else if (visible.isEmpty() && !messages.isEmpty()) {
+        auto* empty = new NativeText(NativeCopy::text("mac.room.noMatchingMessages"),
                                      NativeTypography(NativeTextRole::callout, true));
         empty->setObjectName(QStringLiteral("conversation.placeholder"));
         empty->setTextFormat(Qt::PlainText);

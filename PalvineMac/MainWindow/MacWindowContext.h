@@ -63,6 +63,10 @@ public:
     // Text from elsewhere never replaces what the person wrote: it follows a non-empty draft on a new line.
     void appendToDraft(const QString& petID, const QString& text);
 
+    // A send was tried from this window while another one holds the companion.
+    bool sendBlocked() const { return m_sendBlocked; }
+    void setSendBlocked(bool blocked) { assign(m_sendBlocked, blocked); }
+
     QWidget* window() const { return m_window; }
     void setWindow(QWidget* window) { m_window = window; }
 
@@ -94,6 +98,7 @@ private:
     std::optional<QString> m_roomTool;
     std::optional<QString> m_accountID;
     QHash<QString, QString> m_drafts;
+    bool m_sendBlocked = false;
     QPointer<QWidget> m_window;
 };
 

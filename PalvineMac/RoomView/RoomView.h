@@ -45,7 +45,7 @@ public:
     // The window's submit: sends the trimmed draft for the selected companion when this window holds
     // the playback and nothing is being sent; otherwise it marks the window as blocked from sending.
     void submitDraft();
-    bool sendBlocked() const { return m_sendBlocked; }
+    bool sendBlocked() const;
     // The backdrop covers the stage now.
     bool showsBackdrop() const;
     bool showsArrival() const { return m_arrival != nullptr; }
@@ -82,7 +82,6 @@ private:
     QWidget* m_welcome;
     QPointer<RoomConversation> m_conversation;
     bool m_onScreen = false;
-    bool m_sendBlocked = false;
     TaskHandle m_touchTask{this};
     TaskHandle m_sendTask{this};
 };

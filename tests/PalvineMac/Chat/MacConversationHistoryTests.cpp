@@ -127,9 +127,9 @@ TEST_F(ConversationHistory, AnEmptyThreadAndASearchWithoutMatchesSaySo)
     service().route("GET", QStringLiteral("/api/companions/{id}/chat"), Answer::json(200, R"({"messages":[]})"));
     open();
     ASSERT_TRUE(model->messages().isEmpty());
-    auto* placeholder = Views::find<QLabel>(history.get(), QStringLiteral("conversation.placeholder"));
-    ASSERT_NE(placeholder, nullptr);
-    EXPECT_EQ(placeholder->text(), NativeCopy::text("mac.room.emptyConversation", NativeCopy::locale()));
+    auto* empty = Views::find<QLabel>(history.get(), QStringLiteral("conversation.empty"));
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->text(), NativeCopy::text("shell.get_to_know_each_other_one_line_at_a_time", NativeCopy::locale()));
     Views::save(history.get(), QStringLiteral("conversation-empty"));
 }
 
