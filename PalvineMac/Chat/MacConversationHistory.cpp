@@ -6,6 +6,7 @@
 #include "PalvineKit/ViewKit/NativeText.h"
 #include "PalvineKit/ViewKit/ViewEnvironment.h"
 #include "PalvineMac/AppModel/MacAppModel.h"
+#include "PalvineMac/Chat/ConversationBubble.h"
 #include "PalvineMac/Chat/ConversationEmptyState.h"
 #include "PalvineMac/Chat/MacChatTurns.h"
 #include "PalvineMac/Chat/MacConversationSearch.h"
@@ -35,26 +36,15 @@ protected:
     }
 };
 
-// A rounded bubble: the user's in the clay tint, the companion's on the card colour.
-class Bubble : public QWidget {
-public:
-    Bubble(bool mine, double radius) : m_mine(mine), m_radius(radius) { ViewEnvironment::track(this); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        const ColorScheme scheme = ViewEnvironment::values(this).scheme;
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(m_mine ? Qt::NoPen : QPen(NativeCreationStyle::hairline(scheme), 1));
-        painter.setBrush(m_mine ? NativeCreationStyle::clayFill(scheme) : NativeCreationStyle::card(scheme));
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), m_radius, m_radius);
-    }
-
-private:
-    bool m_mine;
-    double m_radius;
-};
+// A message as the history shows it: a paced or streamed piece of a reply, or the pending line.
+ChatMessage piece(const QString& id, const QString& role, const QString& text)
+{
+    ChatMessage message;
+    message.id = id;
+    message.role = role;
+    message.content = text;
+    return message;
+}
 
 QCoro::Task<void> retrying(QPointer<MacAppModel> model, QUuid id)
 {
@@ -121,8 +111,8 @@ void MacConversationHistory::refresh()
     if (shape == m_shape && shape.streamingPieces > 0 && m_streamingTexts.size() == shape.streamingPieces) {
         const QStringList pieces = m_model.chat().pacer().streamingPieces(m_model.streamingReply());
         for (qsizetype i = 0; i < pieces.size(); ++i) {
-            if (NativeText* text = m_streamingTexts.at(i))
-                text->setText(pieces.at(i).trimmed());
+            if (ConversationBubble* bubble = m_streamingTexts.at(i))
+                bubble->setText(pieces.at(i).trimmed());
         }
         verticalScrollBar()->setValue(verticalScrollBar()->maximum());
         return;
@@ -132,28 +122,13 @@ void MacConversationHistory::refresh()
     rebuild();
 }
 
-NativeText* MacConversationHistory::addBubble(const QString& text, bool mine, const QString& name)
+ConversationBubble* MacConversationHistory::addBubble(const ChatMessage& message, const QString& name)
 {
-    auto* bubble = new Bubble(mine, m_style.bubbleRadius);
+    // Memories, sources and tools open from the conversation panel's sheets, which are not here yet.
+    auto* bubble = new ConversationBubble(message, m_model.selectedCompanionName());
     bubble->setObjectName(name);
-    bubble->setMaximumWidth(m_style.bubbleMaximumWidth);
-    auto* inside = new QVBoxLayout(bubble);
-    inside->setContentsMargins(m_style.bubblePaddingH, m_style.bubblePaddingV, m_style.bubblePaddingH,
-                               m_style.bubblePaddingV);
-    auto* label = new NativeText(text, NativeTypography(NativeTextRole::body, true, m_style.textPoints));
-    label->setTextFormat(Qt::PlainText);
-    label->setWraps(true);
-    label->setSelectable(true);
-    inside->addWidget(label);
-    auto* row = new QHBoxLayout;
-    row->setContentsMargins(0, 0, 0, 0);
-    if (mine)
-        row->addStretch(1);
-    row->addWidget(bubble);
-    if (!mine)
-        row->addStretch(1);
-    m_column->addLayout(row);
-    return label;
+    m_column->addWidget(bubble);
+    return bubble;
 }
 
 void MacConversationHistory::addFailedTurn(const QString& note, const QUuid& id, bool busy)
@@ -204,23 +179,28 @@ void MacConversationHistory::rebuild()
     const NativeChatPacer& pacer = m_model.chat().pacer();
     for (const ChatMessage& message : visible) {
         const bool mine = message.role == QLatin1String("user");
-        QStringList shown{message.displayContent()};
-        if (!mine && pacer.messageID() == message.id)
-            shown = pacer.pacing().bubbles.mid(0, pacer.visibleCount());
-        for (const QString& piece : shown)
-            addBubble(piece.trimmed(), mine, QStringLiteral("conversation.message"));
+        if (mine || pacer.messageID() != message.id) {
+            addBubble(message, QStringLiteral("conversation.message"));
+            continue;
+        }
+        for (const QString& shown : pacer.pacing().bubbles.mid(0, pacer.visibleCount()))
+            addBubble(piece(message.id, message.role, shown.trimmed()), QStringLiteral("conversation.message"));
     }
     if (!searching && m_model.pendingText())
-        addBubble(*m_model.pendingText(), true, QStringLiteral("conversation.pending"));
+        addBubble(piece(QStringLiteral("pending"), QStringLiteral("user"), *m_model.pendingText()),
+                  QStringLiteral("conversation.pending"));
     for (const NativeFailedChatTurn& turn : m_model.failedTurns())
         addFailedTurn(turn.failure.note(), turn.id, m_model.sending());
     if (!searching && m_model.sending() && m_model.pendingText()) {
         const QString streamed = m_model.streamingReply();
+        const QString role = QStringLiteral("pet");
         if (streamed.isEmpty()) {
-            addBubble(QStringLiteral("\u2022\u2022\u2022"), false, QStringLiteral("conversation.typing"));
+            addBubble(piece(QStringLiteral("typing"), role, QStringLiteral("\u2022\u2022\u2022")),
+                      QStringLiteral("conversation.typing"));
         } else {
-            for (const QString& piece : pacer.streamingPieces(streamed))
-                m_streamingTexts.append(addBubble(piece.trimmed(), false, QStringLiteral("conversation.streaming")));
+            for (const QString& shown : pacer.streamingPieces(streamed))
+                m_streamingTexts.append(addBubble(piece(QStringLiteral("streaming"), role, shown.trimmed()),
+                                                  QStringLiteral("conversation.streaming")));
         }
     }
     m_column->addStretch(1);

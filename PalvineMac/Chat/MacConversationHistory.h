@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PalvineModels/Chat/ChatMessage.h"
+
 #include <QList>
 #include <QPointer>
 #include <QScrollArea>
@@ -12,7 +14,7 @@ class QVBoxLayout;
 
 namespace palvine {
 
-class NativeText;
+class ConversationBubble;
 
 class MacAppModel;
 
@@ -26,12 +28,7 @@ public:
         int spacing = 8;
         int paddingH = 14;
         int paddingV = 10;
-        int bubblePaddingH = 12;
-        int bubblePaddingV = 8;
-        double bubbleRadius = 16;
-        double textPoints = 14;
         double notePoints = 13;
-        int bubbleMaximumWidth = 420;
     };
 
     explicit MacConversationHistory(MacAppModel& model, QWidget* parent = nullptr);
@@ -59,7 +56,7 @@ private:
     // A change of the streamed text alone updates its bubbles in place; anything else rebuilds.
     void refresh();
     void rebuild();
-    NativeText* addBubble(const QString& text, bool mine, const QString& name);
+    ConversationBubble* addBubble(const ChatMessage& message, const QString& name);
     void addFailedTurn(const QString& note, const QUuid& id, bool busy);
 
     Style m_style;
@@ -68,7 +65,7 @@ private:
     QWidget* m_content = nullptr;
     QVBoxLayout* m_column = nullptr;
     Shape m_shape;
-    QList<QPointer<NativeText>> m_streamingTexts;
+    QList<QPointer<ConversationBubble>> m_streamingTexts;
     bool m_rebuildPending = false;
 };
 

@@ -1,0 +1,222 @@
+#include "PalvineKit/ViewKit/NativeButton.h"
+#include "PalvineKit/ViewKit/ViewEnvironment.h"
+#include "PalvineMac/AppModel/MacAppModel.h"
+#include "PalvineMac/Chat/MacConversationComposer.h"
+#include "PalvineMac/Chat/MacConversationHistory.h"
+#include "PalvineMac/Chat/MacRoomComposer.h"
+#include "PalvineMac/Chat/MacTextSendOwnershipNotice.h"
+#include "PalvineMac/MainWindow/MacWindowContext.h"
+#include "PalvineMac/RoomView/RoomConversation.h"
+#include "PalvineMac/RoomView/RoomPlayback.h"
+#include "PalvineMac/RoomView/RoomView.h"
+#include "PalvineMedia/Playback/CompanionPlaybackCore.h"
+#include "PalvineRuntime/CompanionEngine.h"
+#include "Platform/UserDefaults.h"
+#include "tests/support/CompanionFixture.h"
+#include "tests/support/ViewHarness.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace palvine;
+using namespace palvine::test;
+using localservice::Answer;
+
+namespace {
+
+// The view harness's helpers, for a test whose fixture is the companion's.
+struct Views : ViewHarness {
+    using ViewHarness::click;
+    using ViewHarness::find;
+    using ViewHarness::pixel;
+    using ViewHarness::save;
+    using ViewHarness::settle;
+    using ViewHarness::SetUp;
+    using ViewHarness::show;
+    using ViewHarness::TearDown;
+    void TestBody() override {}
+};
+
+} // namespace
+
+TEST(MacConversationComposer, TheFlagsDecideWhatCanBeTypedSentAndStopped)
+{
+    Views views;
+    views.SetUp();
+    struct Case {
+        const char* name;
+        QString draft;
+        bool blocked;
+        bool busy;
+        bool speaking;
+        bool fieldEnabled;
+        bool sendEnabled;
+        bool stopShown;
+    };
+    const QList<Case> cases = {
+        {"a draft to send", QStringLiteral("Hi"), false, false, false, true, true, false},
+        {"blanks and line breaks only", QStringLiteral(" \t "), false, false, false, true, false, false},
+        {"a turn is being sent", QStringLiteral("Hi"), false, true, false, false, false, true},
+        {"the companion speaks", QStringLiteral("Hi"), false, false, true, true, true, true},
+        {"another window holds the companion", QStringLiteral("Hi"), true, false, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        MacConversationComposer composer;
+        Views::show(&composer, QSize(360, 80));
+        QSignalSpy sends(&composer, &MacConversationComposer::send);
+        composer.setText(c.draft);
+        composer.setBlocked(c.blocked);
+        composer.setBusy(c.busy);
+        composer.setSpeaking(c.speaking);
+        EXPECT_EQ(composer.field()->isEnabled(), c.fieldEnabled) << c.name;
+        EXPECT_EQ(composer.sendButton()->isEnabled(), c.sendEnabled) << c.name;
+        EXPECT_EQ(composer.stopButton()->isVisible(), c.stopShown) << c.name;
+        // Return submits only what the send button would.
+        QTest::keyClick(composer.field(), Qt::Key_Return);
+        EXPECT_EQ(sends.size(), c.sendEnabled ? 1 : 0) << c.name;
+    }
+    views.TearDown();
+}
+
+class MacRoomComposerTest : public CompanionFixture {
+protected:
+    void SetUp() override
+    {
+        CompanionFixture::SetUp();
+        views.SetUp();
+        serveStateRevisions(7);
+        serveDetailAtCurrentRevision();
+        service().route("GET", QStringLiteral("/api/auth/get-session"), Answer::json(200, sessionAnswer()));
+        defaults = std::make_unique<UserDefaults>(localState.filePath(QStringLiteral("defaults.json")));
+        MacAppModel::Options options;
+        options.configuration = AppConfiguration{url(QStringLiteral("/")), QStringLiteral("test"), std::nullopt};
+        options.client = client.get();
+        options.defaults = defaults.get();
+        auto source = std::make_shared<MacAppModel*>(nullptr);
+        core = RoomPlayback::makeCore([source]() -> std::shared_ptr<CompanionPlaybackPlanning> {
+            return *source ? (*source)->engine() : nullptr;
+        });
+        options.playback = core;
+        model = std::make_unique<MacAppModel>(options);
+        *source = model.get();
+        ASSERT_FALSE(run(model->restore()).error);
+        ASSERT_TRUE(model->selectedID().has_value());
+    }
+
+    void TearDown() override
+    {
+        widgets.clear();
+        model.reset();
+        views.TearDown();
+        CompanionFixture::TearDown();
+    }
+
+    MacRoomComposer* composer(MacWindowContext& context, std::function<void()> send = {})
+    {
+        widgets.push_back(std::make_unique<MacRoomComposer>(*model, context, std::move(send)));
+        Views::show(widgets.back().get(), QSize(380, 160));
+        return static_cast<MacRoomComposer*>(widgets.back().get());
+    }
+
+    Views views;
+    std::unique_ptr<UserDefaults> defaults;
+    std::shared_ptr<CompanionPlaybackCore> core;
+    std::unique_ptr<MacAppModel> model;
+    MacWindowContext first;
+    MacWindowContext second;
+    std::vector<std::unique_ptr<QWidget>> widgets;
+};
+
+TEST_F(MacRoomComposerTest, TheNoticeShowsWhereTheCompanionIsNotAndItsButtonBringsTheCompanionHere)
+{
+    core->claim(first.id(), false);
+    MacRoomComposer* owner = composer(first);
+    MacRoomComposer* other = composer(second);
+    const QString pet = *model->selectedID();
+
+    EXPECT_EQ(owner->notice(), nullptr);
+    ASSERT_NE(other->notice(), nullptr);
+    EXPECT_FALSE(other->composer()->field()->isEnabled());
+    EXPECT_FALSE(other->composer()->sendButton()->isEnabled());
+    Views::save(other, QStringLiteral("room-composer-notice"));
+
+    // Typing keeps the draft per window and companion.
+    QTest::keyClicks(owner->composer()->field(), QStringLiteral("Hello"));
+    EXPECT_EQ(first.draft(pet), QStringLiteral("Hello"));
+    EXPECT_EQ(second.draft(pet), QString());
+    EXPECT_TRUE(owner->composer()->sendButton()->isEnabled());
+
+    // A refused send left in the owning window shows the notice until it is answered.
+    first.setSendBlocked(true);
+    ASSERT_NE(owner->notice(), nullptr);
+    Views::click(owner->notice()->claimButton());
+    EXPECT_FALSE(first.sendBlocked());
+    EXPECT_EQ(owner->notice(), nullptr);
+    EXPECT_TRUE(core->isOwned(first.id()));
+
+    // The other window takes the companion: the notices swap, and its own refused send is cleared.
+    second.setSendBlocked(true);
+    Views::click(other->notice()->claimButton());
+    EXPECT_TRUE(core->isOwned(second.id()));
+    EXPECT_FALSE(second.sendBlocked());
+    EXPECT_EQ(other->notice(), nullptr);
+    EXPECT_TRUE(other->composer()->field()->isEnabled());
+    ASSERT_NE(owner->notice(), nullptr);
+    EXPECT_FALSE(owner->composer()->field()->isEnabled());
+
+    // A window that becomes the owner otherwise drops a refused send left over from before.
+    first.setSendBlocked(true);
+    core->claim(first.id(), false);
+    EXPECT_FALSE(first.sendBlocked());
+    EXPECT_EQ(owner->notice(), nullptr);
+}
+
+TEST_F(MacRoomComposerTest, WithoutACompanionTypingKeepsNothing)
+{
+    core->claim(first.id(), false);
+    MacRoomComposer* bar = composer(first);
+    model->resetCompanionState();
+    ASSERT_FALSE(model->selectedID().has_value());
+    QTest::keyClicks(bar->composer()->field(), QStringLiteral("Lost"));
+    EXPECT_TRUE(first.drafts().isEmpty());
+}
+
+TEST_F(MacRoomComposerTest, TheSentLineStaysInTheConversationWhileTheReplyStreamsAndAfter)
+{
+    auto view = std::make_unique<RoomView>(*model, first);
+    Views::show(view.get(), QSize(720, 420));
+    ASSERT_TRUE(view->ownsPlayback());
+    RoomConversation* conversation = view->conversation();
+    conversation->setParent(nullptr);
+    Views::show(conversation, QSize(380, 560));
+    const QString pet = *model->selectedID();
+    const qsizetype before = model->messages().size();
+
+    QTest::keyClicks(conversation->field(), QStringLiteral("hello there"));
+    QTest::keyClick(conversation->field(), Qt::Key_Return);
+    ASSERT_TRUE(spinUntil([&] { return !model->streamingReply().isEmpty(); }));
+    Views::settle();
+    EXPECT_FALSE(conversation->field()->isEnabled()) << "the field waits for the reply";
+    EXPECT_TRUE(conversation->composer()->composer()->stopButton()->isVisible());
+    Views::save(conversation, QStringLiteral("room-conversation-streaming"));
+
+    ASSERT_TRUE(spinUntil([&] { return !model->sending(); }, 10000));
+    // The history refresh brings the turn back from the service: the person's own line is there.
+    ASSERT_TRUE(spinUntil([&] { return model->messages().size() >= before + 2; }, 5000));
+    const QList<ChatMessage>& messages = model->messages();
+    EXPECT_EQ(messages.at(messages.size() - 2).role, QStringLiteral("user"));
+    EXPECT_EQ(messages.at(messages.size() - 2).displayContent(), QStringLiteral("hello there"));
+    EXPECT_EQ(first.draft(pet), QString()) << "a sent draft is cleared";
+    Views::settle();
+    bool shown = false;
+    for (QLabel* label : conversation->history()->findChildren<QLabel*>())
+        shown = shown || label->text() == QStringLiteral("hello there");
+    EXPECT_TRUE(shown) << "the person's line is in the thread";
+    Views::save(conversation, QStringLiteral("room-conversation-replied"));
+    ViewEnvironment::setForcedColorScheme(conversation, ColorScheme::dark);
+    Views::settle();
+    Views::save(conversation, QStringLiteral("room-conversation-replied-dark"));
+    conversation->setParent(view.get());
+}
