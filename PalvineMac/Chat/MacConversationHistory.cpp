@@ -1,5 +1,7 @@
 #include "PalvineMac/Chat/MacConversationHistory.h"
 
+#include "PalvineKit/ChatThread/NativeChatFeedbackRow.h"
+#include "PalvineKit/ChatThread/NativeChatFeedbackStore.h"
 #include "PalvineKit/ViewKit/NativeButton.h"
 #include "PalvineKit/ViewKit/NativeButtonBody.h"
 #include "PalvineKit/ViewKit/NativeCreationStyle.h"
@@ -10,6 +12,7 @@
 #include "PalvineMac/Chat/ConversationEmptyState.h"
 #include "PalvineMac/Chat/MacChatTurns.h"
 #include "PalvineMac/Chat/MacConversationSearch.h"
+#include "PalvineMac/Chat/SpaceConversationRules.h"
 #include "PalvineModels/Text/NativeCopy.h"
 
 #include <QHBoxLayout>
@@ -56,7 +59,7 @@ QCoro::Task<void> retrying(QPointer<MacAppModel> model, QUuid id)
 } // namespace
 
 MacConversationHistory::MacConversationHistory(MacAppModel& model, QWidget* parent)
-    : QScrollArea(parent), m_model(model)
+    : QScrollArea(parent), m_feedbackStore(new NativeChatFeedbackStore(this)), m_model(model)
 {
     setObjectName(QStringLiteral("conversation.history"));
     setWidgetResizable(true);
@@ -131,6 +134,25 @@ ConversationBubble* MacConversationHistory::addBubble(const ChatMessage& message
     return bubble;
 }
 
+void MacConversationHistory::addFeedbackRow(const ChatMessage& message, ConversationBubble* last)
+{
+    auto* row =
+        new NativeChatFeedbackRow(message, m_model.selectedCompanionName(), m_model.selectedID().value_or(QString()),
+                                  &m_model.client(), m_feedbackStore, false, nullptr);
+    row->setObjectName(QStringLiteral("conversation.feedback"));
+    m_feedbackRow = row;
+    last->setAttribute(Qt::WA_Hover);
+    last->installEventFilter(this);
+    m_column->addWidget(row);
+}
+
+bool MacConversationHistory::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_feedbackRow && (event->type() == QEvent::HoverEnter || event->type() == QEvent::HoverLeave))
+        m_feedbackRow->setRevealed(event->type() == QEvent::HoverEnter);
+    return QScrollArea::eventFilter(watched, event);
+}
+
 void MacConversationHistory::addFailedTurn(const QString& note, const QUuid& id, bool busy)
 {
     // The chat cards' failure row takes this place once it is here; until then the note and a retry.
@@ -177,14 +199,22 @@ void MacConversationHistory::rebuild()
     }
     // The chat thread's message groups take the place of these bubbles once they are here.
     const NativeChatPacer& pacer = m_model.chat().pacer();
+    const std::optional<QString> feedbackTarget =
+        m_model.selectedID() ? SpaceConversationRules::feedbackTargetID(messages, m_search, m_model.sending())
+                             : std::nullopt;
     for (const ChatMessage& message : visible) {
         const bool mine = message.role == QLatin1String("user");
+        const bool revealing = pacer.messageID() == message.id && pacer.visibleCount() < pacer.pacing().bubbles.size();
+        ConversationBubble* last = nullptr;
         if (mine || pacer.messageID() != message.id) {
-            addBubble(message, QStringLiteral("conversation.message"));
-            continue;
+            last = addBubble(message, QStringLiteral("conversation.message"));
+        } else {
+            for (const QString& shown : pacer.pacing().bubbles.mid(0, pacer.visibleCount()))
+                last =
+                    addBubble(piece(message.id, message.role, shown.trimmed()), QStringLiteral("conversation.message"));
         }
-        for (const QString& shown : pacer.pacing().bubbles.mid(0, pacer.visibleCount()))
-            addBubble(piece(message.id, message.role, shown.trimmed()), QStringLiteral("conversation.message"));
+        if (last && message.id == feedbackTarget && !revealing)
+            addFeedbackRow(message, last);
     }
     if (!searching && m_model.pendingText())
         addBubble(piece(QStringLiteral("pending"), QStringLiteral("user"), *m_model.pendingText()),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PalvineKit/ChatThread/NativeChatFeedbackRow.h"
 #include "PalvineModels/Chat/ChatMessage.h"
 
 #include <QList>
@@ -15,6 +16,7 @@ class QVBoxLayout;
 namespace palvine {
 
 class ConversationBubble;
+class NativeChatFeedbackStore;
 
 class MacAppModel;
 
@@ -33,8 +35,14 @@ public:
 
     explicit MacConversationHistory(MacAppModel& model, QWidget* parent = nullptr);
 
+    // The feedback row under the reply that may be rated, while there is one.
+    NativeChatFeedbackRow* feedbackRow() const { return m_feedbackRow; }
+
     void setSearch(QString search);
     const QString& search() const { return m_search; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Everything the rows are built from but the streamed text itself.
@@ -58,14 +66,20 @@ private:
     void rebuild();
     ConversationBubble* addBubble(const ChatMessage& message, const QString& name);
     void addFailedTurn(const QString& note, const QUuid& id, bool busy);
+    // The like and dislike controls under the one reply that may be rated, shown while the pointer
+    // is over that reply.
+    void addFeedbackRow(const ChatMessage& message, ConversationBubble* last);
 
     Style m_style;
+    // The marks given in this panel, kept while it lives.
+    NativeChatFeedbackStore* m_feedbackStore;
     MacAppModel& m_model;
     QString m_search;
     QWidget* m_content = nullptr;
     QVBoxLayout* m_column = nullptr;
     Shape m_shape;
     QList<QPointer<ConversationBubble>> m_streamingTexts;
+    QPointer<NativeChatFeedbackRow> m_feedbackRow;
     bool m_rebuildPending = false;
 };
 

@@ -86,9 +86,10 @@ Answer answerTurn(Conversations& store, const RecordedRequest& request)
                                  {QStringLiteral("content"), text},
                                  {QStringLiteral("created_at"), now()}});
         added.append(QJsonObject{{QStringLiteral("id"), replyID},
-                                 {QStringLiteral("role"), QStringLiteral("assistant")},
+                                 {QStringLiteral("role"), QStringLiteral("pet")},
                                  {QStringLiteral("content"), say},
                                  {QStringLiteral("created_at"), now()},
+                                 {QStringLiteral("source"), QStringLiteral("llm")},
                                  {QStringLiteral("feel"), scripted.value(QStringLiteral("feel"))}});
     }
     return chatStream(reply);
