@@ -6,6 +6,7 @@
 #include "PalvineKit/ChatThread/NativeChatBubble.h"
 #include "PalvineKit/ViewKit/NativeCreationStyle.h"
 #include "PalvineKit/ViewKit/NativeText.h"
+#include "PalvineModels/Chat/ChatAttachment.h"
 #include "PalvineModels/Text/NativeCopy.h"
 
 #include <QFontMetricsF>
@@ -65,8 +66,14 @@ ConversationBubble::ConversationBubble(const ChatMessage& message, const QString
         column->addWidget(new NativeSafetyNotice(QStringLiteral("self_harm"), localeRegion()));
         m_hasCards = true;
     }
-    auto* attachment = new ChatAttachmentCards(message.attachment.value_or(JSONValue()), actions.openMemory,
-                                               actions.openTool, actions.openSource);
+    ChatAttachmentCards::OpenTool openTool;
+    const std::optional<ChatAttachment> read = ChatAttachment::from(message.attachment);
+    if (read && read->tool && actions.toolAction) {
+        if (std::function<void()> action = actions.toolAction(*read->tool))
+            openTool = [action](const QString&) { action(); };
+    }
+    auto* attachment = new ChatAttachmentCards(message.attachment.value_or(JSONValue()), actions.openMemory, openTool,
+                                               actions.openSource);
     if (attachment->isEmpty()) {
         delete attachment;
     } else {

@@ -35,7 +35,8 @@ class ConversationBubble : public QWidget {
 public:
     struct Actions {
         std::function<void(const QString& memoryID)> openMemory;
-        std::function<void(const QString& tool)> openTool;
+        // The reply action of an attachment's tool; none when the tool opens nothing.
+        std::function<std::function<void()>(const QString& tool)> toolAction;
         std::function<void(const QString& kind, const QString& id)> openSource;
     };
 

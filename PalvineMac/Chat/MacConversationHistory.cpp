@@ -2,6 +2,7 @@
 
 #include "PalvineKit/ChatThread/NativeChatFeedbackRow.h"
 #include "PalvineKit/ChatThread/NativeChatFeedbackStore.h"
+#include "PalvineKit/ChatThread/NativeChatReplyMenu.h"
 #include "PalvineKit/ViewKit/NativeButton.h"
 #include "PalvineKit/ViewKit/NativeButtonBody.h"
 #include "PalvineKit/ViewKit/NativeCreationStyle.h"
@@ -65,8 +66,26 @@ MacConversationHistory::MacConversationHistory(MacAppModel& model, QWidget* pare
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    connect(&m_model, &MacAppModel::changed, this, &MacConversationHistory::followIdentity);
     connect(&m_model, &MacAppModel::changed, this, &MacConversationHistory::scheduleRebuild);
+    m_identity = {m_model.user() ? m_model.user()->id : QString(), m_model.selectedID().value_or(QString())};
     rebuild();
+}
+
+void MacConversationHistory::setActions(Actions actions)
+{
+    m_actions = std::move(actions);
+    rebuild();
+}
+
+void MacConversationHistory::followIdentity()
+{
+    const QStringList identity{m_model.user() ? m_model.user()->id : QString(),
+                               m_model.selectedID().value_or(QString())};
+    if (identity == m_identity)
+        return;
+    m_identity = identity;
+    setSearch(QString());
 }
 
 void MacConversationHistory::setSearch(QString search)
@@ -127,11 +146,25 @@ void MacConversationHistory::refresh()
 
 ConversationBubble* MacConversationHistory::addBubble(const ChatMessage& message, const QString& name)
 {
-    // Memories, sources and tools open from the conversation panel's sheets, which are not here yet.
-    auto* bubble = new ConversationBubble(message, m_model.selectedCompanionName());
+    auto* bubble = new ConversationBubble(message, m_model.selectedCompanionName(), m_actions.cards);
     bubble->setObjectName(name);
     m_column->addWidget(bubble);
     return bubble;
+}
+
+void MacConversationHistory::attachMenu(ConversationBubble* bubble, const ChatMessage& message)
+{
+    const std::optional<QString> petID = m_model.selectedID();
+    std::optional<NativeChatReplyMenu::Feedback> feedback;
+    if (petID)
+        feedback = NativeChatReplyMenu::Feedback{message, m_model.selectedCompanionName(), *petID, &m_model.client(),
+                                                 m_feedbackStore};
+    std::function<void()> report;
+    if (petID && message.isReportable() && m_actions.report) {
+        const auto open = m_actions.report;
+        report = [open, id = message.id] { open(id); };
+    }
+    NativeChatReplyMenu::attach(bubble, feedback, std::nullopt, report);
 }
 
 void MacConversationHistory::addFeedbackRow(const ChatMessage& message, ConversationBubble* last)
@@ -197,7 +230,6 @@ void MacConversationHistory::rebuild()
         empty->setWraps(true);
         m_column->addWidget(empty);
     }
-    // The chat thread's message groups take the place of these bubbles once they are here.
     const NativeChatPacer& pacer = m_model.chat().pacer();
     const std::optional<QString> feedbackTarget =
         m_model.selectedID() ? SpaceConversationRules::feedbackTargetID(messages, m_search, m_model.sending())
@@ -213,6 +245,8 @@ void MacConversationHistory::rebuild()
                 last =
                     addBubble(piece(message.id, message.role, shown.trimmed()), QStringLiteral("conversation.message"));
         }
+        if (last)
+            attachMenu(last, message);
         if (last && message.id == feedbackTarget && !revealing)
             addFeedbackRow(message, last);
     }

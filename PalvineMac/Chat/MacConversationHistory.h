@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PalvineKit/ChatThread/NativeChatFeedbackRow.h"
+#include "PalvineMac/Chat/ConversationBubble.h"
 #include "PalvineModels/Chat/ChatMessage.h"
 
 #include <QList>
@@ -9,13 +10,13 @@
 #include <QString>
 #include <QUuid>
 
+#include <functional>
 #include <optional>
 
 class QVBoxLayout;
 
 namespace palvine {
 
-class ConversationBubble;
 class NativeChatFeedbackStore;
 
 class MacAppModel;
@@ -33,7 +34,15 @@ public:
         double notePoints = 13;
     };
 
+    // What the messages' cards and menus ask of the panel.
+    struct Actions {
+        ConversationBubble::Actions cards;
+        std::function<void(const QString& messageID)> report;
+    };
+
     explicit MacConversationHistory(MacAppModel& model, QWidget* parent = nullptr);
+
+    void setActions(Actions actions);
 
     // The feedback row under the reply that may be rated, while there is one.
     NativeChatFeedbackRow* feedbackRow() const { return m_feedbackRow; }
@@ -65,12 +74,18 @@ private:
     void refresh();
     void rebuild();
     ConversationBubble* addBubble(const ChatMessage& message, const QString& name);
+    // The context menu of a message the service keeps: its marks and its report.
+    void attachMenu(ConversationBubble* bubble, const ChatMessage& message);
+    // A new account or companion starts without a search.
+    void followIdentity();
     void addFailedTurn(const QString& note, const QUuid& id, bool busy);
     // The like and dislike controls under the one reply that may be rated, shown while the pointer
     // is over that reply.
     void addFeedbackRow(const ChatMessage& message, ConversationBubble* last);
 
     Style m_style;
+    Actions m_actions;
+    QStringList m_identity;
     // The marks given in this panel, kept while it lives.
     NativeChatFeedbackStore* m_feedbackStore;
     MacAppModel& m_model;

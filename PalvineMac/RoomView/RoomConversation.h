@@ -25,6 +25,10 @@ public:
                      QWidget* parent = nullptr);
 
     MacConversationHistory* history() const { return m_history; }
+    // The page behind an attachment, over the window; the reply in progress stops first.
+    void openSource(const QString& kind, const QString& id);
+    // The report of one of the companion's replies, over the window.
+    void openReport(const QString& messageID);
     MacRoomComposer* composer() const { return m_composer; }
     QLineEdit* field() const;
     NativeButton* sendButton() const;
@@ -33,6 +37,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QPointer<MacAppModel> m_model;
+    QPointer<MacWindowContext> m_context;
     MacConversationHistory* m_history;
     MacRoomComposer* m_composer;
 };

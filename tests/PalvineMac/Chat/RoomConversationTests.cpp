@@ -1,3 +1,5 @@
+#include "PalvineKit/ChatCards/ChatAttachmentCards.h"
+#include "PalvineKit/ChatThread/NativeChatReplyMenu.h"
 #include "PalvineKit/ViewKit/NativeButton.h"
 #include "PalvineKit/ViewKit/ViewEnvironment.h"
 #include "PalvineMac/AppModel/MacAppModel.h"
@@ -15,8 +17,10 @@
 #include "tests/support/CompanionFixture.h"
 #include "tests/support/ViewHarness.h"
 
+#include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -80,7 +84,7 @@ TEST(MacConversationComposer, TheFlagsDecideWhatCanBeTypedSentAndStopped)
     views.TearDown();
 }
 
-class MacRoomComposerTest : public CompanionFixture {
+class RoomConversationTest : public CompanionFixture {
 protected:
     void SetUp() override
     {
@@ -129,7 +133,7 @@ protected:
     std::vector<std::unique_ptr<QWidget>> widgets;
 };
 
-TEST_F(MacRoomComposerTest, TheNoticeShowsWhereTheCompanionIsNotAndItsButtonBringsTheCompanionHere)
+TEST_F(RoomConversationTest, TheNoticeShowsWhereTheCompanionIsNotAndItsButtonBringsTheCompanionHere)
 {
     core->claim(first.id(), false);
     MacRoomComposer* owner = composer(first);
@@ -173,7 +177,7 @@ TEST_F(MacRoomComposerTest, TheNoticeShowsWhereTheCompanionIsNotAndItsButtonBrin
     EXPECT_EQ(owner->notice(), nullptr);
 }
 
-TEST_F(MacRoomComposerTest, WithoutACompanionTypingKeepsNothing)
+TEST_F(RoomConversationTest, WithoutACompanionTypingKeepsNothing)
 {
     core->claim(first.id(), false);
     MacRoomComposer* bar = composer(first);
@@ -183,7 +187,7 @@ TEST_F(MacRoomComposerTest, WithoutACompanionTypingKeepsNothing)
     EXPECT_TRUE(first.drafts().isEmpty());
 }
 
-TEST_F(MacRoomComposerTest, TheSentLineStaysInTheConversationWhileTheReplyStreamsAndAfter)
+TEST_F(RoomConversationTest, TheSentLineStaysInTheConversationWhileTheReplyStreamsAndAfter)
 {
     auto view = std::make_unique<RoomView>(*model, first);
     Views::show(view.get(), QSize(720, 420));
@@ -218,5 +222,71 @@ TEST_F(MacRoomComposerTest, TheSentLineStaysInTheConversationWhileTheReplyStream
     ViewEnvironment::setForcedColorScheme(conversation, ColorScheme::dark);
     Views::settle();
     Views::save(conversation, QStringLiteral("room-conversation-replied-dark"));
+    conversation->setParent(view.get());
+}
+
+TEST_F(RoomConversationTest, CardsAndTheReplyMenuOpenTheirSheetsAndPages)
+{
+    const QJsonArray messages{
+        QJsonObject{{"id", "m1"}, {"role", "user"}, {"content", "What did we do?"}},
+        QJsonObject{{"id", "m2"},
+                    {"role", "pet"},
+                    {"source", "llm"},
+                    {"content", "Remember the picnic?"},
+                    {"attachment", QJsonObject{{"type", "memory_card"},
+                                               {"id", "mem_0007"},
+                                               {"text", "The picnic by the lake"},
+                                               {"date", "2024-04-20"}}}},
+        QJsonObject{{"id", "m3"},
+                    {"role", "pet"},
+                    {"source", "llm"},
+                    {"content", "Shall we move a little?"},
+                    {"attachment", QJsonObject{{"type", "game_invite"}, {"id", "inv_1"}, {"tool", "workout"}}}},
+    };
+    service().route("GET", QStringLiteral("/api/companions/{id}/chat"),
+                    Answer::json(200, QJsonObject{{"messages", messages}}));
+    const MacCompanion companion = model->companions().first();
+    ASSERT_FALSE(run(model->openCompanion(companion)).error);
+    ASSERT_TRUE(spinUntil([&] { return model->messages().size() == 3; }));
+    auto view = std::make_unique<RoomView>(*model, first);
+    Views::show(view.get(), QSize(720, 420));
+    RoomConversation* conversation = view->conversation();
+    conversation->setParent(nullptr);
+    Views::show(conversation, QSize(420, 600));
+
+    const QList<ChatAttachmentCards*> cards = conversation->findChildren<ChatAttachmentCards*>();
+    ASSERT_EQ(cards.size(), 2);
+    ASSERT_EQ(cards.at(1)->buttons().size(), 1);
+    Views::click(cards.at(1)->buttons().first());
+    EXPECT_EQ(first.roomPage(), QStringLiteral("gym")) << "the invitation opens its room page";
+
+    ASSERT_EQ(cards.at(0)->buttons().size(), 1);
+    Views::click(cards.at(0)->buttons().first());
+    auto* source = Views::find<QWidget>(conversation, QStringLiteral("conversation.sourceSheet"));
+    ASSERT_NE(source, nullptr) << "the memory opens in a sheet";
+    Views::save(conversation, QStringLiteral("room-conversation-source"));
+    Views::click(Views::find<QWidget>(source, QStringLiteral("conversation.sourceDone")));
+    EXPECT_FALSE(source->isVisible()) << "Done closes the sheet";
+
+    // The companion's reply offers its report; the user's own line does not.
+    QAction* report = nullptr;
+    qsizetype reportable = 0;
+    for (NativeChatReplyMenu* menu : conversation->findChildren<NativeChatReplyMenu*>()) {
+        for (QAction* action : menu->menu()->actions()) {
+            if (action->objectName() == QStringLiteral("chat.menu.report")) {
+                report = action;
+                ++reportable;
+            }
+        }
+    }
+    EXPECT_EQ(reportable, 2);
+    ASSERT_NE(report, nullptr);
+    report->trigger();
+    EXPECT_NE(Views::find<QWidget>(conversation, QStringLiteral("conversation.reportSheet")), nullptr);
+
+    // Another companion or account starts without a search.
+    conversation->history()->setSearch(QStringLiteral("picnic"));
+    model->resetCompanionState();
+    EXPECT_EQ(conversation->history()->search(), QString());
     conversation->setParent(view.get());
 }
