@@ -11,10 +11,10 @@
 namespace palvine {
 
 MacTextSendOwnershipNotice::MacTextSendOwnershipNotice(std::shared_ptr<CompanionPlayback> playback,
-                                                       MacWindowContext& context, QWidget* parent)
+                                                       MacWindowContext& context, QWidget* parent,
+                                                       const QString& actionKey)
     : QWidget(parent), m_playback(playback), m_context(&context),
-      m_claim(new NativeButton(
-          NativeCopy::text(QStringLiteral("shell.spend_time_in_this_window"), NativeCopy::locale()), this))
+      m_claim(new NativeButton(NativeCopy::text(actionKey, NativeCopy::locale()), this))
 {
     setObjectName(QStringLiteral("conversation.ownershipNotice"));
     auto* text = new NativeText(

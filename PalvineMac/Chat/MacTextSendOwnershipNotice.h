@@ -16,8 +16,10 @@ class NativeButton;
 class MacTextSendOwnershipNotice : public QWidget {
     Q_OBJECT
 public:
+    // `actionKey` names the button's text; the room's own stage says it in fewer words.
     MacTextSendOwnershipNotice(std::shared_ptr<CompanionPlayback> playback, MacWindowContext& context,
-                               QWidget* parent = nullptr);
+                               QWidget* parent = nullptr,
+                               const QString& actionKey = QStringLiteral("shell.spend_time_in_this_window"));
 
     NativeButton* claimButton() const { return m_claim; }
     // Makes this window the companion's playback owner and clears its refused send.

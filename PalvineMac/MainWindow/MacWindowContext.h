@@ -66,6 +66,9 @@ public:
     // A send was tried from this window while another one holds the companion.
     bool sendBlocked() const { return m_sendBlocked; }
     void setSendBlocked(bool blocked) { assign(m_sendBlocked, blocked); }
+    // The window is kept above other windows.
+    bool floating() const { return m_floating; }
+    void setFloating(bool floating) { assign(m_floating, floating); }
 
     QWidget* window() const { return m_window; }
     void setWindow(QWidget* window) { m_window = window; }
@@ -99,6 +102,7 @@ private:
     std::optional<QString> m_accountID;
     QHash<QString, QString> m_drafts;
     bool m_sendBlocked = false;
+    bool m_floating = false;
     QPointer<QWidget> m_window;
 };
 

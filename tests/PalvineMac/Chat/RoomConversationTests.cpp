@@ -1,17 +1,22 @@
 #include "PalvineKit/ChatCards/ChatAttachmentCards.h"
 #include "PalvineKit/ChatThread/NativeChatReplyMenu.h"
 #include "PalvineKit/ViewKit/NativeButton.h"
+#include "PalvineKit/ViewKit/NativeCreationStyle.h"
+#include "PalvineKit/ViewKit/NativeText.h"
 #include "PalvineKit/ViewKit/ViewEnvironment.h"
 #include "PalvineMac/AppModel/MacAppModel.h"
+#include "PalvineMac/Chat/MacCompanionColumn.h"
 #include "PalvineMac/Chat/MacConversationComposer.h"
 #include "PalvineMac/Chat/MacConversationHistory.h"
 #include "PalvineMac/Chat/MacRoomComposer.h"
+#include "PalvineMac/Chat/MacStageMessageField.h"
 #include "PalvineMac/Chat/MacTextSendOwnershipNotice.h"
 #include "PalvineMac/MainWindow/MacWindowContext.h"
 #include "PalvineMac/RoomView/RoomConversation.h"
 #include "PalvineMac/RoomView/RoomPlayback.h"
 #include "PalvineMac/RoomView/RoomView.h"
 #include "PalvineMedia/Playback/CompanionPlaybackCore.h"
+#include "PalvineModels/Text/NativeCopy.h"
 #include "PalvineRuntime/CompanionEngine.h"
 #include "Platform/UserDefaults.h"
 #include "tests/support/CompanionFixture.h"
@@ -84,7 +89,7 @@ TEST(MacConversationComposer, TheFlagsDecideWhatCanBeTypedSentAndStopped)
     views.TearDown();
 }
 
-class RoomConversationTest : public CompanionFixture {
+class RoomChatTest : public CompanionFixture {
 protected:
     void SetUp() override
     {
@@ -133,7 +138,7 @@ protected:
     std::vector<std::unique_ptr<QWidget>> widgets;
 };
 
-TEST_F(RoomConversationTest, TheNoticeShowsWhereTheCompanionIsNotAndItsButtonBringsTheCompanionHere)
+TEST_F(RoomChatTest, TheNoticeShowsWhereTheCompanionIsNotAndItsButtonBringsTheCompanionHere)
 {
     core->claim(first.id(), false);
     MacRoomComposer* owner = composer(first);
@@ -177,7 +182,7 @@ TEST_F(RoomConversationTest, TheNoticeShowsWhereTheCompanionIsNotAndItsButtonBri
     EXPECT_EQ(owner->notice(), nullptr);
 }
 
-TEST_F(RoomConversationTest, WithoutACompanionTypingKeepsNothing)
+TEST_F(RoomChatTest, WithoutACompanionTypingKeepsNothing)
 {
     core->claim(first.id(), false);
     MacRoomComposer* bar = composer(first);
@@ -187,7 +192,7 @@ TEST_F(RoomConversationTest, WithoutACompanionTypingKeepsNothing)
     EXPECT_TRUE(first.drafts().isEmpty());
 }
 
-TEST_F(RoomConversationTest, TheSentLineStaysInTheConversationWhileTheReplyStreamsAndAfter)
+TEST_F(RoomChatTest, TheSentLineStaysInTheConversationWhileTheReplyStreamsAndAfter)
 {
     auto view = std::make_unique<RoomView>(*model, first);
     Views::show(view.get(), QSize(720, 420));
@@ -219,13 +224,10 @@ TEST_F(RoomConversationTest, TheSentLineStaysInTheConversationWhileTheReplyStrea
         shown = shown || label->text() == QStringLiteral("hello there");
     EXPECT_TRUE(shown) << "the person's line is in the thread";
     Views::save(conversation, QStringLiteral("room-conversation-replied"));
-    ViewEnvironment::setForcedColorScheme(conversation, ColorScheme::dark);
-    Views::settle();
-    Views::save(conversation, QStringLiteral("room-conversation-replied-dark"));
     conversation->setParent(view.get());
 }
 
-TEST_F(RoomConversationTest, CardsAndTheReplyMenuOpenTheirSheetsAndPages)
+TEST_F(RoomChatTest, CardsAndTheReplyMenuOpenTheirSheetsAndPages)
 {
     const QJsonArray messages{
         QJsonObject{{"id", "m1"}, {"role", "user"}, {"content", "What did we do?"}},
@@ -289,4 +291,104 @@ TEST_F(RoomConversationTest, CardsAndTheReplyMenuOpenTheirSheetsAndPages)
     model->resetCompanionState();
     EXPECT_EQ(conversation->history()->search(), QString());
     conversation->setParent(view.get());
+}
+
+TEST_F(RoomChatTest, TheStageFieldEditsTheDraftAndTheButtonFollowsItsRules)
+{
+    service().route("POST", QStringLiteral("/api/native/v1/companions/{id}/turns"),
+                    Answer::ndjson({QByteArray(R"({"type":"say_open"})")}, std::chrono::milliseconds(400)));
+    core->claim(first.id(), false);
+    int submits = 0;
+    const auto owns = [this](const MacWindowContext& context) {
+        return [this, &context] { return core->isOwned(context.id()); };
+    };
+    MacStageMessageField owner(*model, first, owns(first), [&] { ++submits; });
+    MacStageMessageField other(*model, second, owns(second), {});
+    Views::show(&owner, QSize(360, 44));
+    Views::show(&other, QSize(360, 44));
+    const QString pet = *model->selectedID();
+
+    QTest::keyClicks(owner.field(), QStringLiteral("   "));
+    EXPECT_EQ(first.draft(pet), QStringLiteral("   "));
+    EXPECT_FALSE(owner.sendButton()->isEnabled()) << "a draft of blanks";
+    QTest::keyClick(owner.field(), Qt::Key_Return);
+    EXPECT_EQ(submits, 1) << "return reaches the draft send, which refuses blanks itself";
+    QTest::keyClicks(owner.field(), QStringLiteral("hi"));
+    EXPECT_TRUE(owner.sendButton()->isEnabled());
+    EXPECT_FALSE(other.field()->isEnabled()) << "the companion is in another window";
+    EXPECT_FALSE(other.sendButton()->isEnabled());
+
+    auto sending = start(model->sendChatTurn(QStringLiteral("Are you there?")));
+    ASSERT_TRUE(spinUntil([&] { return model->sending(); }));
+    EXPECT_FALSE(owner.sendButton()->isEnabled()) << "while a reply is being sent";
+    EXPECT_TRUE(owner.field()->isEnabled()) << "the field stays editable";
+    model->stopReply();
+    ASSERT_TRUE(spinUntil([&] { return sending->finished; }));
+
+    model->resetCompanionState();
+    owner.field()->clear();
+    QTest::keyClicks(owner.field(), QStringLiteral("x"));
+    EXPECT_EQ(first.drafts().value(pet), QStringLiteral("   hi")) << "with no companion the text is kept nowhere";
+    EXPECT_TRUE(owner.field()->placeholderText().contains(model->selectedCompanionName()));
+}
+
+TEST_F(RoomChatTest, TheCompanionColumnShowsItsControlsCaptionAndNotices)
+{
+    core->claim(second.id(), false);
+    int closes = 0;
+    int mains = 0;
+    MacCompanionColumn column(*model, first, [this] { return core->isOwned(first.id()); }, {},
+                              {[&] { ++closes; }, [&] { ++mains; }});
+    Views::show(&column, QSize(360, 420));
+
+    // Keep on top, twice: back to not floating.
+    EXPECT_EQ(column.keepOnTopButton()->symbol(), QStringLiteral("pin"));
+    Views::click(column.keepOnTopButton());
+    EXPECT_TRUE(first.floating());
+    EXPECT_EQ(column.keepOnTopButton()->symbol(), QStringLiteral("pin.fill"));
+    EXPECT_EQ(column.keepOnTopButton()->toolTip(), NativeCopy::text("shell.unpin", NativeCopy::locale()));
+    Views::click(column.keepOnTopButton());
+    EXPECT_FALSE(first.floating());
+    EXPECT_EQ(column.keepOnTopButton()->text(), NativeCopy::text("shell.keep_on_top", NativeCopy::locale()));
+    Views::click(column.closeButton());
+    Views::click(column.openMainWindowButton());
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(mains, 1);
+
+    // Another window holds the companion; a failure that is not the reply's shows as a notice.
+    ASSERT_NE(column.notice(), nullptr);
+    EXPECT_FALSE(column.messageField()->field()->isEnabled());
+    model->setError(QStringLiteral("Something went wrong"));
+    ASSERT_NE(column.roomNotice(), nullptr);
+    EXPECT_EQ(column.roomNotice()->message(), QStringLiteral("Something went wrong"));
+    Views::click(column.notice()->claimButton());
+    EXPECT_EQ(column.notice(), nullptr);
+    EXPECT_TRUE(column.messageField()->field()->isEnabled());
+    model->setError(std::nullopt);
+    EXPECT_EQ(column.roomNotice(), nullptr);
+
+    // The caption: the last-said card of the subtitled message, the streamed words while the
+    // conversation is hidden, nothing while the conversation shows them.
+    EXPECT_EQ(column.caption(), nullptr);
+    ChatMessage said;
+    said.id = QStringLiteral("m9");
+    said.role = QStringLiteral("pet");
+    said.content = QStringLiteral("I saved you the sunny spot.");
+    column.setSubtitleMessage(said);
+    ASSERT_NE(column.caption(), nullptr);
+    EXPECT_EQ(column.caption()->text(), said.content);
+    auto sending = start(model->sendChatTurn(QStringLiteral("hello there")));
+    ASSERT_TRUE(spinUntil([&] { return !model->streamingReply().isEmpty(); }));
+    ASSERT_NE(column.caption(), nullptr);
+    EXPECT_EQ(column.caption()->text(), model->streamingReply());
+    column.setConversationShown(true);
+    EXPECT_EQ(column.caption()->text(), said.content) << "the conversation shows the streamed words";
+    column.setConversationShown(false);
+    ViewEnvironment::setForcedColorScheme(&column, ColorScheme::dark);
+    QPalette night = column.palette();
+    night.setColor(QPalette::Window, NativeCreationStyle::nightPanel());
+    column.setPalette(night);
+    column.setAutoFillBackground(true);
+    Views::save(&column, QStringLiteral("companion-column"));
+    ASSERT_TRUE(spinUntil([&] { return sending->finished; }, 10000));
 }
