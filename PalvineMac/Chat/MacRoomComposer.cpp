@@ -16,7 +16,7 @@ MacRoomComposer::MacRoomComposer(MacAppModel& model, MacWindowContext& context, 
       m_core(dynamic_cast<CompanionPlaybackCore*>(model.playback().get())), m_send(std::move(send)),
       m_layout(new QVBoxLayout(this)), m_composer(new MacConversationComposer(this))
 {
-    setObjectName(QStringLiteral("room.composer"));
+    setObjectName(QStringLiteral("conversation.roomComposer"));
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(6);
     m_layout->addWidget(m_composer);

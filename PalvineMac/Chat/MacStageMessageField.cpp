@@ -7,6 +7,7 @@
 #include "PalvineMac/AppModel/MacAppModel.h"
 #include "PalvineMac/Chat/StageButtonStyles.h"
 #include "PalvineMac/MainWindow/MacWindowContext.h"
+#include "PalvineMedia/Playback/CompanionPlaybackCore.h"
 #include "PalvineModels/Text/NativeCopy.h"
 
 #include <QHBoxLayout>
@@ -49,6 +50,8 @@ MacStageMessageField::MacStageMessageField(MacAppModel& model, MacWindowContext&
             m_submit();
     });
     connect(&model, &MacAppModel::changed, this, &MacStageMessageField::refresh);
+    if (auto* core = dynamic_cast<CompanionPlaybackCore*>(model.playback().get()))
+        connect(core, &CompanionPlaybackCore::changed, this, &MacStageMessageField::refresh);
     connect(&context, &MacWindowContext::changed, this, &MacStageMessageField::refresh);
     connect(&ViewEnvironment::shared(), &ViewEnvironment::changed, this, &MacStageMessageField::applyEnvironment);
     connect(&ViewEnvironment::shared(), &ViewEnvironment::localeChanged, this, &MacStageMessageField::refresh);

@@ -9,6 +9,7 @@
 #include "PalvineMac/Chat/MacConversationComposer.h"
 #include "PalvineMac/Chat/MacConversationHistory.h"
 #include "PalvineMac/Chat/MacRoomComposer.h"
+#include "PalvineMac/Chat/MacRoomComposerBar.h"
 #include "PalvineMac/Chat/MacStageMessageField.h"
 #include "PalvineMac/Chat/MacTextSendOwnershipNotice.h"
 #include "PalvineMac/MainWindow/MacWindowContext.h"
@@ -391,4 +392,52 @@ TEST_F(RoomChatTest, TheCompanionColumnShowsItsControlsCaptionAndNotices)
     column.setAutoFillBackground(true);
     Views::save(&column, QStringLiteral("companion-column"));
     ASSERT_TRUE(spinUntil([&] { return sending->finished; }, 10000));
+}
+
+TEST_F(RoomChatTest, TheRoomBarSendsOnlyFromTheOwningWindowAndStopsAReply)
+{
+    service().route("POST", QStringLiteral("/api/native/v1/companions/{id}/turns"),
+                    Answer::ndjson({QByteArray(R"({"type":"say_open"})")}, std::chrono::milliseconds(400)));
+    core->claim(first.id(), false);
+    int submits = 0;
+    MacRoomComposerBar bar(*model, first, [this] { return core->isOwned(first.id()); }, [&] { ++submits; });
+    Views::show(&bar, QSize(520, 52));
+    const QString pet = *model->selectedID();
+
+    struct Case {
+        const char* name;
+        QString draft;
+        bool owner;
+        bool fieldEnabled;
+        bool sendEnabled;
+    };
+    const QList<Case> cases = {
+        {"a draft to send", QStringLiteral("Hi"), true, true, true},
+        {"blanks and line breaks", QStringLiteral(" \n"), true, true, false},
+        {"another window holds the companion", QStringLiteral("Hi"), false, false, false},
+    };
+    for (const Case& c : cases) {
+        core->claim(c.owner ? first.id() : second.id(), false);
+        first.setDraft(pet, c.draft);
+        EXPECT_EQ(bar.field()->text(), c.draft) << c.name;
+        EXPECT_EQ(bar.field()->isEnabled(), c.fieldEnabled) << c.name;
+        EXPECT_EQ(bar.sendButton()->isEnabled(), c.sendEnabled) << c.name;
+    }
+    core->claim(first.id(), false);
+    first.setDraft(pet, QStringLiteral(" "));
+    Views::click(bar.sendButton());
+    EXPECT_EQ(submits, 0) << "a disabled button sends nothing";
+    first.setDraft(pet, QStringLiteral("Hi"));
+    Views::click(bar.sendButton());
+    EXPECT_EQ(submits, 1);
+
+    auto sending = start(model->sendChatTurn(QStringLiteral("Are you there?")));
+    ASSERT_TRUE(spinUntil([&] { return model->sending(); }));
+    EXPECT_FALSE(bar.field()->isEnabled());
+    ASSERT_TRUE(bar.stopButton()->isVisible());
+    Views::save(&bar, QStringLiteral("room-composer-bar-sending"));
+    Views::click(bar.stopButton());
+    ASSERT_TRUE(spinUntil([&] { return sending->finished; }));
+    EXPECT_FALSE(model->sending());
+    EXPECT_FALSE(bar.stopButton()->isVisible());
 }
