@@ -64,6 +64,13 @@ public:
     // Text from elsewhere never replaces what the person wrote: it follows a non-empty draft on a new line.
     void appendToDraft(const QString& petID, const QString& text);
 
+    // A send was tried from this window while another one holds the companion.
+    bool sendBlocked() const { return m_sendBlocked; }
+    void setSendBlocked(bool blocked) { assign(m_sendBlocked, blocked); }
+    // The window is kept above other windows.
+    bool floating() const { return m_floating; }
+    void setFloating(bool floating) { assign(m_floating, floating); }
+
     QWidget* window() const { return m_window; }
     void setWindow(QWidget* window) { m_window = window; }
 
@@ -95,6 +102,8 @@ private:
     std::optional<QString> m_roomTool;
     std::optional<QString> m_accountID;
     QHash<QString, QString> m_drafts;
+    bool m_sendBlocked = false;
+    bool m_floating = false;
     QPointer<QWidget> m_window;
 };
 

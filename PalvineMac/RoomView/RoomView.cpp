@@ -93,7 +93,7 @@ RoomView::RoomView(MacAppModel& model, MacWindowContext& context, QWidget* paren
 
     const QPointer<RoomView> self(this);
     m_conversation = new RoomConversation(
-        model, context, [self] { return self && self->ownsPlayback(); },
+        model, context,
         [self] {
             if (self)
                 self->submitDraft();
@@ -217,19 +217,25 @@ void RoomView::submitDraft()
     const std::optional<QString> petID = m_model->selectedID();
     const QString text = petID ? m_context->draft(*petID).trimmed() : QString();
     if (!ownsPlayback()) {
-        m_sendBlocked = true;
+        m_context->setSendBlocked(true);
         return;
     }
-    m_sendBlocked = false;
+    m_context->setSendBlocked(false);
     if (text.isEmpty() || m_model->sending() || !petID)
         return;
     startSend(text, *petID);
+}
+
+bool RoomView::sendBlocked() const
+{
+    return m_context && m_context->sendBlocked();
 }
 
 void RoomView::startSend(const QString& text, const QString& petID)
 {
     const QPointer<MacAppModel> model(m_model);
     const QPointer<MacWindowContext> context(m_context);
+    const QPointer<RoomView> self(this);
     m_sendTask.start(
         [model, text](CancellationToken) -> QCoro::Task<bool> {
             if (!model)
@@ -237,7 +243,10 @@ void RoomView::startSend(const QString& text, const QString& petID)
             QCoro::Task<bool> send = model->sendChatTurn(text);
             co_return co_await std::move(send);
         },
-        [context, text, petID](bool sent) {
+        [self, context, text, petID](bool sent) {
+            // The companion went to another window during the send: this one shows why it cannot send.
+            if (self && context && !self->ownsPlayback())
+                context->setSendBlocked(true);
             // A draft typed or dictated meanwhile stays.
             if (sent && context && context->draft(petID).trimmed() == text)
                 context->setDraft(petID, QString());

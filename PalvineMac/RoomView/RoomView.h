@@ -46,7 +46,7 @@ public:
     // The window's submit: sends the trimmed draft for the selected companion when this window holds
     // the playback and nothing is being sent; otherwise it marks the window as blocked from sending.
     void submitDraft();
-    bool sendBlocked() const { return m_sendBlocked; }
+    bool sendBlocked() const;
     // The backdrop covers the stage now.
     bool showsBackdrop() const;
     bool showsArrival() const { return m_arrival != nullptr; }
@@ -86,7 +86,6 @@ private:
     QPointer<RoomConversation> m_conversation;
     RoomPlayRouter* m_playRouter = nullptr;
     bool m_onScreen = false;
-    bool m_sendBlocked = false;
     TaskHandle m_touchTask{this};
     TaskHandle m_sendTask{this};
 };
