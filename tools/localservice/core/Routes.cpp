@@ -13,7 +13,8 @@ namespace {
 QList<RouteGroup> groups()
 {
     return {sessionRoutes(),  mediaRoutes(), filesRoutes(),  companionRoutes(),  accountRoutes(),
-            featuresRoutes(), inboxRoutes(), placesRoutes(), chatThreadRoutes(), accountRecordRoutes()};
+            featuresRoutes(), inboxRoutes(), placesRoutes(), chatThreadRoutes(), accountRecordRoutes(),
+            linesRoutes()};
 }
 
 } // namespace
