@@ -1,4 +1,5 @@
 #include "PalvineMac/Chat/MacChatTurns.h"
+#include "PalvineMac/RoomEngine/RoomEngine.h"
 
 #include "PalvineKit/Chat/NativeChatBAdapter.h"
 #include "PalvineKit/Companion/StateWriteCoordinator.h"
@@ -170,6 +171,7 @@ void MacChatTurns::beginTurn(const QString& text)
         state->clearFirstMeeting();
         state->sync(m_model.m_messages, true);
     }
+    m_model.roomEngine().silenceLines();
     m_model.assign(m_model.m_sendEpoch, m_model.m_sendEpoch + 1);
     m_model.assign(m_model.m_sending, true);
     m_model.assign(m_model.m_pendingText, std::optional<QString>(text));
