@@ -32,11 +32,10 @@ void WelcomeVoicePlayback::play(PalvineClient* client, QString companionID, QStr
                 audio = co_await run(client->welcomeVoice(companionID, text, std::nullopt, run.token()));
             else
                 throw CancellationError();
-            const WelcomeVoicePlayback::Hooks held = hooks;
-            PCMPlayer::Presenter presenter = [held]() -> QCoro::Task<bool> {
-                if (!held.present)
+            PCMPlayer::Presenter presenter = [present = hooks.present]() -> QCoro::Task<bool> {
+                if (!present)
                     co_return true;
-                co_return co_await held.present();
+                co_return co_await present();
             };
             co_await run(player->beginPresentedSpeech(std::move(presenter)));
             co_await run(player->playFile(std::move(audio)));

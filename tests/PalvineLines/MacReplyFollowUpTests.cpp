@@ -4,6 +4,10 @@
 #include "PalvineModels/Text/NativeCopy.h"
 #include "tests/PalvineLines/AppModelFixture.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 namespace palvine::test {
 namespace {
 
@@ -113,6 +117,33 @@ TEST_F(MacReplyFollowUpTest, AWalkToARoomTheCompanionDoesNotHaveIsNotShown)
                            model->epoch(), model->selectionEpoch()));
     EXPECT_FALSE(walked.value.value_or(true));
     EXPECT_TRUE(played().isEmpty());
+}
+
+} // namespace
+} // namespace palvine::test
+
+namespace palvine::test {
+namespace {
+
+TEST_F(MacReplyFollowUpTest, ACompletedReplyWithAnActionPlaysItsClip)
+{
+    const QJsonObject reply{{"say", "Watch this!"},
+                            {"action", "wave"},
+                            {"affect_delta", 0},
+                            {"source", "chat"},
+                            {"message_id", "msg_reply_1"},
+                            {"user_message_id", "msg_user_1"},
+                            {"suggested_replies", QJsonArray()}};
+    const auto line = [](const QJsonObject& object) { return QJsonDocument(object).toJson(QJsonDocument::Compact); };
+    service().route("POST", QStringLiteral("/api/native/v1/companions/{id}/turns"),
+                    localservice::Answer::ndjson({line({{"type", "say_open"}}),
+                                                  line({{"type", "say_delta"}, {"text", "Watch this!"}}),
+                                                  line({{"type", "complete"}, {"reply", reply}})}));
+    const Outcome<bool> sent = run(model->sendChatTurn(QStringLiteral("Show me a trick")));
+    ASSERT_TRUE(sent.value.value_or(false)) << describe(sent.error) << " " << paths().join(u' ').toStdString()
+                                            << model->error().value_or(QString()).toStdString();
+    ASSERT_TRUE(spinUntil([&] { return played().contains(QStringLiteral("wave")); }));
+    EXPECT_FALSE(followUp->reactionNotice());
 }
 
 } // namespace
