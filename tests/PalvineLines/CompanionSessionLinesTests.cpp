@@ -56,6 +56,12 @@ protected:
         ASSERT_FALSE(run(session->begin()).error);
         ASSERT_TRUE(session->welcomeLine());
         spinUntil([&] { return session->backgroundTasks().isEmpty(); }, 2000);
+        // The welcome exchange ends by reloading the conversation after its greeting post.
+        ASSERT_TRUE(spinUntil([&] {
+            const QStringList order = paths();
+            const qsizetype posted = order.lastIndexOf(QStringLiteral("POST /api/companions/pet_mochi/greeting"));
+            return posted >= 0 && order.indexOf(QStringLiteral("GET /api/companions/pet_mochi/chat"), posted) > posted;
+        }));
     }
 
     std::shared_ptr<ManualClock> clock;
@@ -83,15 +89,15 @@ TEST_F(CompanionSessionLinesTest, TheEnginesLinesReachTheRoomOnlyForTheCurrentOp
 
 TEST_F(CompanionSessionLinesTest, TheShownGreetingJoinsTheConversationBeforeItIsReloaded)
 {
+    // The service's conversation cannot be read: what the merge wrote stays to be seen.
+    service().route("GET", QStringLiteral("/api/companions/{id}/chat"), Answer::json(500, "{}"));
     openFirstMeeting(QStringLiteral("human"));
-    const qsizetype before = session->messages().size();
+    const QList<ChatMessage> before = session->messages();
     service().clearRequests();
     ASSERT_FALSE(run(session->mergeShownGreeting()).error);
-    EXPECT_EQ(session->messages().size(), before) << "no greeting shown: nothing added";
+    EXPECT_EQ(session->messages().size(), before.size()) << "no greeting shown: nothing added";
     EXPECT_EQ(requestsTo(QStringLiteral("/chat"), "GET").size(), 1) << "the conversation is reloaded all the same";
 
-    // The service's conversation leaves the greeting out: it stays as the last message until reloaded.
-    service().route("GET", QStringLiteral("/api/companions/{id}/chat"), Answer::json(500, "{}"));
     ASSERT_TRUE(run(session->roomLines().greet(client.get(), QStringLiteral("pet_mochi"),
                                                QDateTime(QDate(2026, 12, 18), QTime(10, 0))))
                     .value.value_or(false));
