@@ -226,6 +226,8 @@ void CompanionSession::mergeMessages(const QList<ChatMessage>& incoming)
 
 void CompanionSession::reset()
 {
+    m_roomLines.silence();
+    m_welcomeVoice.cancel();
     if (m_pendingClip)
         assign(m_pendingClip, std::optional<QString>());
     clearEngineQueue(m_engine, queueClearInput(m_engineID, m_loadedKinds).jsonString());
@@ -300,6 +302,8 @@ QCoro::Task<void> CompanionSession::load(QString companionID, CancellationToken 
     assign(m_listening, false);
     assign(m_reactionUnavailableReason, std::optional<QString>());
     m_openedSeenAt.reset();
+    // A new opening greets afresh: the lines of the companion shown before are forgotten.
+    m_roomLines.reset();
     m_dayMarks.reset();
     assign(m_taskProposal, std::optional<ChatTaskProposal>());
 
@@ -353,6 +357,7 @@ QCoro::Task<void> CompanionSession::load(QString companionID, CancellationToken 
         assignAlways(m_detail, std::optional<CompanionDetail>(network));
         if (!m_openedSeenAt)
             m_openedSeenAt = network.pet.state.lastSeenAt;
+        m_roomLines.stampOpenedSeenAt(m_openedSeenAt);
 
         co_await bootstrapEngine(token);
         if (!self || !isCurrent(generation)) {
@@ -434,6 +439,7 @@ void CompanionSession::beginTurn(const QString& text)
 {
     assign(m_sending, true);
     assign(m_hasSpoken, true);
+    m_welcomeVoice.cancel();
     assign(m_welcomeLine, std::optional<QString>());
     std::exchange(m_welcomeTask, CancellationSource()).cancel();
     assign(m_draft, QString());
@@ -497,6 +503,8 @@ void CompanionSession::completeTurn(const ChatTurnState& turn, const ChatMessage
     setMessages(turn.merging(conversation));
     if (turn.reply() && turn.reply()->listening)
         assign(m_listening, *turn.reply()->listening);
+    if (m_listening)
+        m_roomLines.reset();
 }
 
 void CompanionSession::noteHistoryUnavailable()
@@ -567,6 +575,8 @@ QCoro::Task<std::optional<CompanionEngineOutput>> CompanionSession::dispatch(JSO
         co_return std::nullopt;
     }
     applyEngineOutput(*output);
+    if (output->line && m_detail)
+        deliverLine(generation, *output->line, *m_detail);
     if (output->affectionDelta)
         co_await saveEngineAffection();
     co_return output;
@@ -617,6 +627,8 @@ QCoro::Task<CompanionEngineOutput> CompanionSession::performAction(CompanionActi
         throw CancellationError();
     const CompanionEngineOutput output = coding::decode<CompanionEngineOutput>(answer.toUtf8());
     applyEngineOutput(output);
+    if (output.line && m_detail)
+        deliverLine(generation, *output.line, *m_detail);
     co_await saveEngineAffection();
     if (!self || m_generation != generation)
         throw CancellationError();
@@ -646,6 +658,8 @@ QCoro::Task<std::optional<CompanionEngineOutput>> CompanionSession::sendEngineTo
         co_return std::nullopt;
     const CompanionEngineOutput output = coding::decode<CompanionEngineOutput>(raw);
     applyEngineOutput(output);
+    if (output.line && m_detail)
+        deliverLine(generation, *output.line, *m_detail);
     if (output.line && *output.line == QLatin1String("lines.meeting.seen"))
         assign(m_reactionUnavailableReason,
                std::optional<QString>(NativeCopy::text(*output.line, NativeCopy::locale())));

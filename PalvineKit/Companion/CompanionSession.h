@@ -2,7 +2,9 @@
 
 #include "PalvineKit/Chat/ChatTurnEngine.h"
 #include "PalvineKit/Companion/NativeDayMarks.h"
+#include "PalvineKit/Rooms/NativeRoomLines.h"
 #include "PalvineKit/Shared/MeetingExperience.h"
+#include "PalvineKit/Voice/WelcomeVoicePlayback.h"
 #include "PalvineModels/Account/CompanionDetail.h"
 #include "PalvineModels/Account/StateResponse.h"
 #include "PalvineModels/Catalogue/CompanionAction.h"
@@ -146,6 +148,19 @@ public:
 
     // True once per opening, when the first greeting's line should now be spoken on its own.
     bool claimAutoWelcome();
+
+    // The companion's lines in the room, and the one-shot voice of its welcome line.
+    NativeRoomLines& roomLines() { return m_roomLines; }
+    WelcomeVoicePlayback& welcomeVoice() { return m_welcomeVoice; }
+    // Speaks the welcome line once; `presenter` brings the speaking picture before the voice is heard.
+    void playWelcomeVoice(std::function<QCoro::Task<bool>()> presenter);
+    // Puts the greeting the room's lines showed into the conversation and reloads it.
+    QCoro::Task<void> mergeShownGreeting();
+    // Hands a line the engine asked for to the room's lines, unless the opening moved on or the user
+    // is sending or speaking by then.
+    void deliverLine(QUuid generation, QString key, CompanionDetail detail);
+    // A touch's line, delivered whatever the user is doing, never voiced.
+    void deliverTouchLine(QUuid generation, QString key, CompanionDetail detail);
 
     // The engine's answer to a clip-queue event; only ever decoded.
     struct Result;
@@ -342,6 +357,8 @@ private:
     std::optional<QString> m_openedSeenAt;
     // Work the session started and cancels at the next load.
     QHash<QUuid, CancellationSource> m_backgroundTasks;
+    NativeRoomLines m_roomLines;
+    WelcomeVoicePlayback m_welcomeVoice;
     ChatTurnEngine m_chat{*this};
 };
 

@@ -310,7 +310,8 @@ CompanionSession::meetingStep(QString operation, std::optional<QString> entryAt,
     }
     if (meeting->state)
         assign(m_engineState, meeting->state);
-    // The meeting's line is for the room's lines, which this session does not carry yet.
+    if (meeting->line && m_detail)
+        deliverLine(generation, *meeting->line, *m_detail);
     assignAlways(m_meeting, meeting);
     co_return meeting;
 }

@@ -57,10 +57,11 @@ QCoro::Task<void> CompanionSession::updateProfile(CompanionDetail fetched, Cance
     assignAlways(m_detail, std::optional<CompanionDetail>(std::move(updated)));
 
     if (fetched.pet.identityVersion != old.pet.identityVersion || fetched.pet.settings != old.pet.settings) {
-        // The greeting was made for the companion as it was. The room's lines and the spoken welcome
-        // are not part of this session yet.
+        // The greeting and the lines were made for the companion as it was.
+        m_roomLines.reset();
         assign(m_welcomeLine, std::optional<QString>());
         std::exchange(m_welcomeTask, CancellationSource()).cancel();
+        m_welcomeVoice.cancel();
     }
     if (fetched.stateRevision && fetched.stateRevision != old.stateRevision && m_writer)
         m_writer->reset(*fetched.stateRevision);

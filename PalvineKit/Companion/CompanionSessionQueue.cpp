@@ -187,7 +187,8 @@ QCoro::Task<std::optional<EngineClipRequest>> CompanionSession::queueStep(QStrin
         }
     }
 
-    // A touch line belongs to the room's lines, which this session does not carry yet.
+    if (result.touchLine && m_detail)
+        deliverTouchLine(generation, *result.touchLine, *m_detail);
 
     std::optional<QString> scene;
     if (m_detail) {

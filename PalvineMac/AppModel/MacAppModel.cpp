@@ -10,6 +10,8 @@
 #include "PalvineKit/Companion/StateWriteCoordinator.h"
 #include "PalvineMac/RoomEngine/RoomEngine.h"
 #include "PalvineMedia/Playback/CompanionPlayback.h"
+#include "PalvineMedia/Sound/PCMPlayer.h"
+#include "PalvineMedia/Sound/QtVoiceOutput.h"
 #include "PalvineModels/Coding/JSONCoding.h"
 #include "PalvineModels/Core/NativeBuildCapabilities.h"
 #include "PalvineModels/Core/PalvineError.h"
@@ -82,6 +84,8 @@ QCoro::Task<std::optional<StateResponse>> recordVisit(std::shared_ptr<StateWrite
 
 MacAppModel::MacAppModel(Options options, QObject* parent)
     : QObject(parent), m_playback(std::move(options.playback)),
+      m_audio(options.audio ? std::move(options.audio)
+                            : std::make_shared<PCMPlayer>(true, std::make_unique<QtVoiceOutput>())),
       m_signOutNotifications(std::move(options.signOutNotifications)),
       m_defaults(options.defaults ? options.defaults : &UserDefaults::standard()),
       m_engine(std::make_shared<CompanionEngine>()), m_startupStarted(uptime()),
@@ -566,6 +570,7 @@ QCoro::Task<void> MacAppModel::openCompanionNow(MacCompanion companion)
     assign(m_welcomeLine, std::optional<QString>());
     assign(m_hasSpoken, false);
     assign(m_welcomeAutoAttempted, false);
+    m_roomEngine->resetLines(companion.value.state.lastSeenAt);
     assign(m_roomVisitID, QUuid::createUuid());
     assign(m_roomVisit, std::optional<NativeRoomVisit>());
     assign(m_recordingVisit, false);
@@ -722,8 +727,10 @@ void MacAppModel::stopReply()
     assign(m_sendEpoch, m_sendEpoch + 1);
     if (m_playback)
         m_playback->stopSpeaking();
-    if (m_roomEngine)
+    if (m_roomEngine) {
         m_roomEngine->clearToIdle();
+        m_roomEngine->silenceLines();
+    }
     assign(m_sending, false);
     assign(m_pendingText, std::optional<QString>());
     assign(m_streamingReply, QString());

@@ -37,6 +37,7 @@ class AuthSession;
 class CompanionEngine;
 class CompanionPlayback;
 class MacChatTurns;
+class PCMPlayer;
 class PalvineClient;
 class RoomEngine;
 class StateWriteCoordinator;
@@ -61,6 +62,8 @@ public:
         std::function<QCoro::Task<void>()> signOutNotifications;
         // The settings store; the standard user defaults when absent.
         UserDefaults* defaults = nullptr;
+        // The companion's voice; one on the system's sound output when absent.
+        std::shared_ptr<PCMPlayer> audio;
     };
 
     explicit MacAppModel(Options options, QObject* parent = nullptr);
@@ -159,6 +162,8 @@ public:
     RoomEngine& roomEngine() const { return *m_roomEngine; }
     // The companion's playback core, when a renderer handed one over.
     const std::shared_ptr<CompanionPlayback>& playback() const { return m_playback; }
+    // The companion's voice player.
+    const std::shared_ptr<PCMPlayer>& audio() const { return m_audio; }
     // The life-intent inbox of the signed-in account.
     LifeIntentInboxLink& lifeIntents() const { return *m_lifeIntents; }
 
@@ -268,6 +273,7 @@ private:
     std::unique_ptr<LifeIntentInboxLink> m_lifeIntents;
     PalvineClient* m_client;
     std::shared_ptr<CompanionPlayback> m_playback;
+    std::shared_ptr<PCMPlayer> m_audio;
     std::function<QCoro::Task<void>()> m_signOutNotifications;
     UserDefaults* m_defaults;
     std::shared_ptr<CompanionEngine> m_engine;

@@ -1,4 +1,5 @@
 #include "PalvineMac/Chat/MacChatTurns.h"
+#include "PalvineMac/RoomEngine/RoomEngine.h"
 
 #include "PalvineKit/Chat/NativeChatBAdapter.h"
 #include "PalvineKit/Companion/StateWriteCoordinator.h"
@@ -41,9 +42,11 @@ JSONValue nowEvent(const char* type)
 } // namespace
 
 MacChatTurns::MacChatTurns(MacAppModel& model, std::shared_ptr<Clock> clock)
-    : m_model(model), m_clock(std::move(clock)), m_pacer(m_clock)
+    : m_model(model), m_clock(std::move(clock)), m_pacer(m_clock),
+      m_followUp(std::make_unique<MacReplyFollowUp>(model, m_clock))
 {
     connect(&m_pacer, &NativeChatPacer::changed, &m_model, &MacAppModel::changed);
+    connect(m_followUp.get(), &MacReplyFollowUp::changed, &m_model, &MacAppModel::changed);
 }
 
 MacChatTurns::~MacChatTurns() = default;
@@ -136,6 +139,7 @@ QCoro::Task<bool> MacChatTurns::retry(QUuid failedTurn)
 
 void MacChatTurns::stop()
 {
+    m_followUp->cancel();
     m_engine.abandon();
     finishLatency(true);
 }
@@ -170,6 +174,9 @@ void MacChatTurns::beginTurn(const QString& text)
         state->clearFirstMeeting();
         state->sync(m_model.m_messages, true);
     }
+    m_model.roomEngine().silenceLines();
+    m_followUp->cancel();
+    m_followUp->clearReactionNotice();
     m_model.assign(m_model.m_sendEpoch, m_model.m_sendEpoch + 1);
     m_model.assign(m_model.m_sending, true);
     m_model.assign(m_model.m_pendingText, std::optional<QString>(text));
@@ -387,6 +394,11 @@ void MacChatTurns::completeTurn(const ChatTurnState& turn, const ChatMessage& us
     }
     if (turn.reply())
         applyReply(*turn.reply());
+    // The station step-back needs the life script, which this model does not run: it is never asked.
+    if (turn.reply()) {
+        if (std::optional<NativeReplyBody::After> after = NativeReplyBody::after(*turn.reply(), false, std::nullopt))
+            m_followUp->start(wantsVoiceReply(), std::move(*after));
+    }
     if (m_latency) {
         m_latency->markComplete();
         if (turn.reply()) {

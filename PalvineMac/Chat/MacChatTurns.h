@@ -4,6 +4,7 @@
 #include "PalvineKit/Chat/NativeChatBState.h"
 #include "PalvineKit/Chat/NativeChatLatencyTurn.h"
 #include "PalvineKit/Chat/NativeChatPacer.h"
+#include "PalvineMac/Chat/MacReplyFollowUp.h"
 #include "Platform/Async/Clock.h"
 
 #include <QObject>
@@ -26,6 +27,8 @@ public:
     ~MacChatTurns() override;
 
     NativeChatPacer& pacer() { return m_pacer; }
+    // What the companion's body does after the latest reply.
+    MacReplyFollowUp& followUp() { return *m_followUp; }
     // The chat state of the signed-in user and the open companion, made and configured on first use;
     // none without both.
     NativeChatBState* currentChatBState();
@@ -88,6 +91,7 @@ private:
     std::unique_ptr<NativeChatLatencyTurn> m_latency;
     bool m_listening = false;
     ChatTurnEngine m_engine{*this};
+    std::unique_ptr<MacReplyFollowUp> m_followUp;
 };
 
 } // namespace palvine

@@ -14,6 +14,7 @@
 #include "PalvineTransport/Transport/PalvineClient.h"
 #include "Platform/Async/CancellationError.h"
 #include "Platform/Async/Clock.h"
+#include "Platform/Async/Detach.h"
 
 #include <QPointer>
 
@@ -270,6 +271,8 @@ QCoro::Task<void> RoomEngine::driveOnce(qint64 epoch, qint64 selectionEpoch)
         co_return;
     const JSONValue event(tickEvent(nowMs(), localHour()));
     std::optional<JSONValue::Object> answer = co_await sendEngineEvent(event);
+    if (self && m_model.m_detail)
+        detach(greetReturnVisit(*m_model.m_detail));
     if (!self || !isCurrent(epoch, selectionEpoch) || !answer)
         co_return;
     const JSONValue output(*answer);
@@ -481,6 +484,15 @@ QCoro::Task<void> RoomEngine::clipStarted(QString kind, qint64 durationMs, qint6
         emit m_model.changed();
     }
     co_await m_model.meetingOperation(QString::fromLatin1("snapshot"), std::nullopt);
+    if (!self || !m_model.m_soundEnabled)
+        co_return;
+    // Once per opening, a person's welcome is spoken when the first meeting reaches its greeting.
+    const std::optional<QUuid> owner = core->owner();
+    if (!m_model.selectedCompanionIsHumanOrMemorial() || m_model.m_welcomeAutoAttempted || m_model.m_hasSpoken ||
+        !m_model.m_meeting || !m_model.m_meeting->greetingPresented.value_or(false) || !owner)
+        co_return;
+    m_model.assign(m_model.m_welcomeAutoAttempted, true);
+    playWelcomeLine(*owner);
 }
 
 QCoro::Task<std::optional<EngineClipRequest>> RoomEngine::clipEnded(QString kind, qint64 epoch, qint64 selectionEpoch)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "PalvineKit/Rooms/NativeRoomLines.h"
 #include "PalvineKit/Shared/MeetingExperience.h"
+#include "PalvineKit/Voice/WelcomeVoicePlayback.h"
 #include "PalvineMedia/Prefetch/CompanionHoverPrefetch.h"
 #include "PalvineModels/Account/CompanionDetail.h"
 #include "PalvineModels/Catalogue/CompanionAction.h"
@@ -19,6 +21,7 @@
 #include <QCoro/QCoroTask>
 
 #include <chrono>
+#include <functional>
 #include <optional>
 
 namespace palvine {
@@ -158,6 +161,47 @@ public:
     const std::optional<QString>& reactionNotice() const { return m_reactionNotice; }
     const QHash<QString, qint64>& guideTouchCounts() const;
 
+    // Spoken lines ----------------------------------------------------------------------------------
+    // The room's lines of the open companion and the one-shot voice of its welcome line.
+    NativeRoomLines& roomLines() { return m_roomLines; }
+    WelcomeVoicePlayback& welcomeVoice() { return m_welcomeVoice; }
+    // Another companion is opened: its lines start afresh, stamped with when it was last seen.
+    void resetLines(const std::optional<QString>& lastSeenAt);
+    // A reply was sent or stopped: the line's voice and the speech clock stop; the text stays.
+    void silenceLines();
+    // Speaks the composed welcome line once per opening, turning the sound on for it.
+    void playWelcomeLine(QUuid owner);
+    // May a room line be heard now on the surface `owner`: same engine, sound on, the stage held, no
+    // scene change; readies the companion to speak unless it is away on a trip.
+    QCoro::Task<bool> roomLineMayStart(QString engineID, QUuid owner);
+    // Shows and speaks a line once the stage is done with a trip (at most 20 s of waiting).
+    QCoro::Task<void> sayLineAfterTrip(QString text, std::optional<QString> recording, QUuid owner);
+    // A companion met before greets the user coming back, through the room's lines.
+    QCoro::Task<void> greetReturnVisit(CompanionDetail detail);
+    // Speaks the room's line with the companion's voice when the surface `owner` holds the stage.
+    void speakRoomLine(QUuid owner);
+    // The three hooks spoken lines call back: before the audio, when the line begins, after it started.
+    std::function<QCoro::Task<bool>()> welcomeVoiceMayStart(QString engineID, QUuid owner);
+    std::function<QCoro::Task<void>()> welcomeVoiceNoteScene(QString engineID, CompanionDetail detail);
+    std::function<void()> welcomeVoiceFinished(qint64 epoch, qint64 selectionEpoch);
+    // Moves the companion's face with the voice every 20 ms until the voice ends (180 s at most).
+    void startSpeechClock(qint64 epoch, qint64 selectionEpoch);
+    void stopSpeechClock() { m_speechClock.cancel(); }
+    bool speechClockRunning() const { return m_speechClock.isRunning(); }
+
+    // Hold-to-talk and break-panel hooks.
+    bool canStartDictation() const;
+    void dictationBegan();
+    void dictationEnded();
+    QCoro::Task<bool> sendDictation(QString words);
+    struct BreakCompanion {
+        QString name;
+        QString family;
+    };
+    std::optional<BreakCompanion> breakCompanion(const QString& companionID) const;
+    // The first non-empty piece of a kit identifier at "@".
+    static QString kitFamily(const QString& kitID);
+
     // The engine input's "at": now in milliseconds since 1970.
     static double nowMs();
     // The local hour, 0-23.
@@ -194,6 +238,9 @@ private:
     QString m_meetingScene;
     MeetingExperience m_meetingExperience;
     CompanionHoverPrefetch m_hoverPrefetch;
+    NativeRoomLines m_roomLines;
+    WelcomeVoicePlayback m_welcomeVoice;
+    TaskHandle m_speechClock{this};
     TaskHandle m_welcome{this};
     TaskHandle m_footageLoad{this};
     TaskHandle m_driver{this};

@@ -52,5 +52,6 @@ RouteGroup placesRoutes();
 RouteGroup chatThreadRoutes();
 RouteGroup accountRecordRoutes();
 RouteGroup chatHistoryRoutes();
+RouteGroup linesRoutes();
 
 } // namespace palvine::localservice
