@@ -7,6 +7,7 @@
 #include "PalvineMac/MainWindow/MacRootView.h"
 #include "PalvineMac/Shell/MacCommands.h"
 #include "PalvineMac/Shell/MacMainWindow.h"
+#include "PalvineMac/Shell/MacWindowRouter.h"
 #include "PalvineTransport/Transport/AuthSession.h"
 #include "Platform/Notifications/DesktopNotificationCenter.h"
 #include "Platform/UserDefaults.h"
@@ -79,16 +80,17 @@ MacMainWindow* PalvineMacApp::openNewMainWindow()
 
 MacMainWindow* PalvineMacApp::reopen()
 {
-    const QList<MacMainWindow*> windows = mainWindows();
-    if (windows.isEmpty())
-        return openNewMainWindow();
-    MacMainWindow* window = windows.first();
-    if (window->isMinimized())
-        window->showNormal();
-    window->show();
-    window->raise();
-    window->activateWindow();
-    return window;
+    return openMainWindow(std::nullopt);
+}
+
+MacMainWindow* PalvineMacApp::openMainWindow(const std::optional<QString>& route)
+{
+    MacMainWindow* opened = nullptr;
+    QWidget* chosen = MacWindowRouter::shared().openMainWindow(route, nullptr, QApplication::topLevelWidgets(),
+                                                               [this, &opened] { opened = openNewMainWindow(); });
+    if (opened)
+        return opened;
+    return qobject_cast<MacMainWindow*>(chosen);
 }
 
 void PalvineMacApp::handOver(const QStringList& arguments)
@@ -96,7 +98,7 @@ void PalvineMacApp::handOver(const QStringList& arguments)
     takeLifeIntent(arguments);
     MacMainWindow* window = reopen();
     // An address handed over by a later launch goes to the main window, which checks it first.
-    if (auto* root = window->findChild<MacRootView*>()) {
+    if (auto* root = window ? window->findChild<MacRootView*>() : nullptr) {
         for (const QString& argument : arguments.mid(1)) {
             if (argument.startsWith(QLatin1String("palvine:"), Qt::CaseInsensitive))
                 root->openURL(argument);

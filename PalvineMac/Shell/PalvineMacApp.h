@@ -45,8 +45,10 @@ public:
     void launch(const QStringList& arguments);
     // A further main window.
     MacMainWindow* openNewMainWindow();
-    // Brings the first open main window forward, restoring it when minimised, or opens one.
+    // Brings the main window forward (restored when minimised), or opens one.
     MacMainWindow* reopen();
+    // The same with a route shown in the window it brings up.
+    MacMainWindow* openMainWindow(const std::optional<QString>& route);
     // A later launch's arguments: its life intent is kept for the application, then a main window comes up.
     void handOver(const QStringList& arguments);
 
