@@ -169,12 +169,12 @@ TEST(MacWindowRouterTest, TheTargetIsTheCallersWindowThenTheActiveThenTheFirstRe
     const auto never = [] { ADD_FAILURE() << "no window should open"; };
 
     second->widget->activateWindow();
-    QTRY_VERIFY(second->widget->isActiveWindow());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return second->widget->isActiveWindow(); }));
     EXPECT_EQ(router.openMainWindow(std::nullopt, nullptr, all, never), second->widget.get());
     EXPECT_EQ(router.openMainWindow(std::nullopt, &first->context, all, never), first->widget.get());
 
     other.activateWindow();
-    QTRY_VERIFY(other.isActiveWindow());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return other.isActiveWindow(); }));
     EXPECT_EQ(router.openMainWindow(std::nullopt, nullptr, all, never), first->widget.get());
 
     // Marked but never registered: brought forward, the route dropped, nothing left pending.
@@ -194,7 +194,7 @@ TEST(MacWindowRouterTest, AMinimisedMainWindowIsRestoredAndShowsTheRoute)
     MacWindowRouter router;
     auto window = mainWindow(router);
     window->widget->showMinimized();
-    QTRY_VERIFY(window->widget->isMinimized());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window->widget->isMinimized(); }));
     router.openMainWindow(QStringLiteral("conversation"), nullptr, {window->widget.get()}, [] {});
     EXPECT_FALSE(window->widget->isMinimized());
     EXPECT_TRUE(window->context.inspectorVisible());
