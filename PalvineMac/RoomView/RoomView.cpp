@@ -10,6 +10,7 @@
 #include "PalvineMac/RoomEngine/RoomEngine.h"
 #include "PalvineMac/RoomView/RoomConversation.h"
 #include "PalvineMac/RoomView/RoomTouchLayer.h"
+#include "PalvineMac/Shell/WindowVisibilityProbe.h"
 #include "PalvineMedia/Arrival/CompanionArrival.h"
 #include "PalvineMedia/Playback/CompanionPlaybackCore.h"
 #include "PalvineMedia/Stage/CompanionStage.h"
@@ -83,6 +84,8 @@ RoomView::RoomView(MacAppModel& model, MacWindowContext& context, QWidget* paren
         m_stage->setAttribute(Qt::WA_TransparentForMouseEvents);
         connect(m_core, &CompanionPlaybackCore::changed, this, &RoomView::refresh);
         connect(&m_core->arrival(), &CompanionArrival::changed, this, &RoomView::refresh);
+        // A hidden, minimised or sleeping window does not play the companion.
+        new WindowVisibilityProbe(this, context.id(), model.playback(), WindowVisibilityProbe::desktopSession());
     }
     // The welcome cards are not part of the application yet: this is the layer they are shown in.
     m_welcome->setObjectName(QStringLiteral("room.welcome"));
