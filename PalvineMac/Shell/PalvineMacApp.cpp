@@ -5,6 +5,7 @@
 #include "PalvineKit/ViewKit/ViewEnvironment.h"
 #include "PalvineMac/MainWindow/MacMainWindowGroup.h"
 #include "PalvineMac/MainWindow/MacRootView.h"
+#include "PalvineMac/Shell/MacAuxiliaryWindows.h"
 #include "PalvineMac/Shell/MacCommands.h"
 #include "PalvineMac/Shell/MacMainWindow.h"
 #include "PalvineMac/Shell/MacWindowRouter.h"
@@ -22,13 +23,16 @@ Q_LOGGING_CATEGORY(shellLog, "palvine.shell.app")
 } // namespace
 
 PalvineMacApp::PalvineMacApp(std::unique_ptr<MacSessionServices> services, QObject* parent)
-    : QObject(parent), m_services(std::move(services))
+    : QObject(parent), m_services(std::move(services)),
+      m_auxiliary(new MacAuxiliaryWindows(m_services->windowGroup().model(), [this] { reopen(); }, this))
 {
     m_services->windowGroup().setOpener([this] { openNewMainWindow(); });
 }
 
 PalvineMacApp::~PalvineMacApp()
 {
+    // The auxiliary windows go while the model they show is still there.
+    delete m_auxiliary;
     for (const QPointer<MacMainWindow>& window : m_windows)
         delete window.data();
 }
@@ -72,10 +76,19 @@ MacMainWindow* PalvineMacApp::openNewMainWindow()
     auto* window = new MacMainWindow(*m_services);
     window->setAttribute(Qt::WA_DeleteOnClose);
     MacCommands::fill(window->menuBar(), MacCommands::menus(*this, window));
+    connect(window, &MacMainWindow::windowRequested, this,
+            [this](const QString& identifier, const QString& key) { openWindow(identifier, key); });
     m_windows.removeAll(nullptr);
     m_windows.append(window);
     window->show();
     return window;
+}
+
+QWidget* PalvineMacApp::openWindow(const QString& identifier, const QString& key)
+{
+    if (identifier == QLatin1String("main"))
+        return openNewMainWindow();
+    return m_auxiliary->open(identifier, key);
 }
 
 MacMainWindow* PalvineMacApp::reopen()

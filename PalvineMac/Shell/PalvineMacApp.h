@@ -14,6 +14,7 @@
 
 namespace palvine {
 
+class MacAuxiliaryWindows;
 class MacMainWindow;
 
 // The application: its services, its main windows and what a later launch hands over. Main windows
@@ -53,6 +54,10 @@ public:
     void handOver(const QStringList& arguments);
 
     QList<MacMainWindow*> mainWindows() const;
+    // The focus and studio windows.
+    MacAuxiliaryWindows& auxiliaryWindows() const { return *m_auxiliary; }
+    // A window asked for by identifier: "main", "focus" (with the companion) or "studio".
+    QWidget* openWindow(const QString& identifier, const QString& key = {});
     const std::optional<LifeIntentRequest>& pendingLifeIntent() const { return m_pendingLifeIntent; }
 
 signals:
@@ -62,6 +67,7 @@ private:
     void takeLifeIntent(const QStringList& arguments);
 
     std::unique_ptr<MacSessionServices> m_services;
+    MacAuxiliaryWindows* m_auxiliary;
     QList<QPointer<MacMainWindow>> m_windows;
     std::optional<LifeIntentRequest> m_pendingLifeIntent;
     TaskHandle m_restore{this};
