@@ -23,6 +23,8 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     bool hitButton(const QPoint& pos) const override { return rect().contains(pos); }
+    // A click chooses the companion; the row's checked state stays its selection.
+    void nextCheckState() override {}
 
 private:
     MacCompanionAvatar m_avatar;

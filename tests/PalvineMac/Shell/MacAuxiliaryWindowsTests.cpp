@@ -87,5 +87,6 @@ TEST_F(MacAuxiliaryWindowsTest, AFocusWindowIsTitledForItsCompanionAndLeadsToIts
 
     QWidget* studio = windows->open(QStringLiteral("studio"), {});
     EXPECT_NE(studio->findChild<QWidget*>(QStringLiteral("mac.studio.place")), nullptr);
+    Views::save(studio, QStringLiteral("studio-window"));
     Views::save(window, QStringLiteral("focus-window"));
 }

@@ -10,10 +10,12 @@
 #include "tests/support/CompanionFixture.h"
 #include "tests/support/ViewHarness.h"
 
+#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QScreen>
 #include <QTest>
 
 using namespace palvine;
@@ -247,6 +249,8 @@ TEST_F(MenuBarPanelTest, TheSwitcherListsEveryCompanionAndOpensTheOneChosen)
     EXPECT_TRUE(mochi->selected());
     EXPECT_FALSE(bean->selected());
     Views::save(content.get(), QStringLiteral("menubar-switcher"));
+    Views::click(mochi);
+    EXPECT_TRUE(mochi->isChecked()) << "choosing the chosen companion keeps it selected";
 
     // The sound switch follows the model both ways.
     auto* sound = find<MenuBarRow>("menubar.sound");
@@ -262,4 +266,19 @@ TEST_F(MenuBarPanelTest, TheSwitcherListsEveryCompanionAndOpensTheOneChosen)
         return row && row->selected();
     }));
     EXPECT_EQ(find<QLabel>("menubar.title")->text(), QStringLiteral("pet_bean"));
+}
+
+TEST_F(MenuBarPanelTest, ThePanelOpensNextToTheIconAndClosesOnTheNextClick)
+{
+    MenuBarPanel panel(*model, {});
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect icon(screen.right() - 100, screen.top(), 24, 24);
+    panel.toggle(icon);
+    ASSERT_TRUE(panel.isVisible());
+    EXPECT_EQ(panel.width(), MenuBarContent::panelWidth);
+    EXPECT_EQ(panel.geometry().right(), icon.right()) << "right edges aligned under the icon";
+    EXPECT_GT(panel.geometry().top(), icon.bottom());
+    EXPECT_TRUE(panel.windowFlags().testFlag(Qt::FramelessWindowHint));
+    panel.toggle(icon);
+    EXPECT_FALSE(panel.isVisible());
 }
