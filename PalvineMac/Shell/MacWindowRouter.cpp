@@ -2,7 +2,7 @@
 
 #include "PalvineMac/MainWindow/MacWindowContext.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QThread>
 #include <QVariant>
 #include <QWidget>
@@ -44,6 +44,11 @@ MacWindowContext* MacWindowRouter::context(QWidget* window) const
     return nullptr;
 }
 
+MacWindowContext* MacWindowRouter::focusedContext() const
+{
+    return context(QApplication::activeWindow());
+}
+
 void MacWindowRouter::registerMainWindow(QWidget* window, MacWindowContext& context)
 {
     prune();
@@ -74,7 +79,7 @@ void MacWindowRouter::applyRoute(const QString& route, MacWindowContext& context
 QWidget* MacWindowRouter::openMainWindow(const std::optional<QString>& route, MacWindowContext* from,
                                          const QList<QWidget*>& windows, const std::function<void()>& open)
 {
-    Q_ASSERT(QThread::currentThread() == QCoreApplication::instance()->thread());
+    Q_ASSERT(QThread::currentThread() == QApplication::instance()->thread());
     prune();
     QWidget* target = nullptr;
     if (from && from->window() && windows.contains(from->window()))

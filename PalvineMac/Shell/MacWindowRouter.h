@@ -36,6 +36,9 @@ public:
                             const std::function<void()>& open);
 
     MacWindowContext* context(QWidget* window) const;
+    // The context of the main window that has focus, which the menu commands act on; none when focus
+    // is elsewhere.
+    MacWindowContext* focusedContext() const;
     const std::optional<QString>& pendingRoute() const { return m_pendingRoute; }
 
 private:

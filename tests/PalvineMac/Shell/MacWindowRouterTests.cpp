@@ -171,11 +171,15 @@ TEST(MacWindowRouterTest, TheTargetIsTheCallersWindowThenTheActiveThenTheFirstRe
     second->widget->activateWindow();
     ASSERT_TRUE(QTest::qWaitFor([&] { return second->widget->isActiveWindow(); }));
     EXPECT_EQ(router.openMainWindow(std::nullopt, nullptr, all, never), second->widget.get());
+    EXPECT_EQ(router.focusedContext(), &second->context);
     EXPECT_EQ(router.openMainWindow(std::nullopt, &first->context, all, never), first->widget.get());
 
     other.activateWindow();
     ASSERT_TRUE(QTest::qWaitFor([&] { return other.isActiveWindow(); }));
     EXPECT_EQ(router.openMainWindow(std::nullopt, nullptr, all, never), first->widget.get());
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return other.isActiveWindow(); }));
+    EXPECT_EQ(router.focusedContext(), nullptr) << "focus outside the main windows";
 
     // Marked but never registered: brought forward, the route dropped, nothing left pending.
     const QList<QWidget*> onlyMarked{&other, unregistered->widget.get()};
