@@ -11,6 +11,7 @@
 #include "PalvineMac/RoomView/RoomConversation.h"
 #include "PalvineMac/RoomView/RoomPlayRouter.h"
 #include "PalvineMac/RoomView/RoomTouchLayer.h"
+#include "PalvineMac/Shell/WindowVisibilityProbe.h"
 #include "PalvineMedia/Arrival/CompanionArrival.h"
 #include "PalvineMedia/Playback/CompanionPlaybackCore.h"
 #include "PalvineMedia/Stage/CompanionStage.h"
@@ -85,6 +86,8 @@ RoomView::RoomView(MacAppModel& model, MacWindowContext& context, QWidget* paren
         m_stage->setAttribute(Qt::WA_TransparentForMouseEvents);
         connect(m_core, &CompanionPlaybackCore::changed, this, &RoomView::refresh);
         connect(&m_core->arrival(), &CompanionArrival::changed, this, &RoomView::refresh);
+        // A hidden, minimised or sleeping window does not play the companion.
+        new WindowVisibilityProbe(this, context.id(), model.playback(), WindowVisibilityProbe::desktopSession());
     }
     // The welcome cards are not part of the application yet: this is the layer they are shown in.
     m_welcome->setObjectName(QStringLiteral("room.welcome"));
