@@ -62,11 +62,6 @@ public:
 
     InspectorTab inspectorTab() const { return m_inspectorTab; }
     void setInspectorTab(InspectorTab tab) { assign(m_inspectorTab, tab); }
-    bool sendBlocked() const { return m_sendBlocked; }
-    void setSendBlocked(bool blocked) { assign(m_sendBlocked, blocked); }
-    // Keep-on-top flag of the window's pin control.
-    bool floating() const { return m_floating; }
-    void setFloating(bool floating) { assign(m_floating, floating); }
     // The moment whose conversation the inspector shows, and its companion.
     const std::optional<JSONValue>& momentConversation() const { return m_momentConversation; }
     void setMomentConversation(std::optional<JSONValue> moment) { assign(m_momentConversation, std::move(moment)); }
@@ -143,8 +138,6 @@ private:
     bool m_floating = false;
     QPointer<QWidget> m_window;
     InspectorTab m_inspectorTab = InspectorTab::conversation;
-    bool m_sendBlocked = false;
-    bool m_floating = false;
     std::optional<JSONValue> m_momentConversation;
     std::optional<QString> m_momentConversationPetID;
     std::function<void()> m_submit;
