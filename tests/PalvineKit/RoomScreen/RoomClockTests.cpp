@@ -165,7 +165,7 @@ TEST_F(RoomClockTest, LoadsOnShowEveryHalfHourAndAgainWhenShownAgain)
     show(&view);
     ASSERT_TRUE(test::spinUntil([&] { return view.session()->loaded() && !view.session()->busy(); }));
     EXPECT_EQ(weatherRequests(), 1);
-    EXPECT_EQ(view.face()->shownSymbol(), QStringLiteral("cloud"));
+    EXPECT_EQ(view.face()->shownSymbol(), QStringLiteral("cloud.sun"));
     EXPECT_FALSE(view.face()->shownSky());
 
     click(&view);
@@ -187,7 +187,7 @@ TEST_F(RoomClockTest, LoadsOnShowEveryHalfHourAndAgainWhenShownAgain)
 
     click(&view);
     EXPECT_FALSE(view.face()->shownSky());
-    EXPECT_EQ(view.face()->shownSymbol(), QStringLiteral("cloud")) << "closing keeps the symbol";
+    EXPECT_EQ(view.face()->shownSymbol(), QStringLiteral("cloud.sun")) << "closing keeps the symbol";
 
     view.hide();
     clock->advance(3600s);
