@@ -2,6 +2,7 @@
 
 #include "PalvineMac/AppModel/MacAppModel.h"
 #include "PalvineMac/MainWindow/MacWindowContext.h"
+#include "PalvineMac/Rooms/MacRoomPlayBlock.h"
 #include "PalvineMedia/Playback/CompanionPlayback.h"
 
 #include <QTimer>
@@ -189,6 +190,29 @@ void RoomPlayRouter::popoverDidClose()
         return;
     std::function<void()> run = std::exchange(m_composerPlayRun, {});
     QTimer::singleShot(0, this, std::move(run));
+}
+
+std::optional<QString> RoomPlayRouter::roomAccessKey(bool away, bool changingScene, bool sending, bool heldHere)
+{
+    if (away)
+        return QStringLiteral("b2.trip_away");
+    if (changingScene)
+        return QStringLiteral("native.changingRoom");
+    if (sending)
+        return QStringLiteral("native.loading");
+    if (heldHere)
+        return std::nullopt;
+    return QStringLiteral("shell.audio_and_interaction_are_in_another_window");
+}
+
+std::optional<QString> RoomPlayRouter::roomAccess() const
+{
+    if (!m_model || !m_context)
+        return std::nullopt;
+    // The desktop companion's window is not part of the application yet: only this window can hold it here.
+    const std::shared_ptr<CompanionPlayback>& playback = m_model->playback();
+    const bool heldHere = playback && playback->owner() == m_context->id();
+    return roomAccessKey(MacRoomPlayBlock::away(*m_model), m_model->changingScene(), m_model->sending(), heldHere);
 }
 
 bool RoomPlayRouter::trayShown() const

@@ -78,6 +78,11 @@ public:
     void popoverDidClose();
     bool hasWaitingRun() const { return bool(m_composerPlayRun); }
 
+    // Why the rooms page cannot enter a room now: the key of its message, first match wins; none
+    // when the playback is held here (or by the desktop companion's window).
+    static std::optional<QString> roomAccessKey(bool away, bool changingScene, bool sending, bool heldHere);
+    std::optional<QString> roomAccess() const;
+
     // The play tray shows while the window asks for it, except under the camera game.
     bool trayShown() const;
     // The tray is compact in a room column shorter than 660 points.

@@ -47,11 +47,9 @@ void MacMainWindow::showState()
         m_content = next;
     }
     applySizing(signedIn);
-    if (auto* root = qobject_cast<MacRootView*>(m_content)) {
-        const std::optional<AuthUser>& user = m_services.auth().user();
-        root->context().resetForAccount(user ? std::optional<QString>(user->id) : std::nullopt);
+    // The root view binds its context to the signed-in account itself.
+    if (auto* root = qobject_cast<MacRootView*>(m_content))
         MacWindowRouter::shared().registerMainWindow(this, root->context());
-    }
 }
 
 void MacMainWindow::applySizing(bool signedIn)

@@ -60,6 +60,23 @@ TEST(RoomPlayRoutes, IdentifiersRouteByTheirText)
     }
 }
 
+TEST(RoomPlayRoutes, RoomAccessExplainsTheFirstThingInTheWay)
+{
+    struct Case {
+        bool away, changing, sending, heldHere;
+        std::optional<QString> expected;
+    };
+    const Case cases[] = {
+        {true, true, true, true, "b2.trip_away"},
+        {false, true, true, false, "native.changingRoom"},
+        {false, false, true, true, "native.loading"},
+        {false, false, false, true, std::nullopt},
+        {false, false, false, false, "shell.audio_and_interaction_are_in_another_window"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RoomPlayRouter::roomAccessKey(c.away, c.changing, c.sending, c.heldHere), c.expected);
+}
+
 } // namespace
 
 // The router against a real application model, signed in to the local service, with the real
@@ -133,10 +150,12 @@ TEST_F(RoomPlayRouterTest, RoutesSetTheRoomStateOrHandOver)
 
     SCOPED_TRACE("goodnight takes the unowned playback for this window");
     ASSERT_FALSE(core->owner());
+    EXPECT_EQ(router->roomAccess(), QStringLiteral("shell.audio_and_interaction_are_in_another_window"));
     router->openPlayItem(QStringLiteral("goodnight"));
     EXPECT_TRUE(router->goodnight());
     EXPECT_EQ(core->owner(), context.id());
     EXPECT_TRUE(core->isActive());
+    EXPECT_EQ(router->roomAccess(), std::nullopt);
     EXPECT_EQ(calls.last(), QStringLiteral("desktop away"));
 }
 
