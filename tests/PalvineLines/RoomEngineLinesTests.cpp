@@ -215,3 +215,40 @@ TEST_F(RoomEngineLinesTest, HoldToTalkAndBreakPanelHooks)
 
 } // namespace
 } // namespace palvine::test
+
+namespace palvine::test {
+namespace {
+
+TEST_F(RoomEngineLinesTest, ASaveMadeWhileTheWelcomeLineIsFetchedIsWrittenAfterIt)
+{
+    service().route("POST", QStringLiteral("/api/native/v1/companions/{id}/visits"),
+                    Answer::json(200, R"({"visit_id":"visit_1","entered_at":"2026-12-18T09:00:00Z",)"
+                                      R"("first_meeting_entry_at":"2026-12-18T09:00:00Z"})"));
+    service().route("GET", QStringLiteral("/api/companions/{id}/greeting"),
+                    Answer::json(200, R"({"say":"","receipt":"rcpt_1"})"));
+    ASSERT_FALSE(run(room->recordRoomVisit()).error);
+    service().route(
+        "POST", QStringLiteral("/api/native/v1/companions/{id}/meeting/voice"),
+        Answer::json(200, R"({"url": "/api/native/media/welcome.wav"})").after(std::chrono::milliseconds(300)));
+    room->playWelcomeLine(owner);
+    ASSERT_TRUE(room->welcomeVoice().busy());
+    const qsizetype patchesBefore = requestsTo(QStringLiteral("/state"), "PATCH").size();
+    const JSONValue::Object patch{{QStringLiteral("affection"), JSONValue(55)}};
+    auto saving = start(room->saveRoomState(patch));
+    settle(100);
+    EXPECT_EQ(requestsTo(QStringLiteral("/state"), "PATCH").size(), patchesBefore) << "held while the line loads";
+    ASSERT_TRUE(spinUntil([&] {
+        if (!saving->finished && clock->pendingSleeps() > 0)
+            clock->advance(std::chrono::milliseconds(100));
+        return saving->finished;
+    }));
+    EXPECT_TRUE(saving->value.value_or(false))
+        << model->error().value_or(QString()).toStdString() << paths().join(u' ').toStdString();
+    EXPECT_FALSE(room->welcomeVoice().busy());
+    const auto patches = requestsTo(QStringLiteral("/state"), "PATCH");
+    ASSERT_EQ(patches.size(), patchesBefore + 1);
+    EXPECT_EQ(bodyOf(patches.last()).value("affection").toInt(), 55);
+}
+
+} // namespace
+} // namespace palvine::test
