@@ -151,6 +151,8 @@ public:
     void setBackgroundVolume(double volume);
     // Sound is on, or a voice conversation speaks whatever the setting.
     bool soundOutputAllowed() const { return m_soundEnabled || m_voiceConversationOwner.has_value(); }
+    // The window that holds the voice conversation, when one does.
+    const std::optional<QUuid>& voiceConversationOwner() const { return m_voiceConversationOwner; }
 
     const AppConfiguration& configuration() const { return m_configuration; }
     PalvineClient& client() const { return *m_client; }

@@ -1,13 +1,19 @@
 #include "PalvineMac/Chat/MacConversationHistory.h"
 
+#include "PalvineKit/ChatThread/NativeChatFeedbackRow.h"
+#include "PalvineKit/ChatThread/NativeChatFeedbackStore.h"
+#include "PalvineKit/ChatThread/NativeChatReplyMenu.h"
 #include "PalvineKit/ViewKit/NativeButton.h"
 #include "PalvineKit/ViewKit/NativeButtonBody.h"
 #include "PalvineKit/ViewKit/NativeCreationStyle.h"
 #include "PalvineKit/ViewKit/NativeText.h"
 #include "PalvineKit/ViewKit/ViewEnvironment.h"
 #include "PalvineMac/AppModel/MacAppModel.h"
+#include "PalvineMac/Chat/ConversationBubble.h"
+#include "PalvineMac/Chat/ConversationEmptyState.h"
 #include "PalvineMac/Chat/MacChatTurns.h"
 #include "PalvineMac/Chat/MacConversationSearch.h"
+#include "PalvineMac/Chat/SpaceConversationRules.h"
 #include "PalvineModels/Text/NativeCopy.h"
 
 #include <QHBoxLayout>
@@ -34,26 +40,15 @@ protected:
     }
 };
 
-// A rounded bubble: the user's in the clay tint, the companion's on the card colour.
-class Bubble : public QWidget {
-public:
-    Bubble(bool mine, double radius) : m_mine(mine), m_radius(radius) { ViewEnvironment::track(this); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        const ColorScheme scheme = ViewEnvironment::values(this).scheme;
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(m_mine ? Qt::NoPen : QPen(NativeCreationStyle::hairline(scheme), 1));
-        painter.setBrush(m_mine ? NativeCreationStyle::clayFill(scheme) : NativeCreationStyle::card(scheme));
-        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), m_radius, m_radius);
-    }
-
-private:
-    bool m_mine;
-    double m_radius;
-};
+// A message as the history shows it: a paced or streamed piece of a reply, or the pending line.
+ChatMessage piece(const QString& id, const QString& role, const QString& text)
+{
+    ChatMessage message;
+    message.id = id;
+    message.role = role;
+    message.content = text;
+    return message;
+}
 
 QCoro::Task<void> retrying(QPointer<MacAppModel> model, QUuid id)
 {
@@ -65,14 +60,32 @@ QCoro::Task<void> retrying(QPointer<MacAppModel> model, QUuid id)
 } // namespace
 
 MacConversationHistory::MacConversationHistory(MacAppModel& model, QWidget* parent)
-    : QScrollArea(parent), m_model(model)
+    : QScrollArea(parent), m_feedbackStore(new NativeChatFeedbackStore(this)), m_model(model)
 {
     setObjectName(QStringLiteral("conversation.history"));
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    connect(&m_model, &MacAppModel::changed, this, &MacConversationHistory::followIdentity);
     connect(&m_model, &MacAppModel::changed, this, &MacConversationHistory::scheduleRebuild);
+    m_identity = {m_model.user() ? m_model.user()->id : QString(), m_model.selectedID().value_or(QString())};
     rebuild();
+}
+
+void MacConversationHistory::setActions(Actions actions)
+{
+    m_actions = std::move(actions);
+    rebuild();
+}
+
+void MacConversationHistory::followIdentity()
+{
+    const QStringList identity{m_model.user() ? m_model.user()->id : QString(),
+                               m_model.selectedID().value_or(QString())};
+    if (identity == m_identity)
+        return;
+    m_identity = identity;
+    setSearch(QString());
 }
 
 void MacConversationHistory::setSearch(QString search)
@@ -120,8 +133,8 @@ void MacConversationHistory::refresh()
     if (shape == m_shape && shape.streamingPieces > 0 && m_streamingTexts.size() == shape.streamingPieces) {
         const QStringList pieces = m_model.chat().pacer().streamingPieces(m_model.streamingReply());
         for (qsizetype i = 0; i < pieces.size(); ++i) {
-            if (NativeText* text = m_streamingTexts.at(i))
-                text->setText(pieces.at(i).trimmed());
+            if (ConversationBubble* bubble = m_streamingTexts.at(i))
+                bubble->setText(pieces.at(i).trimmed());
         }
         verticalScrollBar()->setValue(verticalScrollBar()->maximum());
         return;
@@ -131,28 +144,46 @@ void MacConversationHistory::refresh()
     rebuild();
 }
 
-NativeText* MacConversationHistory::addBubble(const QString& text, bool mine, const QString& name)
+ConversationBubble* MacConversationHistory::addBubble(const ChatMessage& message, const QString& name)
 {
-    auto* bubble = new Bubble(mine, m_style.bubbleRadius);
+    auto* bubble = new ConversationBubble(message, m_model.selectedCompanionName(), m_actions.cards);
     bubble->setObjectName(name);
-    bubble->setMaximumWidth(m_style.bubbleMaximumWidth);
-    auto* inside = new QVBoxLayout(bubble);
-    inside->setContentsMargins(m_style.bubblePaddingH, m_style.bubblePaddingV, m_style.bubblePaddingH,
-                               m_style.bubblePaddingV);
-    auto* label = new NativeText(text, NativeTypography(NativeTextRole::body, true, m_style.textPoints));
-    label->setTextFormat(Qt::PlainText);
-    label->setWraps(true);
-    label->setSelectable(true);
-    inside->addWidget(label);
-    auto* row = new QHBoxLayout;
-    row->setContentsMargins(0, 0, 0, 0);
-    if (mine)
-        row->addStretch(1);
-    row->addWidget(bubble);
-    if (!mine)
-        row->addStretch(1);
-    m_column->addLayout(row);
-    return label;
+    m_column->addWidget(bubble);
+    return bubble;
+}
+
+void MacConversationHistory::attachMenu(ConversationBubble* bubble, const ChatMessage& message)
+{
+    const std::optional<QString> petID = m_model.selectedID();
+    std::optional<NativeChatReplyMenu::Feedback> feedback;
+    if (petID)
+        feedback = NativeChatReplyMenu::Feedback{message, m_model.selectedCompanionName(), *petID, &m_model.client(),
+                                                 m_feedbackStore};
+    std::function<void()> report;
+    if (petID && message.isReportable() && m_actions.report) {
+        const auto open = m_actions.report;
+        report = [open, id = message.id] { open(id); };
+    }
+    NativeChatReplyMenu::attach(bubble, feedback, std::nullopt, report);
+}
+
+void MacConversationHistory::addFeedbackRow(const ChatMessage& message, ConversationBubble* last)
+{
+    auto* row =
+        new NativeChatFeedbackRow(message, m_model.selectedCompanionName(), m_model.selectedID().value_or(QString()),
+                                  &m_model.client(), m_feedbackStore, false, nullptr);
+    row->setObjectName(QStringLiteral("conversation.feedback"));
+    m_feedbackRow = row;
+    last->setAttribute(Qt::WA_Hover);
+    last->installEventFilter(this);
+    m_column->addWidget(row);
+}
+
+bool MacConversationHistory::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_feedbackRow && (event->type() == QEvent::HoverEnter || event->type() == QEvent::HoverLeave))
+        m_feedbackRow->setRevealed(event->type() == QEvent::HoverEnter);
+    return QScrollArea::eventFilter(watched, event);
 }
 
 void MacConversationHistory::addFailedTurn(const QString& note, const QUuid& id, bool busy)
@@ -189,36 +220,51 @@ void MacConversationHistory::rebuild()
 
     const QList<ChatMessage>& messages = m_model.messages();
     const QList<ChatMessage> visible = MacConversationSearch::visibleMessages(messages, m_search);
-    if (messages.isEmpty() || visible.isEmpty()) {
-        auto* empty = new NativeText(messages.isEmpty() ? NativeCopy::text("mac.room.emptyConversation")
-                                                        : NativeCopy::text("mac.room.noMatchingMessages"),
+    if (messages.isEmpty() && !m_model.pendingText()) {
+        m_column->addWidget(new ConversationEmptyState);
+    } else if (visible.isEmpty() && !messages.isEmpty()) {
+        auto* empty = new NativeText(NativeCopy::text("mac.room.noMatchingMessages"),
                                      NativeTypography(NativeTextRole::callout, true));
         empty->setObjectName(QStringLiteral("conversation.placeholder"));
         empty->setTextFormat(Qt::PlainText);
         empty->setWraps(true);
         m_column->addWidget(empty);
     }
-    // The chat thread's message groups take the place of these bubbles once they are here.
     const NativeChatPacer& pacer = m_model.chat().pacer();
+    const std::optional<QString> feedbackTarget =
+        m_model.selectedID() ? SpaceConversationRules::feedbackTargetID(messages, m_search, m_model.sending())
+                             : std::nullopt;
     for (const ChatMessage& message : visible) {
         const bool mine = message.role == QLatin1String("user");
-        QStringList shown{message.displayContent()};
-        if (!mine && pacer.messageID() == message.id)
-            shown = pacer.pacing().bubbles.mid(0, pacer.visibleCount());
-        for (const QString& piece : shown)
-            addBubble(piece.trimmed(), mine, QStringLiteral("conversation.message"));
+        const bool revealing = pacer.messageID() == message.id && pacer.visibleCount() < pacer.pacing().bubbles.size();
+        ConversationBubble* last = nullptr;
+        if (mine || pacer.messageID() != message.id) {
+            last = addBubble(message, QStringLiteral("conversation.message"));
+        } else {
+            for (const QString& shown : pacer.pacing().bubbles.mid(0, pacer.visibleCount()))
+                last =
+                    addBubble(piece(message.id, message.role, shown.trimmed()), QStringLiteral("conversation.message"));
+        }
+        if (last)
+            attachMenu(last, message);
+        if (last && message.id == feedbackTarget && !revealing)
+            addFeedbackRow(message, last);
     }
     if (!searching && m_model.pendingText())
-        addBubble(*m_model.pendingText(), true, QStringLiteral("conversation.pending"));
+        addBubble(piece(QStringLiteral("pending"), QStringLiteral("user"), *m_model.pendingText()),
+                  QStringLiteral("conversation.pending"));
     for (const NativeFailedChatTurn& turn : m_model.failedTurns())
         addFailedTurn(turn.failure.note(), turn.id, m_model.sending());
     if (!searching && m_model.sending() && m_model.pendingText()) {
         const QString streamed = m_model.streamingReply();
+        const QString role = QStringLiteral("pet");
         if (streamed.isEmpty()) {
-            addBubble(QStringLiteral("\u2022\u2022\u2022"), false, QStringLiteral("conversation.typing"));
+            addBubble(piece(QStringLiteral("typing"), role, QStringLiteral("\u2022\u2022\u2022")),
+                      QStringLiteral("conversation.typing"));
         } else {
-            for (const QString& piece : pacer.streamingPieces(streamed))
-                m_streamingTexts.append(addBubble(piece.trimmed(), false, QStringLiteral("conversation.streaming")));
+            for (const QString& shown : pacer.streamingPieces(streamed))
+                m_streamingTexts.append(addBubble(piece(QStringLiteral("streaming"), role, shown.trimmed()),
+                                                  QStringLiteral("conversation.streaming")));
         }
     }
     m_column->addStretch(1);

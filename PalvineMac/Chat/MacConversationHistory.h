@@ -1,18 +1,23 @@
 #pragma once
 
+#include "PalvineKit/ChatThread/NativeChatFeedbackRow.h"
+#include "PalvineMac/Chat/ConversationBubble.h"
+#include "PalvineModels/Chat/ChatMessage.h"
+
 #include <QList>
 #include <QPointer>
 #include <QScrollArea>
 #include <QString>
 #include <QUuid>
 
+#include <functional>
 #include <optional>
 
 class QVBoxLayout;
 
 namespace palvine {
 
-class NativeText;
+class NativeChatFeedbackStore;
 
 class MacAppModel;
 
@@ -26,18 +31,27 @@ public:
         int spacing = 8;
         int paddingH = 14;
         int paddingV = 10;
-        int bubblePaddingH = 12;
-        int bubblePaddingV = 8;
-        double bubbleRadius = 16;
-        double textPoints = 14;
         double notePoints = 13;
-        int bubbleMaximumWidth = 420;
+    };
+
+    // What the messages' cards and menus ask of the panel.
+    struct Actions {
+        ConversationBubble::Actions cards;
+        std::function<void(const QString& messageID)> report;
     };
 
     explicit MacConversationHistory(MacAppModel& model, QWidget* parent = nullptr);
 
+    void setActions(Actions actions);
+
+    // The feedback row under the reply that may be rated, while there is one.
+    NativeChatFeedbackRow* feedbackRow() const { return m_feedbackRow; }
+
     void setSearch(QString search);
     const QString& search() const { return m_search; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Everything the rows are built from but the streamed text itself.
@@ -59,16 +73,28 @@ private:
     // A change of the streamed text alone updates its bubbles in place; anything else rebuilds.
     void refresh();
     void rebuild();
-    NativeText* addBubble(const QString& text, bool mine, const QString& name);
+    ConversationBubble* addBubble(const ChatMessage& message, const QString& name);
+    // The context menu of a message the service keeps: its marks and its report.
+    void attachMenu(ConversationBubble* bubble, const ChatMessage& message);
+    // A new account or companion starts without a search.
+    void followIdentity();
     void addFailedTurn(const QString& note, const QUuid& id, bool busy);
+    // The like and dislike controls under the one reply that may be rated, shown while the pointer
+    // is over that reply.
+    void addFeedbackRow(const ChatMessage& message, ConversationBubble* last);
 
     Style m_style;
+    Actions m_actions;
+    QStringList m_identity;
+    // The marks given in this panel, kept while it lives.
+    NativeChatFeedbackStore* m_feedbackStore;
     MacAppModel& m_model;
     QString m_search;
     QWidget* m_content = nullptr;
     QVBoxLayout* m_column = nullptr;
     Shape m_shape;
-    QList<QPointer<NativeText>> m_streamingTexts;
+    QList<QPointer<ConversationBubble>> m_streamingTexts;
+    QPointer<NativeChatFeedbackRow> m_feedbackRow;
     bool m_rebuildPending = false;
 };
 

@@ -21,11 +21,13 @@
 #include "PalvineMac/MainWindow/MacMainWindowRules.h"
 #include "PalvineMac/MainWindow/MacMainWindowText.h"
 #include "PalvineMac/MainWindow/MacMemoriesView.h"
+#include "PalvineMac/MainWindow/MacPlayPopoverRoutes.h"
 #include "PalvineMac/MainWindow/MacRoomColumns.h"
 #include "PalvineMac/MainWindow/MacRouting.h"
 #include "PalvineMac/MainWindow/MacSidebar.h"
 #include "PalvineMac/MainWindow/MacToolWindows.h"
 #include "PalvineMac/MainWindow/MacToolbarPieces.h"
+#include "PalvineMac/RoomEngine/RoomEngine.h"
 #include "PalvineMac/RoomView/RoomConversation.h"
 #include "PalvineMac/RoomView/RoomView.h"
 #include "PalvineModels/Catalogue/CatalogMediaURL.h"
@@ -111,6 +113,13 @@ MacRootView::MacRootView(MacMainWindowGroup& group, std::function<QWidget*()> si
       m_pages(new QStackedWidget(this)), m_inboxPreview(new MacInboxPreviewStore(this))
 {
     setObjectName(QStringLiteral("mac.root"));
+    MacPlayPopoverRoutes::Window playWindow;
+    playWindow.showsRoom = [this] { return showsRoom(); };
+    playWindow.accountID = [this] { return m_context->accountID(); };
+    playWindow.selectedID = [this] { return m_model.selectedID(); };
+    playWindow.sceneID = [this] { return m_model.roomEngine().currentSceneID(); };
+    playWindow.openTool = [this](const QString& word) { openTool(word); };
+    m_playRoutes = new MacPlayPopoverRoutes(*m_context, std::move(playWindow), this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_pages);
@@ -335,6 +344,7 @@ void MacRootView::react(const Observed& before, const Observed& now, bool first)
         setToolboxShown(now.toolboxPresented);
     if (selectionChanged) {
         m_group.toolWindows().closeAll();
+        m_playRoutes->clearPendingPlay();
         m_context->setPlayPresented(false);
     }
 }

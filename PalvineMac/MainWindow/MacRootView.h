@@ -22,6 +22,7 @@ namespace palvine {
 
 class MacAppModel;
 class MacInboxPreviewStore;
+class MacPlayPopoverRoutes;
 class MacMainWindowGroup;
 class MacRoomColumns;
 class MacRoomHeader;
@@ -44,6 +45,8 @@ public:
     static Content contentFor(bool requiresUpdate, NativeStartupPhase phase, bool authenticated, bool settled);
 
     MacWindowContext& context() const { return *m_context; }
+    // Where the play popover's entries and actions lead in this window.
+    MacPlayPopoverRoutes& playRoutes() const { return *m_playRoutes; }
     MacMainWindowGroup& group() const { return m_group; }
     Content content() const { return m_content; }
     std::optional<MacCompanion> selectedCompanion() const;
@@ -150,6 +153,7 @@ private:
     QPointer<NativeSheetHost> m_goodbyeSheet;
     QPointer<NativeSheetHost> m_catalogueSheet;
     MacInboxPreviewStore* m_inboxPreview;
+    MacPlayPopoverRoutes* m_playRoutes = nullptr;
 
     bool m_sidebarVisible = true;
     bool m_sidebarBeforeFullscreen = true;

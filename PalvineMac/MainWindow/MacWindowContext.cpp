@@ -121,4 +121,65 @@ void MacWindowContext::appendToDraft(const QString& petID, const QString& text)
         setDraft(petID, existing + QLatin1Char('\n') + text);
 }
 
+QString MacWindowContext::rawValue(InspectorTab tab)
+{
+    switch (tab) {
+    case InspectorTab::today:
+        return QStringLiteral("today");
+    case InspectorTab::conversation:
+        return QStringLiteral("conversation");
+    case InspectorTab::props:
+        return QStringLiteral("props");
+    }
+    return {};
+}
+
+std::optional<MacWindowContext::InspectorTab> MacWindowContext::inspectorTab(const QString& rawValue)
+{
+    for (const InspectorTab tab : {InspectorTab::today, InspectorTab::conversation, InspectorTab::props}) {
+        if (MacWindowContext::rawValue(tab) == rawValue)
+            return tab;
+    }
+    return std::nullopt;
+}
+
+void MacWindowContext::togglePlayTray()
+{
+    if (m_playTrayPresented)
+        assign(m_playTrayPresented, false);
+    else
+        openPlayTray();
+}
+
+void MacWindowContext::resetForAccount(std::optional<QString> account)
+{
+    if (m_accountID == account)
+        return;
+    m_accountID = std::move(account);
+    assign(m_playPresented, false);
+    assign(m_playTrayPresented, false);
+    assign(m_skillsLearnable, false);
+    assign(m_toolboxPresented, false);
+    assign(m_inboxPresented, false);
+    assign(m_roomTool, std::optional<QString>());
+    assign(m_roomPage, std::optional<QString>());
+    assign(m_momentConversation, std::optional<JSONValue>());
+    assign(m_momentConversationPetID, std::optional<QString>());
+    assign(m_drafts, QHash<QString, QString>());
+    assign(m_sendBlocked, false);
+    setDestination(Destination::companions);
+    assign(m_inspectorVisible, false);
+    emit changed();
+}
+
+std::optional<QString> MacWindowContext::draftFor(const std::optional<QString>& petID) const
+{
+    if (!petID)
+        return std::nullopt;
+    const auto found = m_drafts.constFind(*petID);
+    if (found == m_drafts.constEnd())
+        return std::nullopt;
+    return *found;
+}
+
 } // namespace palvine

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "PalvineModels/JSONValue.h"
+
 #include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QUuid>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 namespace palvine {
@@ -16,6 +19,10 @@ class MacWindowContext : public QObject {
     Q_OBJECT
 public:
     enum class Destination { companions, memories, wardrobe, skills, about, plaza };
+    enum class InspectorTab { today, conversation, props };
+    static QString rawValue(InspectorTab tab);
+    // Exactly the three raw values, case-sensitive.
+    static std::optional<InspectorTab> inspectorTab(const QString& rawValue);
 
     explicit MacWindowContext(QObject* parent = nullptr);
 
@@ -35,6 +42,7 @@ public:
     bool playPresented() const { return m_playPresented; }
     void setPlayPresented(bool presented) { assign(m_playPresented, presented); }
     bool playTrayPresented() const { return m_playTrayPresented; }
+    void setPlayTrayPresented(bool presented) { assign(m_playTrayPresented, presented); }
     bool toolboxPresented() const { return m_toolboxPresented; }
     void setToolboxPresented(bool presented) { assign(m_toolboxPresented, presented); }
     bool inboxPresented() const { return m_inboxPresented; }
@@ -52,16 +60,48 @@ public:
     // With the play sections shown: back to the room, the play stage closed and the tray open.
     void openPlayTray();
 
+    InspectorTab inspectorTab() const { return m_inspectorTab; }
+    void setInspectorTab(InspectorTab tab) { assign(m_inspectorTab, tab); }
+    // The moment whose conversation the inspector shows, and its companion.
+    const std::optional<JSONValue>& momentConversation() const { return m_momentConversation; }
+    void setMomentConversation(std::optional<JSONValue> moment) { assign(m_momentConversation, std::move(moment)); }
+    const std::optional<QString>& momentConversationPetID() const { return m_momentConversationPetID; }
+    void setMomentConversationPetID(std::optional<QString> petID)
+    {
+        assign(m_momentConversationPetID, std::move(petID));
+    }
+    // The composer's send action, installed by the room; announced on every assignment.
+    const std::function<void()>& submit() const { return m_submit; }
+    void setSubmit(std::function<void()> submit)
+    {
+        m_submit = std::move(submit);
+        emit changed();
+    }
+    // Closes the tray when it is open, else opens it as openPlayTray() does.
+    void togglePlayTray();
+
     const std::optional<QString>& accountID() const { return m_accountID; }
+    // Binds the window to an account: another account (or none after one) clears what belonged to the
+    // previous one; the same account keeps everything.
+    void resetForAccount(std::optional<QString> account);
     // A different account closes the per-account panels of the window.
     void setAccount(std::optional<QString> account);
 
     // What was typed for each companion in this window.
     const QHash<QString, QString>& drafts() const { return m_drafts; }
     QString draft(const QString& petID) const { return m_drafts.value(petID); }
+    // No companion gives no draft, whatever the window holds.
+    std::optional<QString> draftFor(const std::optional<QString>& petID) const;
     void setDraft(const QString& petID, const QString& text);
     // Text from elsewhere never replaces what the person wrote: it follows a non-empty draft on a new line.
     void appendToDraft(const QString& petID, const QString& text);
+
+    // A send was tried from this window while another one holds the companion.
+    bool sendBlocked() const { return m_sendBlocked; }
+    void setSendBlocked(bool blocked) { assign(m_sendBlocked, blocked); }
+    // The window is kept above other windows.
+    bool floating() const { return m_floating; }
+    void setFloating(bool floating) { assign(m_floating, floating); }
 
     QWidget* window() const { return m_window; }
     void setWindow(QWidget* window) { m_window = window; }
@@ -94,7 +134,13 @@ private:
     std::optional<QString> m_roomTool;
     std::optional<QString> m_accountID;
     QHash<QString, QString> m_drafts;
+    bool m_sendBlocked = false;
+    bool m_floating = false;
     QPointer<QWidget> m_window;
+    InspectorTab m_inspectorTab = InspectorTab::conversation;
+    std::optional<JSONValue> m_momentConversation;
+    std::optional<QString> m_momentConversationPetID;
+    std::function<void()> m_submit;
 };
 
 } // namespace palvine

@@ -1,88 +1,137 @@
 #include "PalvineMac/RoomView/RoomConversation.h"
 
+#include "PalvineKit/ChatCards/ChatAttachmentSourceView.h"
+#include "PalvineKit/ChatCards/ChatReplyReportSheet.h"
 #include "PalvineKit/ViewKit/NativeButton.h"
 #include "PalvineKit/ViewKit/NativeCreationStyle.h"
-#include "PalvineKit/ViewKit/NativeLabelledField.h"
+#include "PalvineKit/ViewKit/NativeSheets.h"
 #include "PalvineKit/ViewKit/ViewEnvironment.h"
 #include "PalvineMac/AppModel/MacAppModel.h"
+#include "PalvineMac/Chat/MacConversationComposer.h"
 #include "PalvineMac/Chat/MacConversationHistory.h"
+#include "PalvineMac/Chat/MacRoomComposer.h"
+#include "PalvineMac/Chat/SpaceConversationRules.h"
 #include "PalvineMac/MainWindow/MacWindowContext.h"
 #include "PalvineModels/Text/NativeCopy.h"
 
-#include <QHBoxLayout>
 #include <QPainter>
 #include <QVBoxLayout>
 
 namespace palvine {
 
-RoomConversation::RoomConversation(MacAppModel& model, MacWindowContext& context, std::function<bool()> ownsPlayback,
-                                   std::function<void()> submit, QWidget* parent)
-    : QWidget(parent), m_model(&model), m_context(&context), m_ownsPlayback(std::move(ownsPlayback)),
-      m_submit(std::move(submit)), m_history(new MacConversationHistory(model, this)),
-      m_field(new NativeTextInput(QString(), NativeInputStyle{}, this)),
-      m_send(new NativeButton(NativeCopy::text(QStringLiteral("shell.send"), NativeCopy::locale()), this))
+namespace {
+
+// The sheet around an attachment's page: at least 360 by 320 points on the card colour.
+class SourceSheet final : public QWidget {
+public:
+    SourceSheet()
+    {
+        setObjectName(QStringLiteral("conversation.sourceSheet"));
+        setMinimumSize(360, 320);
+        ViewEnvironment::track(this);
+    }
+    QSize sizeHint() const override { return QWidget::sizeHint().expandedTo(minimumSize()); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(NativeCreationStyle::card(ViewEnvironment::values(this).scheme));
+        painter.drawRoundedRect(QRectF(rect()), corner, corner);
+    }
+
+private:
+    static constexpr double corner = 16;
+};
+
+} // namespace
+
+RoomConversation::RoomConversation(MacAppModel& model, MacWindowContext& context, std::function<void()> submit,
+                                   QWidget* parent)
+    : QWidget(parent), m_model(&model), m_context(&context), m_history(new MacConversationHistory(model, this)),
+      m_composer(new MacRoomComposer(model, context, std::move(submit), this))
 {
     setObjectName(QStringLiteral("room.conversation"));
-    m_field->setObjectName(QStringLiteral("room.composer"));
-    m_send->setObjectName(QStringLiteral("room.send"));
-    m_send->setAccessibleName(NativeCopy::text(QStringLiteral("shell.send_message"), NativeCopy::locale()));
-    m_send->setToolTip(NativeCopy::text(QStringLiteral("shell.send"), NativeCopy::locale()));
-
-    auto* composer = new QHBoxLayout;
-    composer->setContentsMargins(12, 8, 12, 12);
-    composer->setSpacing(8);
-    composer->addWidget(m_field, 1);
-    composer->addWidget(m_send);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(m_history, 1);
-    layout->addLayout(composer);
-
-    connect(m_field->lineEdit(), &QLineEdit::textEdited, this, &RoomConversation::editDraft);
-    // Return submits whenever the field is enabled; the submit itself refuses an empty draft.
-    connect(m_field->lineEdit(), &QLineEdit::returnPressed, this, [this] {
-        if (m_submit)
-            m_submit();
-    });
-    connect(m_send, &QAbstractButton::clicked, this, [this] {
-        if (m_submit)
-            m_submit();
-    });
+    layout->addWidget(m_composer);
     ViewEnvironment::track(this);
-    connect(&model, &MacAppModel::changed, this, &RoomConversation::refresh);
-    connect(&context, &MacWindowContext::changed, this, &RoomConversation::refresh);
-    refresh();
+
+    const QPointer<RoomConversation> self(this);
+    MacConversationHistory::Actions actions;
+    actions.cards.openMemory = [self](const QString& id) {
+        if (self)
+            self->openSource(QStringLiteral("memory"), id);
+    };
+    actions.cards.openSource = [self](const QString& kind, const QString& id) {
+        if (self)
+            self->openSource(kind, id);
+    };
+    const QPointer<MacWindowContext> window(&context);
+    actions.cards.toolAction = [window](const QString& tool) -> std::function<void()> {
+        return window ? SpaceConversationRules::replyAction(tool, *window) : std::function<void()>();
+    };
+    actions.report = [self](const QString& messageID) {
+        if (self)
+            self->openReport(messageID);
+    };
+    m_history->setActions(std::move(actions));
+}
+
+void RoomConversation::openSource(const QString& kind, const QString& id)
+{
+    if (!m_model)
+        return;
+    m_model->stopReply();
+    auto* sheet = new SourceSheet;
+    auto* column = new QVBoxLayout(sheet);
+    auto* done = new NativeButton(NativeCopy::text(QStringLiteral("shell.done"), NativeCopy::locale()));
+    done->setObjectName(QStringLiteral("conversation.sourceDone"));
+    column->addWidget(done, 0, Qt::AlignTrailing);
+    if (const std::optional<QString> petID = m_model->selectedID())
+        column->addWidget(new ChatAttachmentSourceView(&m_model->client(), *petID, kind, id), 1);
+    else
+        column->addStretch(1);
+    const QPointer<NativeSheetHost> host = NativeSheetHost::present(window(), sheet);
+    connect(done, &QAbstractButton::clicked, sheet, [host] {
+        if (host)
+            host->dismiss();
+    });
+}
+
+void RoomConversation::openReport(const QString& messageID)
+{
+    if (!m_model || !m_model->selectedID())
+        return;
+    auto host = std::make_shared<QPointer<NativeSheetHost>>();
+    auto* sheet =
+        new ChatReplyReportSheet(&m_model->client(), ChatReplyReport{*m_model->selectedID(), messageID}, [host] {
+            if (*host)
+                (*host)->dismiss();
+        });
+    sheet->setObjectName(QStringLiteral("conversation.reportSheet"));
+    sheet->setMinimumSize(420, 440);
+    *host = NativeSheetHost::present(window(), sheet);
+}
+
+QLineEdit* RoomConversation::field() const
+{
+    return m_composer->composer()->field();
+}
+
+NativeButton* RoomConversation::sendButton() const
+{
+    return m_composer->composer()->sendButton();
 }
 
 void RoomConversation::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), NativeCreationStyle::paper(ViewEnvironment::values(this).scheme));
-}
-
-void RoomConversation::editDraft(const QString& text)
-{
-    if (!m_model || !m_context || !m_model->selectedID())
-        return;
-    m_context->setDraft(*m_model->selectedID(), text);
-}
-
-void RoomConversation::refresh()
-{
-    if (!m_model || !m_context)
-        return;
-    const std::optional<QString>& selected = m_model->selectedID();
-    const QString draft = selected ? m_context->draft(*selected) : QString();
-    QLineEdit* edit = m_field->lineEdit();
-    if (edit->text() != draft)
-        edit->setText(draft);
-    edit->setPlaceholderText(NativeCopy::format(QStringLiteral("shell.say_to"),
-                                                {{QStringLiteral("name"), m_model->selectedCompanionName()}},
-                                                NativeCopy::locale()));
-    const bool owns = m_ownsPlayback && m_ownsPlayback();
-    m_field->setEnabled(owns);
-    m_send->setEnabled(!draft.trimmed().isEmpty() && !m_model->sending() && !m_model->changingScene() && owns);
 }
 
 } // namespace palvine

@@ -1,47 +1,46 @@
 #pragma once
 
-#include "Platform/Async/TaskHandle.h"
-
 #include <QPointer>
 #include <QWidget>
 
 #include <functional>
 
+class QLineEdit;
+
 namespace palvine {
 
 class MacAppModel;
 class MacConversationHistory;
+class MacRoomComposer;
 class MacWindowContext;
 class NativeButton;
-class NativeTextInput;
 
-// The conversation half of the room: the history of the open companion's conversation, and the field
-// and send button over the window's draft. Sending goes through `submit` (the room's submit), which
-// decides whether this window may send at all.
+// The conversation half of the room: the history of the open companion's conversation, and the room
+// composer over the window's draft. Sending goes through `submit` (the room's submit), which decides
+// whether this window may send at all.
 class RoomConversation : public QWidget {
     Q_OBJECT
 public:
-    RoomConversation(MacAppModel& model, MacWindowContext& context, std::function<bool()> ownsPlayback,
-                     std::function<void()> submit, QWidget* parent = nullptr);
+    RoomConversation(MacAppModel& model, MacWindowContext& context, std::function<void()> submit,
+                     QWidget* parent = nullptr);
 
-    NativeTextInput* field() const { return m_field; }
-    NativeButton* sendButton() const { return m_send; }
-    // Follows the model and the window: the shown draft, the placeholder and what is enabled.
-    void refresh();
+    MacConversationHistory* history() const { return m_history; }
+    // The page behind an attachment, over the window; the reply in progress stops first.
+    void openSource(const QString& kind, const QString& id);
+    // The report of one of the companion's replies, over the window.
+    void openReport(const QString& messageID);
+    MacRoomComposer* composer() const { return m_composer; }
+    QLineEdit* field() const;
+    NativeButton* sendButton() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void editDraft(const QString& text);
-
     QPointer<MacAppModel> m_model;
     QPointer<MacWindowContext> m_context;
-    std::function<bool()> m_ownsPlayback;
-    std::function<void()> m_submit;
     MacConversationHistory* m_history;
-    NativeTextInput* m_field;
-    NativeButton* m_send;
+    MacRoomComposer* m_composer;
 };
 
 } // namespace palvine

@@ -9,7 +9,9 @@
 #include "PalvineMac/MainWindow/MacWindowContext.h"
 #include "PalvineMac/RoomEngine/RoomEngine.h"
 #include "PalvineMac/RoomView/RoomConversation.h"
+#include "PalvineMac/RoomView/RoomPlayRouter.h"
 #include "PalvineMac/RoomView/RoomTouchLayer.h"
+#include "PalvineMac/Shell/WindowVisibilityProbe.h"
 #include "PalvineMedia/Arrival/CompanionArrival.h"
 #include "PalvineMedia/Playback/CompanionPlaybackCore.h"
 #include "PalvineMedia/Stage/CompanionStage.h"
@@ -20,6 +22,7 @@
 
 #include <QLinearGradient>
 #include <QPainter>
+#include <QShortcut>
 #include <QShowEvent>
 
 namespace palvine {
@@ -83,6 +86,8 @@ RoomView::RoomView(MacAppModel& model, MacWindowContext& context, QWidget* paren
         m_stage->setAttribute(Qt::WA_TransparentForMouseEvents);
         connect(m_core, &CompanionPlaybackCore::changed, this, &RoomView::refresh);
         connect(&m_core->arrival(), &CompanionArrival::changed, this, &RoomView::refresh);
+        // A hidden, minimised or sleeping window does not play the companion.
+        new WindowVisibilityProbe(this, context.id(), model.playback(), WindowVisibilityProbe::desktopSession());
     }
     // The welcome cards are not part of the application yet: this is the layer they are shown in.
     m_welcome->setObjectName(QStringLiteral("room.welcome"));
@@ -91,13 +96,27 @@ RoomView::RoomView(MacAppModel& model, MacWindowContext& context, QWidget* paren
 
     const QPointer<RoomView> self(this);
     m_conversation = new RoomConversation(
-        model, context, [self] { return self && self->ownsPlayback(); },
+        model, context,
         [self] {
             if (self)
                 self->submitDraft();
         },
         this);
     m_conversation->hide();
+
+    // A life page kept while the play surface closes goes through the room's page requests; the
+    // window-level features the router hands over are not part of the application yet.
+    RoomPlayRouter::Hooks playHooks;
+    playHooks.openRoomPage = [self](const QString& page) {
+        if (self && self->m_context)
+            self->m_context->setRoomPage(page);
+    };
+    m_playRouter = new RoomPlayRouter(model, context, RoomPlayRouter::Chrome::room, std::move(playHooks), this);
+    // A click on the stage focuses the room, so that Escape reaches it.
+    setFocusPolicy(Qt::ClickFocus);
+    auto* exit = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    exit->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(exit, &QShortcut::activated, m_playRouter, &RoomPlayRouter::handleExitCommand);
 
     connect(&model, &MacAppModel::changed, this, &RoomView::refresh);
     connect(&context, &MacWindowContext::changed, this, &RoomView::refresh);
@@ -201,19 +220,25 @@ void RoomView::submitDraft()
     const std::optional<QString> petID = m_model->selectedID();
     const QString text = petID ? m_context->draft(*petID).trimmed() : QString();
     if (!ownsPlayback()) {
-        m_sendBlocked = true;
+        m_context->setSendBlocked(true);
         return;
     }
-    m_sendBlocked = false;
+    m_context->setSendBlocked(false);
     if (text.isEmpty() || m_model->sending() || !petID)
         return;
     startSend(text, *petID);
+}
+
+bool RoomView::sendBlocked() const
+{
+    return m_context && m_context->sendBlocked();
 }
 
 void RoomView::startSend(const QString& text, const QString& petID)
 {
     const QPointer<MacAppModel> model(m_model);
     const QPointer<MacWindowContext> context(m_context);
+    const QPointer<RoomView> self(this);
     m_sendTask.start(
         [model, text](CancellationToken) -> QCoro::Task<bool> {
             if (!model)
@@ -221,7 +246,10 @@ void RoomView::startSend(const QString& text, const QString& petID)
             QCoro::Task<bool> send = model->sendChatTurn(text);
             co_return co_await std::move(send);
         },
-        [context, text, petID](bool sent) {
+        [self, context, text, petID](bool sent) {
+            // The companion went to another window during the send: this one shows why it cannot send.
+            if (self && context && !self->ownsPlayback())
+                context->setSendBlocked(true);
             // A draft typed or dictated meanwhile stays.
             if (sent && context && context->draft(petID).trimmed() == text)
                 context->setDraft(petID, QString());

@@ -15,6 +15,7 @@ class MacWindowContext;
 class NativeRoomArrival;
 class NativeRoomBackdrop;
 class RoomConversation;
+class RoomPlayRouter;
 class RoomTouchLayer;
 
 // The companion's room in a main window. Its room half is this widget: the playback core's stage
@@ -45,10 +46,12 @@ public:
     // The window's submit: sends the trimmed draft for the selected companion when this window holds
     // the playback and nothing is being sent; otherwise it marks the window as blocked from sending.
     void submitDraft();
-    bool sendBlocked() const { return m_sendBlocked; }
+    bool sendBlocked() const;
     // The backdrop covers the stage now.
     bool showsBackdrop() const;
     bool showsArrival() const { return m_arrival != nullptr; }
+    // The room's play routing and the board game, life page and sheets it opens.
+    RoomPlayRouter* playRouter() const { return m_playRouter; }
 
 signals:
     // A finished touch was answered by the room engine (with or without an answer).
@@ -81,8 +84,8 @@ private:
     RoomTouchLayer* m_touch;
     QWidget* m_welcome;
     QPointer<RoomConversation> m_conversation;
+    RoomPlayRouter* m_playRouter = nullptr;
     bool m_onScreen = false;
-    bool m_sendBlocked = false;
     TaskHandle m_touchTask{this};
     TaskHandle m_sendTask{this};
 };

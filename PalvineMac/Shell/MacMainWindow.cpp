@@ -2,6 +2,7 @@
 
 #include "PalvineMac/MainWindow/MacRootView.h"
 #include "PalvineMac/Shell/MacSessionServices.h"
+#include "PalvineMac/Shell/MacWindowRouter.h"
 #include "PalvineMac/SignIn/LoginView.h"
 #include "PalvineTransport/Transport/AuthSession.h"
 
@@ -14,6 +15,7 @@ MacMainWindow::MacMainWindow(MacSessionServices& services, QWidget* parent)
 {
     setObjectName(QStringLiteral("mac.mainWindow"));
     setWindowTitle(QStringLiteral("Palvine"));
+    MacWindowRouter::markMainWindow(this);
     setCentralWidget(m_pages);
     connect(&m_services.auth(), &AuthSession::userChanged, this, &MacMainWindow::showState);
     showState();
@@ -30,8 +32,14 @@ void MacMainWindow::showState()
     const bool signedIn = signedInLayout();
     const bool showsSignedIn = qobject_cast<MacRootView*>(m_content) != nullptr;
     if (!m_content || signedIn != showsSignedIn) {
-        QWidget* next = signedIn ? static_cast<QWidget*>(new MacRootView(m_services.windowGroup(), {}, m_pages))
-                                 : static_cast<QWidget*>(new LoginView(m_services, m_pages));
+        QWidget* next = nullptr;
+        if (signedIn) {
+            auto* root = new MacRootView(m_services.windowGroup(), {}, m_pages);
+            connect(root, &MacRootView::windowRequested, this, &MacMainWindow::windowRequested);
+            next = root;
+        } else {
+            next = new LoginView(m_services, m_pages);
+        }
         m_pages->addWidget(next);
         m_pages->setCurrentWidget(next);
         if (m_content)
@@ -39,6 +47,11 @@ void MacMainWindow::showState()
         m_content = next;
     }
     applySizing(signedIn);
+    if (auto* root = qobject_cast<MacRootView*>(m_content)) {
+        const std::optional<AuthUser>& user = m_services.auth().user();
+        root->context().resetForAccount(user ? std::optional<QString>(user->id) : std::nullopt);
+        MacWindowRouter::shared().registerMainWindow(this, root->context());
+    }
 }
 
 void MacMainWindow::applySizing(bool signedIn)

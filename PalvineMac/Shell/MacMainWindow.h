@@ -24,6 +24,10 @@ public:
     // Whether the signed-in layout applies: a user who may enter the application.
     bool signedInLayout() const;
 
+signals:
+    // A window asked for by identifier ("main", "studio", "focus" with the companion as key).
+    void windowRequested(const QString& identifier, const QString& key);
+
 private:
     void showState();
     void applySizing(bool signedIn);

@@ -5,8 +5,10 @@
 #include "PalvineKit/ViewKit/ViewEnvironment.h"
 #include "PalvineMac/MainWindow/MacMainWindowGroup.h"
 #include "PalvineMac/MainWindow/MacRootView.h"
+#include "PalvineMac/Shell/MacAuxiliaryWindows.h"
 #include "PalvineMac/Shell/MacCommands.h"
 #include "PalvineMac/Shell/MacMainWindow.h"
+#include "PalvineMac/Shell/MacWindowRouter.h"
 #include "PalvineTransport/Transport/AuthSession.h"
 #include "Platform/Notifications/DesktopNotificationCenter.h"
 #include "Platform/UserDefaults.h"
@@ -21,13 +23,16 @@ Q_LOGGING_CATEGORY(shellLog, "palvine.shell.app")
 } // namespace
 
 PalvineMacApp::PalvineMacApp(std::unique_ptr<MacSessionServices> services, QObject* parent)
-    : QObject(parent), m_services(std::move(services))
+    : QObject(parent), m_services(std::move(services)),
+      m_auxiliary(new MacAuxiliaryWindows(m_services->windowGroup().model(), [this] { reopen(); }, this))
 {
     m_services->windowGroup().setOpener([this] { openNewMainWindow(); });
 }
 
 PalvineMacApp::~PalvineMacApp()
 {
+    // The auxiliary windows go while the model they show is still there.
+    delete m_auxiliary;
     for (const QPointer<MacMainWindow>& window : m_windows)
         delete window.data();
 }
@@ -71,24 +76,34 @@ MacMainWindow* PalvineMacApp::openNewMainWindow()
     auto* window = new MacMainWindow(*m_services);
     window->setAttribute(Qt::WA_DeleteOnClose);
     MacCommands::fill(window->menuBar(), MacCommands::menus(*this, window));
+    connect(window, &MacMainWindow::windowRequested, this,
+            [this](const QString& identifier, const QString& key) { openWindow(identifier, key); });
     m_windows.removeAll(nullptr);
     m_windows.append(window);
     window->show();
     return window;
 }
 
+QWidget* PalvineMacApp::openWindow(const QString& identifier, const QString& key)
+{
+    if (identifier == QLatin1String("main"))
+        return openNewMainWindow();
+    return m_auxiliary->open(identifier, key);
+}
+
 MacMainWindow* PalvineMacApp::reopen()
 {
-    const QList<MacMainWindow*> windows = mainWindows();
-    if (windows.isEmpty())
-        return openNewMainWindow();
-    MacMainWindow* window = windows.first();
-    if (window->isMinimized())
-        window->showNormal();
-    window->show();
-    window->raise();
-    window->activateWindow();
-    return window;
+    return openMainWindow(std::nullopt);
+}
+
+MacMainWindow* PalvineMacApp::openMainWindow(const std::optional<QString>& route)
+{
+    MacMainWindow* opened = nullptr;
+    QWidget* chosen = MacWindowRouter::shared().openMainWindow(route, nullptr, QApplication::topLevelWidgets(),
+                                                               [this, &opened] { opened = openNewMainWindow(); });
+    if (opened)
+        return opened;
+    return qobject_cast<MacMainWindow*>(chosen);
 }
 
 void PalvineMacApp::handOver(const QStringList& arguments)
@@ -96,7 +111,7 @@ void PalvineMacApp::handOver(const QStringList& arguments)
     takeLifeIntent(arguments);
     MacMainWindow* window = reopen();
     // An address handed over by a later launch goes to the main window, which checks it first.
-    if (auto* root = window->findChild<MacRootView*>()) {
+    if (auto* root = window ? window->findChild<MacRootView*>() : nullptr) {
         for (const QString& argument : arguments.mid(1)) {
             if (argument.startsWith(QLatin1String("palvine:"), Qt::CaseInsensitive))
                 root->openURL(argument);

@@ -14,6 +14,7 @@
 
 namespace palvine {
 
+class MacAuxiliaryWindows;
 class MacMainWindow;
 
 // The application: its services, its main windows and what a later launch hands over. Main windows
@@ -45,12 +46,18 @@ public:
     void launch(const QStringList& arguments);
     // A further main window.
     MacMainWindow* openNewMainWindow();
-    // Brings the first open main window forward, restoring it when minimised, or opens one.
+    // Brings the main window forward (restored when minimised), or opens one.
     MacMainWindow* reopen();
+    // The same with a route shown in the window it brings up.
+    MacMainWindow* openMainWindow(const std::optional<QString>& route);
     // A later launch's arguments: its life intent is kept for the application, then a main window comes up.
     void handOver(const QStringList& arguments);
 
     QList<MacMainWindow*> mainWindows() const;
+    // The focus and studio windows.
+    MacAuxiliaryWindows& auxiliaryWindows() const { return *m_auxiliary; }
+    // A window asked for by identifier: "main", "focus" (with the companion) or "studio".
+    QWidget* openWindow(const QString& identifier, const QString& key = {});
     const std::optional<LifeIntentRequest>& pendingLifeIntent() const { return m_pendingLifeIntent; }
 
 signals:
@@ -60,6 +67,7 @@ private:
     void takeLifeIntent(const QStringList& arguments);
 
     std::unique_ptr<MacSessionServices> m_services;
+    MacAuxiliaryWindows* m_auxiliary;
     QList<QPointer<MacMainWindow>> m_windows;
     std::optional<LifeIntentRequest> m_pendingLifeIntent;
     TaskHandle m_restore{this};

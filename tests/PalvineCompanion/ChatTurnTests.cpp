@@ -34,7 +34,9 @@ TEST_F(ChatTurnTest, ACompletedTurnJoinsTheConversationAfterTheHistoryIsReloaded
     EXPECT_TRUE(session->hasSpoken());
     ASSERT_TRUE(session->reply());
     EXPECT_FALSE(session->messages().isEmpty());
-    EXPECT_EQ(session->messages().size(), 5) << "the service's list with the companion's new message";
+    ASSERT_EQ(session->messages().size(), 6) << "the service's list with the turn's two new messages";
+    EXPECT_EQ(session->messages().at(4).role, QStringLiteral("user"));
+    EXPECT_EQ(session->messages().at(4).content, QStringLiteral("How was your day?"));
     EXPECT_NE(session->messages().last().role, QStringLiteral("user"));
 
     const QStringList sentPaths = paths();

@@ -127,9 +127,9 @@ TEST_F(ConversationHistory, AnEmptyThreadAndASearchWithoutMatchesSaySo)
     service().route("GET", QStringLiteral("/api/companions/{id}/chat"), Answer::json(200, R"({"messages":[]})"));
     open();
     ASSERT_TRUE(model->messages().isEmpty());
-    auto* placeholder = Views::find<QLabel>(history.get(), QStringLiteral("conversation.placeholder"));
-    ASSERT_NE(placeholder, nullptr);
-    EXPECT_EQ(placeholder->text(), NativeCopy::text("mac.room.emptyConversation", NativeCopy::locale()));
+    auto* empty = Views::find<QLabel>(history.get(), QStringLiteral("conversation.empty"));
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->text(), NativeCopy::text("shell.get_to_know_each_other_one_line_at_a_time", NativeCopy::locale()));
     Views::save(history.get(), QStringLiteral("conversation-empty"));
 }
 
@@ -145,4 +145,29 @@ TEST_F(ConversationHistory, SearchingKeepsOnlyMatchingMessages)
     EXPECT_EQ(placeholder->text(), NativeCopy::text("mac.room.noMatchingMessages", NativeCopy::locale()));
     history->setSearch(QString());
     EXPECT_EQ(named("conversation.message").size(), all);
+}
+
+TEST_F(ConversationHistory, OnlyTheNewestRatedReplyCarriesTheFeedbackRowOnceItIsRevealed)
+{
+    open();
+    EXPECT_EQ(history->feedbackRow(), nullptr) << "the fixture's replies cannot be rated";
+    auto sending = start(model->sendChatTurn(QStringLiteral("Hello there")));
+    ASSERT_TRUE(spinUntil([&] { return model->sending(); }));
+    Views::settle();
+    EXPECT_EQ(history->feedbackRow(), nullptr) << "no row while a turn is being sent";
+    ASSERT_TRUE(spinUntil([&] { return sending->finished; }, 10000));
+    ASSERT_TRUE(spinUntil([&] { return history->feedbackRow() != nullptr; }, 10000))
+        << "the reply, once revealed, carries the row";
+    const ChatMessage& reply = model->messages().last();
+    EXPECT_TRUE(reply.isRateable());
+    EXPECT_FALSE(history->feedbackRow()->controlsShown()) << "the controls wait for the pointer";
+
+    QWidget* bubble = named("conversation.message").last();
+    QEvent enter(QEvent::HoverEnter);
+    QCoreApplication::sendEvent(bubble, &enter);
+    EXPECT_TRUE(history->feedbackRow()->controlsShown());
+    Views::save(history.get(), QStringLiteral("conversation-feedback"));
+
+    history->setSearch(QStringLiteral(" "));
+    EXPECT_EQ(history->feedbackRow(), nullptr) << "a search hides the row";
 }

@@ -297,12 +297,12 @@ TEST_F(RoomViewTest, TheConversationFieldSendsWithReturnAndShowsTheWindowsDraft)
     conversation->setParent(nullptr);
     Views::show(conversation, QSize(360, 520));
     first.setDraft(pet, QStringLiteral("Typed elsewhere"));
-    EXPECT_EQ(conversation->field()->lineEdit()->text(), QStringLiteral("Typed elsewhere"));
-    conversation->field()->lineEdit()->clear();
-    QTest::keyClicks(conversation->field()->lineEdit(), QStringLiteral("Good night"));
+    EXPECT_EQ(conversation->field()->text(), QStringLiteral("Typed elsewhere"));
+    conversation->field()->clear();
+    QTest::keyClicks(conversation->field(), QStringLiteral("Good night"));
     EXPECT_EQ(first.draft(pet), QStringLiteral("Good night"));
     Views::save(conversation, QStringLiteral("room-conversation"));
-    QTest::keyClick(conversation->field()->lineEdit(), Qt::Key_Return);
+    QTest::keyClick(conversation->field(), Qt::Key_Return);
     ASSERT_TRUE(spinUntil([&] { return !requestsTo(QStringLiteral("/turns"), "POST").isEmpty(); }));
     ASSERT_TRUE(spinUntil([&] { return first.draft(pet).isEmpty(); })) << "a sent draft is cleared";
     conversation->setParent(view);

@@ -51,6 +51,7 @@ RouteGroup inboxRoutes();
 RouteGroup placesRoutes();
 RouteGroup chatThreadRoutes();
 RouteGroup accountRecordRoutes();
+RouteGroup chatHistoryRoutes();
 RouteGroup linesRoutes();
 
 } // namespace palvine::localservice

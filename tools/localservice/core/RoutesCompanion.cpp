@@ -39,7 +39,6 @@ RouteGroup companionRoutes()
     const QString n = QStringLiteral("/api/native/v1/companions/{id}");
     return {
         {
-            {"GET", c + QStringLiteral("/chat"), QStringLiteral("companion/chat-history.json")},
             {"GET", c + QStringLiteral("/memories"), QStringLiteral("companion/memories.json")},
             {"GET", c + QStringLiteral("/progress"), QStringLiteral("companion/preparation.json")},
             {"POST", c + QStringLiteral("/progress"), QStringLiteral("companion/accepted.json"), 202},

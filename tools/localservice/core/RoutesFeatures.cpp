@@ -23,39 +23,6 @@ QJsonObject requestObject(const RecordedRequest& request)
     return QJsonDocument::fromJson(request.body).object();
 }
 
-QByteArray line(const QJsonObject& object)
-{
-    return QJsonDocument(object).toJson(QJsonDocument::Compact);
-}
-
-// The scripted reply as the service streams it: the line in pieces of a few words, then the whole reply.
-Answer chatStream(const QJsonObject& scripted, qint64 turn)
-{
-    const QString say = scripted.value(QStringLiteral("say")).toString();
-    QJsonObject reply{
-        {QStringLiteral("say"), say},
-        {QStringLiteral("feel"), scripted.value(QStringLiteral("feel"))},
-        {QStringLiteral("action"), scripted.value(QStringLiteral("action"))},
-        {QStringLiteral("affect_delta"), 1},
-        {QStringLiteral("suggested_replies"), scripted.value(QStringLiteral("suggested_replies"))},
-        {QStringLiteral("source"), QStringLiteral("llm")},
-        {QStringLiteral("message_id"), QStringLiteral("msg_local_%1").arg(turn)},
-        {QStringLiteral("user_message_id"), QStringLiteral("msg_local_user_%1").arg(turn)},
-    };
-    QList<QByteArray> lines{line({{QStringLiteral("type"), QStringLiteral("say_open")}})};
-    const QStringList words = say.split(u' ', Qt::SkipEmptyParts);
-    constexpr qsizetype wordsPerDelta = 3;
-    for (qsizetype i = 0; i < words.size(); i += wordsPerDelta) {
-        QString piece = words.mid(i, wordsPerDelta).join(u' ');
-        if (i + wordsPerDelta < words.size())
-            piece += u' ';
-        lines.append(line({{QStringLiteral("type"), QStringLiteral("say_delta")}, {QStringLiteral("text"), piece}}));
-    }
-    lines.append(line({{QStringLiteral("type"), QStringLiteral("reply")}, {QStringLiteral("reply"), reply}}));
-    lines.append(line({{QStringLiteral("type"), QStringLiteral("complete")}, {QStringLiteral("reply"), reply}}));
-    return Answer::ndjson(lines, std::chrono::milliseconds(40));
-}
-
 // Half a second of silence as 16-bit mono WAV at 16 kHz: narration for the bedtime player.
 QByteArray silentWave()
 {
@@ -65,19 +32,6 @@ QByteArray silentWave()
 
 void installFeatures(LocalService& service, const QString& fixtureFolder)
 {
-    const QJsonArray script =
-        readObject(fixtureFolder, QStringLiteral("chat-script.json")).value(QStringLiteral("replies")).toArray();
-    auto turns = std::make_shared<qint64>(0);
-    const Handler scriptedReply = [script, turns](const RecordedRequest&) {
-        if (script.isEmpty())
-            return Answer::json(500, R"({"error":"no_script"})");
-        const qint64 turn = (*turns)++;
-        return chatStream(script.at(int(turn % script.size())).toObject(), turn);
-    };
-    service.route("POST", QStringLiteral("/api/companions/{id}/chat"), scriptedReply);
-    // A turn sent with its request (the companion's own chat turn) streams the same scripted replies.
-    service.route("POST", QStringLiteral("/api/native/v1/companions/{id}/turns"), scriptedReply);
-
     const QJsonObject topics = readObject(fixtureFolder, QStringLiteral("chat-topics.json"));
     const QJsonObject opener = readObject(fixtureFolder, QStringLiteral("moment-opener.json"));
     service.route("POST", QStringLiteral("/api/companions/{id}/chat/topics"),
