@@ -190,6 +190,20 @@ TEST_F(RoomEngineLinesTest, TheSpeechClockMovesTheFaceUntilTheVoiceEnds)
     // A stale opening ends it without stopping anything.
     room->startSpeechClock(model->epoch(), model->selectionEpoch() - 1);
     ASSERT_TRUE(spinUntil([&] { return !room->speechClockRunning(); }));
+
+    // A voice that never ends is ended after 180 s, with the face.
+    voice->player->consume(ChatEvent::opened());
+    voice->player->consume(ChatEvent::speechAdmitted());
+    playback->calls.clear();
+    room->startSpeechClock(model->epoch(), model->selectionEpoch());
+    clock->advance(std::chrono::milliseconds(179'000));
+    settle(50);
+    EXPECT_TRUE(room->speechClockRunning());
+    EXPECT_FALSE(voice->player->isFinished());
+    clock->advance(std::chrono::milliseconds(1'100));
+    ASSERT_TRUE(spinUntil([&] { return !room->speechClockRunning(); }));
+    EXPECT_TRUE(voice->player->isFinished());
+    EXPECT_TRUE(playback->calls.contains(QStringLiteral("stopSpeaking")));
 }
 
 TEST_F(RoomEngineLinesTest, HoldToTalkAndBreakPanelHooks)
