@@ -679,6 +679,9 @@ QCoro::Task<void> RoomEngine::performAction(CompanionAction action, QUuid owner)
 
 QCoro::Task<bool> RoomEngine::saveRoomState(JSONValue::Object patch)
 {
+    // A save made while the welcome line is fetched waits for it instead of being lost.
+    if (m_welcomeVoice.busy() && !co_await waitForWelcomeVoice(m_model.m_selectionEpoch))
+        co_return false;
     const std::shared_ptr<StateWriteCoordinator> writer = m_model.m_writer;
     if (!writer || !m_model.m_selectedID) {
         m_model.setError(NativeCopy::text("shell.room_state_could_not_be_saved_reopen_it_and_try_again"));

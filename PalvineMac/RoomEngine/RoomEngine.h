@@ -187,6 +187,8 @@ public:
     // Moves the companion's face with the voice every 20 ms until the voice ends (180 s at most).
     void startSpeechClock(qint64 epoch, qint64 selectionEpoch);
     void stopSpeechClock() { m_speechClock.cancel(); }
+    // Waits while the welcome line is being fetched; false when the selection moved meanwhile.
+    QCoro::Task<bool> waitForWelcomeVoice(qint64 selectionEpoch);
     bool speechClockRunning() const { return m_speechClock.isRunning(); }
 
     // Hold-to-talk and break-panel hooks.

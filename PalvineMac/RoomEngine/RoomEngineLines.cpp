@@ -234,6 +234,21 @@ void RoomEngine::startSpeechClock(qint64 epoch, qint64 selectionEpoch)
     });
 }
 
+QCoro::Task<bool> RoomEngine::waitForWelcomeVoice(qint64 selectionEpoch)
+{
+    const QPointer<RoomEngine> self(this);
+    const auto step = std::chrono::duration_cast<Clock::Duration>(std::chrono::milliseconds(100));
+    const std::shared_ptr<Clock> clock = Clock::shared();
+    while (self && m_welcomeVoice.busy() && m_model.m_selectionEpoch == selectionEpoch) {
+        try {
+            co_await clock->sleep(step);
+        } catch (...) {
+            // A broken wait is checked like a finished one.
+        }
+    }
+    co_return self&& m_model.m_selectionEpoch == selectionEpoch;
+}
+
 // Hold-to-talk and break panels ------------------------------------------------------------------
 
 bool RoomEngine::canStartDictation() const

@@ -20,6 +20,7 @@ protected:
         clock = std::make_shared<ManualClock>(QDateTime(QDate(2026, 12, 18), QTime(9, 0), Qt::UTC));
         Clock::setShared(clock);
         serveStateRevisions(7);
+        serveDetailAtCurrentRevision();
         service().route("GET", QStringLiteral("/api/auth/get-session"),
                         localservice::Answer::json(200, sessionAnswer()));
         service().route("GET", QStringLiteral("/media/lines/{key}"),

@@ -200,6 +200,13 @@ TEST_F(NativeRoomLinesTest, TheGreetingOfTheDayKeepsToItsHoursAndToOneTryPerRese
     EXPECT_EQ(lines->shownGreeting()->messageId, QStringLiteral("greet_2026_12_18"));
     EXPECT_EQ(lines->greetingReceipt(), QStringLiteral("rcpt_greet_1"));
 
+    // Dismissed: the greeting and its voice are gone.
+    lines->dismissGreeting();
+    EXPECT_FALSE(lines->text());
+    EXPECT_FALSE(lines->greeting());
+    EXPECT_FALSE(lines->shownGreeting());
+    EXPECT_FALSE(lines->hasAudio());
+
     // Greeted: no second try until a reset; an empty "say" shows nothing and still counts.
     EXPECT_FALSE(run(lines->greet(client.get(), id, now.addSecs(600))).value.value_or(true));
     lines->reset();

@@ -190,6 +190,20 @@ TEST_F(RoomEngineLinesTest, TheSpeechClockMovesTheFaceUntilTheVoiceEnds)
     // A stale opening ends it without stopping anything.
     room->startSpeechClock(model->epoch(), model->selectionEpoch() - 1);
     ASSERT_TRUE(spinUntil([&] { return !room->speechClockRunning(); }));
+
+    // A voice that never ends is ended after 180 s, with the face.
+    voice->player->consume(ChatEvent::opened());
+    voice->player->consume(ChatEvent::speechAdmitted());
+    playback->calls.clear();
+    room->startSpeechClock(model->epoch(), model->selectionEpoch());
+    clock->advance(std::chrono::milliseconds(179'000));
+    settle(50);
+    EXPECT_TRUE(room->speechClockRunning());
+    EXPECT_FALSE(voice->player->isFinished());
+    clock->advance(std::chrono::milliseconds(1'100));
+    ASSERT_TRUE(spinUntil([&] { return !room->speechClockRunning(); }));
+    EXPECT_TRUE(voice->player->isFinished());
+    EXPECT_TRUE(playback->calls.contains(QStringLiteral("stopSpeaking")));
 }
 
 TEST_F(RoomEngineLinesTest, HoldToTalkAndBreakPanelHooks)
@@ -211,6 +225,43 @@ TEST_F(RoomEngineLinesTest, HoldToTalkAndBreakPanelHooks)
     } families[] = {{"human@2", "human"}, {"cat", "cat"}, {"", ""}, {"@3", "3"}};
     for (const auto& f : families)
         EXPECT_EQ(RoomEngine::kitFamily(QString::fromLatin1(f.kit)), QString::fromLatin1(f.family)) << f.kit;
+}
+
+} // namespace
+} // namespace palvine::test
+
+namespace palvine::test {
+namespace {
+
+TEST_F(RoomEngineLinesTest, ASaveMadeWhileTheWelcomeLineIsFetchedIsWrittenAfterIt)
+{
+    service().route("POST", QStringLiteral("/api/native/v1/companions/{id}/visits"),
+                    Answer::json(200, R"({"visit_id":"visit_1","entered_at":"2026-12-18T09:00:00Z",)"
+                                      R"("first_meeting_entry_at":"2026-12-18T09:00:00Z"})"));
+    service().route("GET", QStringLiteral("/api/companions/{id}/greeting"),
+                    Answer::json(200, R"({"say":"","receipt":"rcpt_1"})"));
+    ASSERT_FALSE(run(room->recordRoomVisit()).error);
+    service().route(
+        "POST", QStringLiteral("/api/native/v1/companions/{id}/meeting/voice"),
+        Answer::json(200, R"({"url": "/api/native/media/welcome.wav"})").after(std::chrono::milliseconds(300)));
+    room->playWelcomeLine(owner);
+    ASSERT_TRUE(room->welcomeVoice().busy());
+    const qsizetype patchesBefore = requestsTo(QStringLiteral("/state"), "PATCH").size();
+    const JSONValue::Object patch{{QStringLiteral("affection"), JSONValue(55)}};
+    auto saving = start(room->saveRoomState(patch));
+    settle(100);
+    EXPECT_EQ(requestsTo(QStringLiteral("/state"), "PATCH").size(), patchesBefore) << "held while the line loads";
+    ASSERT_TRUE(spinUntil([&] {
+        if (!saving->finished && clock->pendingSleeps() > 0)
+            clock->advance(std::chrono::milliseconds(100));
+        return saving->finished;
+    }));
+    EXPECT_TRUE(saving->value.value_or(false))
+        << model->error().value_or(QString()).toStdString() << paths().join(u' ').toStdString();
+    EXPECT_FALSE(room->welcomeVoice().busy());
+    const auto patches = requestsTo(QStringLiteral("/state"), "PATCH");
+    ASSERT_EQ(patches.size(), patchesBefore + 1);
+    EXPECT_EQ(bodyOf(patches.last()).value("affection").toInt(), 55);
 }
 
 } // namespace
