@@ -12,8 +12,9 @@ namespace {
 
 QList<RouteGroup> groups()
 {
-    return {sessionRoutes(),  mediaRoutes(), filesRoutes(),  companionRoutes(),  accountRoutes(),
-            featuresRoutes(), inboxRoutes(), placesRoutes(), chatThreadRoutes(), accountRecordRoutes()};
+    return {sessionRoutes(),    mediaRoutes(),         filesRoutes(), companionRoutes(),
+            accountRoutes(),    featuresRoutes(),      inboxRoutes(), placesRoutes(),
+            chatThreadRoutes(), accountRecordRoutes(), propsRoutes()};
 }
 
 } // namespace

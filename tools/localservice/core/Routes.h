@@ -51,5 +51,6 @@ RouteGroup inboxRoutes();
 RouteGroup placesRoutes();
 RouteGroup chatThreadRoutes();
 RouteGroup accountRecordRoutes();
+RouteGroup propsRoutes();
 
 } // namespace palvine::localservice
