@@ -1,5 +1,7 @@
 #include "PalvineKit/Today/NativeMacRoomTodayView.h"
+#include "PalvineKit/Today/NativeRoomTodayView.h"
 #include "PalvineKit/Today/NativeTodaySession.h"
+#include "PalvineKit/ViewKit/NativeInlineFailure.h"
 #include "PalvineModels/Text/NativeCopy.h"
 #include "tests/PalvineProps/PropsServiceFixture.h"
 
@@ -104,6 +106,47 @@ TEST_F(TodayPageTest, BondOffShowsThePlaceholder)
     EXPECT_TRUE(find(view.get(), "inspector.unavailable"));
     EXPECT_EQ(view->findChild<QWidget*>("inspector.flame"), nullptr);
     EXPECT_TRUE(requestsTo("/life/today").isEmpty());
+}
+
+class RoomTodayPanelTest : public TodayPageTest {
+protected:
+    std::unique_ptr<NativeRoomTodayView> panel(const QString& kit)
+    {
+        auto view = std::make_unique<NativeRoomTodayView>(
+            client.get(), "pet_mochi", "Mochi", kit, 12, [this] { opened << "focus"; }, [this] { opened << "day"; },
+            [this] { opened << "evening"; });
+        show(view.get(), QSize(340, 760));
+        EXPECT_TRUE(test::spinUntil([&] { return !view->session()->busy(); }));
+        settle();
+        view->rebuildNow();
+        settle();
+        return view;
+    }
+};
+
+TEST_F(RoomTodayPanelTest, ShowsTheStreakAndTheLineOfTheDay)
+{
+    auto view = panel("human@1");
+    EXPECT_EQ(view->streak(), 12);
+    EXPECT_EQ(find(view.get(), "inspector.flame")->accessibleName(),
+              NativeCopy::format("r1.streak", {{"n", "12"}}, "en"));
+    // The person form of the wish's key is asked for whether or not the tables hold it.
+    EXPECT_EQ(textOf(view.get(), "inspector.dayLineText"), NativeCopy::text("space.wish.gift_person", "en"));
+    save(view.get(), "room-today-panel");
+    click(find(view.get(), "inspector.day"));
+    click(find(view.get(), "inspector.goodnight"));
+    click(find(view.get(), "inspector.focus"));
+    EXPECT_EQ(opened, QStringList({"day", "evening", "focus"}));
+}
+
+TEST_F(RoomTodayPanelTest, MemorialsAndFailuresShowTheDefaults)
+{
+    local.service().route("GET", todayRoute, Answer::json(500, R"({"error":"down"})"));
+    auto view = panel("memorial");
+    EXPECT_EQ(view->findChild<QWidget*>("inspector.flame"), nullptr);
+    EXPECT_EQ(textOf(view.get(), "inspector.dayLineText"), NativeCopy::text("r3.dayLine", "en"));
+    auto* failure = find<NativeInlineFailure>(view.get(), "inspector.failure");
+    EXPECT_EQ(failure->retryButton(), nullptr) << "the panel offers no retry";
 }
 
 } // namespace
