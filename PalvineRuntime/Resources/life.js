@@ -202,22 +202,25 @@ var PalvineLife = (function() {
             var py = Math.min(height - 1, Math.floor(ny * height));
             return num(pixels[(py * width + px) * 4]) >= 128;
         }
-        function inBand(x, y)
-        {
-            return bands.some(function(b) {
-                return isObject(b) && x >= num(b.x0) && x <= num(b.x1) && y >= num(b.y0) && y <= num(b.y1) &&
-                       num(b.y1) > num(b.y0);
-            });
-        }
+        // Spots keep clear of the control bands: pushed below the top band and above the bottom one.
+        var minY = num(view.y);
+        var maxY = num(view.y) + num(view.h);
+        bands.forEach(function(b) {
+            if (!isObject(b) || !(num(b.y1) > num(b.y0)))
+                return;
+            if (num(b.y0) <= num(view.y))
+                minY = Math.max(minY, num(b.y1));
+            else if (num(b.y1) >= num(view.y) + num(view.h))
+                maxY = Math.min(maxY, num(b.y0));
+        });
         var side = Math.max(24, num(scene.h) * 0.16);
         var spots = [];
         PROP_SPOTS.forEach(function(spot) {
             var x = num(scene.x) + spot.x * num(scene.w);
             var y = num(scene.y) + spot.y * num(scene.h);
-            var inside = x >= num(view.x) && x <= num(view.x) + num(view.w) && y >= num(view.y) &&
-                         y <= num(view.y) + num(view.h);
-            if (inside && !covered(spot.x, spot.y) && !inBand(x, y))
-                spots.push({id : spot.id, x : x, y : y});
+            var inside = x >= num(view.x) && x <= num(view.x) + num(view.w);
+            if (inside && minY <= maxY && !covered(spot.x, spot.y))
+                spots.push({id : spot.id, x : x, y : Math.min(Math.max(y, minY), maxY)});
         });
         var defs = Array.isArray(input.defs) ? input.defs : [];
         function image(propId)

@@ -58,8 +58,11 @@ TEST_F(PropsSessionTest, LoadsTheRecordRoomAndTheSpotsTheCompanionLeavesFree)
     const JSONValue layout = test::run(session->propsLayout({}, 800, 450, 0.5, 0, 0)).value.value_or(JSONValue());
     EXPECT_EQ(layout["placed"].array().size(), 1) << "the teddy stands on its spot";
     EXPECT_EQ(layout["placed"].array().first()["image"].string(), "/props-media/teddy.svg");
-    const JSONValue banded = test::run(session->propsLayout({}, 800, 450, 0.5, 200, 0)).value.value_or(JSONValue());
-    EXPECT_EQ(banded["spots"].array().size(), 4) << "a spot under the top band is left out";
+    const JSONValue banded = test::run(session->propsLayout({}, 800, 450, 0.5, 200, 100)).value.value_or(JSONValue());
+    for (const JSONValue& spot : banded["spots"].array())
+        EXPECT_TRUE(spot["y"].number() >= 200 && spot["y"].number() <= 350) << "spots keep clear of the bands";
+    const JSONValue closed = test::run(session->propsLayout({}, 800, 450, 0.5, 300, 200)).value.value_or(JSONValue());
+    EXPECT_TRUE(closed["spots"].array().isEmpty()) << "bands that meet leave no room";
     EXPECT_TRUE(test::run(session->load(false)).value.value_or(false));
     EXPECT_EQ(session->spot(), "window");
     EXPECT_TRUE(test::run(session->propsLayout({}, 0, 450, 0.5, 0, 0)).value.value_or(JSONValue("x")).isNull());
