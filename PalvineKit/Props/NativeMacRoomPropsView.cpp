@@ -174,6 +174,9 @@ public:
         setText(title);
         setAccessibleName(title);
         setCursor(Qt::PointingHandCursor);
+        // The current shelf's chip carries the selected state.
+        setCheckable(true);
+        setChecked(current);
     }
     bool current() const { return m_current; }
     QSize sizeHint() const override
@@ -392,6 +395,18 @@ void NativeMacRoomPropsView::hideEvent(QHideEvent* event)
 void NativeMacRoomPropsView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    if (m_titleFits != titleFits(width()))
+        scheduleRebuild();
+}
+
+bool NativeMacRoomPropsView::titleFits(int width) const
+{
+    const NativeEnvironmentValues env = ViewEnvironment::values(this);
+    const QFontMetricsF title(systemFont(env, 18, QFont::Bold, NativeFontDesign::serif));
+    const QFontMetricsF free(systemFont(env, 11, QFont::DemiBold));
+    const double needed = title.horizontalAdvance(macLocalized(QStringLiteral("mac.gifts.title")).arg(m_name)) + 6 +
+                          free.horizontalAdvance(macLocalized(QStringLiteral("mac.gifts.free")));
+    return width <= 0 || needed <= width - 32;
 }
 
 void NativeMacRoomPropsView::paintEvent(QPaintEvent*)
@@ -540,8 +555,8 @@ QWidget* NativeMacRoomPropsView::header()
     auto* free = label(freeText, 11, QFont::DemiBold, muted);
     free->setObjectName(QStringLiteral("gifts.free"));
     // Beside each other when both fit on one line at their natural size, else the note below.
-    const int available = std::max(0, width() - 32);
-    const bool fits = available == 0 || title->sizeHint().width() + 6 + free->sizeHint().width() <= available;
+    const bool fits = titleFits(width());
+    m_titleFits = fits;
     auto* titleRow = new QWidget;
     QBoxLayout* rowLayout = fits ? static_cast<QBoxLayout*>(new QHBoxLayout(titleRow))
                                  : static_cast<QBoxLayout*>(new QVBoxLayout(titleRow));

@@ -4,6 +4,7 @@
 #include "PalvineKit/Props/NativePropsShelf.h"
 #include "Platform/Async/TaskHandle.h"
 
+#include <QPointer>
 #include <QSet>
 #include <QWidget>
 
@@ -89,13 +90,14 @@ private:
     std::optional<JSONValue> m_openedGift;
     JSONValue m_lastData;
     bool m_rebuildPending = false;
-    int m_gridWidth = 0;
+    std::optional<bool> m_titleFits;
+    bool titleFits(int width) const;
 
     QVBoxLayout* m_layout = nullptr;
     QWidget* m_header = nullptr;
     QScrollArea* m_scroll = nullptr;
     QWidget* m_footer = nullptr;
-    NativeSheetHost* m_sheet = nullptr;
+    QPointer<NativeSheetHost> m_sheet;
     TaskHandle m_appear{this};
     TaskHandle m_retry{this};
     TaskHandle m_action{this};

@@ -86,7 +86,9 @@ NativePropsTileCell::NativePropsTileCell(const Look& look, QWidget* picture, QWi
     : QAbstractButton(parent), m_look(look), m_picture(picture)
 {
     ViewEnvironment::track(this);
-    setCheckable(false);
+    // A chosen tile carries the selected state.
+    setCheckable(true);
+    setChecked(look.selected);
     setText(look.name);
     setAccessibleName(look.name);
     setCursor(Qt::PointingHandCursor);

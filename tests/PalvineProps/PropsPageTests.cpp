@@ -99,6 +99,9 @@ TEST_F(PropsPageTest, ShowsTheBoxAndGivesAPropAtTheChosenSpot)
     settle();
     EXPECT_EQ(view->chosen(), std::optional<QString>("received.plant"));
     EXPECT_FALSE(view->lockedNotice());
+    EXPECT_TRUE(tile("received.plant")->isChecked()) << "the chosen tile reads as selected";
+    EXPECT_TRUE(find<QAbstractButton>(view, "gifts.shelf.box")->isChecked());
+    EXPECT_FALSE(find<QAbstractButton>(view, "gifts.shelf.room")->isChecked());
     auto* menu = find<QToolButton>(view, "gifts.position");
     EXPECT_EQ(menu->text(), macLocalized("mac.gifts.placeAt").arg(NativeCopy::text("b2.spot_floor_left", "en")));
     save(window.get(), "props-page");
