@@ -3,6 +3,7 @@
 #include "PalvineKit/ChatThread/NativeChipFlow.h"
 #include "PalvineKit/Places/NativePlaceLabel.h"
 #include "PalvineKit/Places/NativePlacePill.h"
+#include "PalvineKit/Props/NativeB2Keepsake.h"
 #include "PalvineKit/Props/NativeGiftPicture.h"
 #include "PalvineKit/Props/NativePropsTileCell.h"
 #include "PalvineKit/Props/NativeToolPillStyle.h"
@@ -954,26 +955,7 @@ QWidget* NativeMacRoomPropsView::keepsakeSheet(const JSONValue& gift)
             layout->addWidget(body);
         }
     } else {
-        auto* card = new QWidget;
-        card->setObjectName(QStringLiteral("gifts.sheet.keepsake"));
-        auto* cardLayout = new QVBoxLayout(card);
-        cardLayout->setContentsMargins(0, 0, 0, 0);
-        cardLayout->setSpacing(8);
-        const QString url = keepsake["url"].string();
-        if (!url.isEmpty()) {
-            auto* picture = new NativeGiftPicture(m_session->client(), url, m_pictureAttempt, {});
-            picture->setMinimumHeight(180);
-            cardLayout->addWidget(picture);
-        }
-        const QString title = keepsake["title"].string();
-        cardLayout->addWidget(new NativeText(title.isEmpty() ? copy(QStringLiteral("b2.keepsake")) : title,
-                                             NativeTypography(NativeTextRole::headline, true, 15)));
-        if (!keepsake["text"].string().isEmpty()) {
-            auto* text = new NativeText(keepsake["text"].string(), NativeTypography(NativeTextRole::body, true, 14));
-            text->setWraps(true);
-            cardLayout->addWidget(text);
-        }
-        layout->addWidget(card);
+        layout->addWidget(new NativeB2Keepsake(m_session->client(), keepsake, m_pictureAttempt));
     }
     auto* done = new NativeButton(copy(QStringLiteral("shell.done")));
     done->setStyle(NativeToolPillStyle{false, 32});

@@ -127,6 +127,13 @@ TEST_F(PropsPageTest, ShowsTheBoxAndGivesAPropAtTheChosenSpot)
     EXPECT_TRUE(place->isEnabled());
 }
 
+TEST_F(PropsPageTest, BeforeTheFirstLoadTheServiceIsNotYetOffered)
+{
+    NativeMacRoomPropsView page(client.get(), "pet_mochi", "Mochi", {});
+    EXPECT_TRUE(find(&page, "gifts.unavailable"));
+    EXPECT_EQ(page.findChild<QWidget*>("gifts.grid"), nullptr);
+}
+
 TEST_F(PropsPageTest, StandingGiftsMoveAndStore)
 {
     open();
@@ -199,6 +206,7 @@ TEST_F(PropsPageTest, KeepsakeBookGroupsByMonthAndOpensAGift)
     auto* sheet = window->findChild<QWidget*>("gifts.sheet");
     ASSERT_TRUE(sheet);
     EXPECT_TRUE(find(sheet, "gifts.sheet.keepsake"));
+    EXPECT_EQ(find<QLabel>(sheet, "keepsake.place")->text(), "Lake Lune") << "further members of the record show";
     ASSERT_TRUE(test::spinUntil([&] {
         const auto pictures = sheet->findChildren<NativeGiftPicture*>();
         return !pictures.isEmpty() && pictures.first()->picture();

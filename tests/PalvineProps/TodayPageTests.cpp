@@ -95,6 +95,16 @@ TEST_F(TodayPageTest, TheDaysCopyShowsWhenTheServiceFails)
     EXPECT_EQ(later->findChild<QWidget*>("inspector.wish"), nullptr);
 }
 
+TEST_F(TodayPageTest, BeforeTheFirstAnswerOnlyTheHeaderAndRowsShow)
+{
+    NativeMacRoomTodayView view(client.get(), "pet_mochi", "Mochi", "dog", 0, {}, {}, {});
+    EXPECT_EQ(textOf(&view, "inspector.dayLine"), NativeCopy::format("r3.knownDay", {{"n", "1"}}, "en"));
+    for (const char* hidden : {"inspector.loading", "inspector.unavailable", "inspector.wish", "inspector.failure"})
+        EXPECT_EQ(view.findChild<QWidget*>(hidden), nullptr) << hidden;
+    EXPECT_TRUE(find(&view, "inspector.reminders"));
+    EXPECT_TRUE(find(&view, "inspector.goodnight"));
+}
+
 TEST_F(TodayPageTest, BondOffShowsThePlaceholder)
 {
     QJsonObject capabilities = QJsonDocument::fromJson(fixture("capabilities.json")).object();
