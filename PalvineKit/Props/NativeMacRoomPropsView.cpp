@@ -430,7 +430,7 @@ void NativeMacRoomPropsView::rebuildNow()
 
     // Header.
     QWidget* header = this->header();
-    m_layout->replaceWidget(m_header, header);
+    delete m_layout->replaceWidget(m_header, header); // the old item is ours to delete
     m_header->hide();
     m_header->deleteLater();
     m_header = header;
@@ -536,7 +536,7 @@ void NativeMacRoomPropsView::rebuildNow()
     if (enabled && m_shelf == Shelf::book)
         if (QWidget* banner = keepsakeBanner())
             footerLayout->addWidget(banner);
-    m_layout->replaceWidget(m_footer, footer);
+    delete m_layout->replaceWidget(m_footer, footer);
     m_footer->hide();
     m_footer->deleteLater();
     m_footer = footer;

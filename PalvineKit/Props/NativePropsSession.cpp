@@ -164,6 +164,8 @@ NativePropsSession::NativePropsSession(PalvineClient* client, QString petID, QOb
 
 NativePropsSession::~NativePropsSession()
 {
+    // Work that resumes inside the cancellation finds a newer epoch and touches nothing.
+    m_epoch = QUuid::createUuid();
     m_cancel.cancel();
 }
 

@@ -37,6 +37,8 @@ NativeTodaySession::NativeTodaySession(PalvineClient* client, QString petID, Off
 
 NativeTodaySession::~NativeTodaySession()
 {
+    // Work that resumes inside the cancellation finds a newer epoch and touches nothing.
+    m_epoch = QUuid::createUuid();
     m_cancel.cancel();
 }
 
