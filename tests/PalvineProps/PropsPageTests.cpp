@@ -3,6 +3,8 @@
 #include "PalvineKit/Props/NativePictureCache.h"
 #include "PalvineKit/Props/NativePropsTileCell.h"
 #include "PalvineKit/Service/NativeServiceEnvironment.h"
+#include "PalvineKit/ViewKit/NativeButton.h"
+#include "PalvineKit/ViewKit/NativeInlineFailure.h"
 #include "PalvineKit/ViewKit/NativeSheets.h"
 #include "PalvineModels/Text/MacLocalized.h"
 #include "PalvineModels/Text/NativeCopy.h"
@@ -132,6 +134,32 @@ TEST_F(PropsPageTest, BeforeTheFirstLoadTheServiceIsNotYetOffered)
     NativeMacRoomPropsView page(client.get(), "pet_mochi", "Mochi", {});
     EXPECT_TRUE(find(&page, "gifts.unavailable"));
     EXPECT_EQ(page.findChild<QWidget*>("gifts.grid"), nullptr);
+}
+
+TEST_F(PropsPageTest, APendingGiftHoldsTheTilesAndItsRetrySendsItAgain)
+{
+    local.service().route("POST", QStringLiteral("/api/native/v1/companions/{id}/life/events"),
+                          Answer::json(503, R"({"error":"later"})"));
+    open();
+    click(tile("box.lamp"));
+    settle();
+    click(find<QAbstractButton>(view, "gifts.give"));
+    ASSERT_TRUE(test::spinUntil([&] { return !view->session()->busy() && !view->session()->pending().isNull(); }));
+    settle();
+    EXPECT_FALSE(tile("box.teddy")->isEnabled()) << "tiles wait while a gift is pending";
+    click(find<QAbstractButton>(view, "gifts.shelf.book"));
+    settle();
+    EXPECT_EQ(view->shelf(), NativeMacRoomPropsView::Shelf::book) << "the chips still switch";
+    auto* failure = find<NativeInlineFailure>(view, "gifts.error");
+    ASSERT_TRUE(failure && failure->retryButton());
+    local.service().route("POST", QStringLiteral("/api/native/v1/companions/{id}/life/events"),
+                          Answer::json(200, R"({"ok":true})"));
+    click(failure->retryButton());
+    ASSERT_TRUE(test::spinUntil([&] { return changes == 1 && view->session()->pending().isNull(); }));
+    QList<QJsonObject> gifts = bodiesTo("POST", "/life/events");
+    gifts.removeIf([](const QJsonObject& event) { return event.value("kind").toString() != "gift"; });
+    ASSERT_EQ(gifts.size(), 2);
+    EXPECT_EQ(gifts[0].value("id"), gifts[1].value("id"));
 }
 
 TEST_F(PropsPageTest, StandingGiftsMoveAndStore)
