@@ -172,6 +172,78 @@ var PalvineLife = (function() {
         };
     }
 
+
+    // Where gifts can stand in the room: fixed spots in scene coordinates, kept when the companion
+    // does not cover them and they fall inside the view, clear of the control bands.
+    var PROP_SPOTS = [
+        {id : "floor_left", x : 0.18, y : 0.9},
+        {id : "floor_right", x : 0.82, y : 0.9},
+        {id : "shelf_left", x : 0.1, y : 0.55},
+        {id : "shelf_right", x : 0.9, y : 0.55},
+        {id : "window", x : 0.5, y : 0.28}
+    ];
+
+    function num(value) { return typeof value === "number" && isFinite(value) ? value : 0; }
+
+    function propsLayout(input)
+    {
+        var width = Math.max(0, Math.floor(num(input.matteWidth)));
+        var height = Math.max(0, Math.floor(num(input.matteHeight)));
+        var pixels = Array.isArray(input.pixels) ? input.pixels : [];
+        var frame = isObject(input.frame) ? input.frame : {};
+        var scene = isObject(frame.scene) ? frame.scene : {};
+        var view = isObject(frame.view) ? frame.view : {};
+        var bands = Array.isArray(input.controls) ? input.controls : [];
+        function covered(nx, ny)
+        {
+            if (!width || !height)
+                return false;
+            var px = Math.min(width - 1, Math.floor(nx * width));
+            var py = Math.min(height - 1, Math.floor(ny * height));
+            return num(pixels[(py * width + px) * 4]) >= 128;
+        }
+        // Spots keep clear of the control bands: pushed below the top band and above the bottom one.
+        var minY = num(view.y);
+        var maxY = num(view.y) + num(view.h);
+        bands.forEach(function(b) {
+            if (!isObject(b) || !(num(b.y1) > num(b.y0)))
+                return;
+            if (num(b.y0) <= num(view.y))
+                minY = Math.max(minY, num(b.y1));
+            else if (num(b.y1) >= num(view.y) + num(view.h))
+                maxY = Math.min(maxY, num(b.y0));
+        });
+        var side = Math.max(24, num(scene.h) * 0.16);
+        var spots = [];
+        PROP_SPOTS.forEach(function(spot) {
+            var x = num(scene.x) + spot.x * num(scene.w);
+            var y = num(scene.y) + spot.y * num(scene.h);
+            var inside = x >= num(view.x) && x <= num(view.x) + num(view.w);
+            if (inside && minY <= maxY && !covered(spot.x, spot.y))
+                spots.push({id : spot.id, x : x, y : Math.min(Math.max(y, minY), maxY)});
+        });
+        var defs = Array.isArray(input.defs) ? input.defs : [];
+        function image(propId)
+        {
+            for (var i = 0; i < defs.length; i++)
+                if (isObject(defs[i]) && defs[i].propId === propId)
+                    return str(defs[i].image);
+            return "";
+        }
+        var placed = [];
+        var items = Array.isArray(input.items) ? input.items : [];
+        items.forEach(function(item) {
+            if (!isObject(item))
+                return;
+            var at = spots.filter(function(spot) { return spot.id === item.spot; })[0];
+            if (!at)
+                return;
+            placed.push({id : str(item.giftId), propId : str(item.propId), image : image(str(item.propId)), x : at.x,
+                         bottom : at.y, height : side});
+        });
+        return {spots : spots, placed : placed};
+    }
+
     var C2 = {rooms : rooms, placeTiles : placeTiles, placeLines : placeLines, library : library};
 
     function c2(input)
@@ -190,5 +262,5 @@ var PalvineLife = (function() {
         };
     }
 
-    return {registry : method(registry), c2 : method(c2)};
+    return {registry : method(registry), c2 : method(c2), propsLayout : method(propsLayout)};
 })();

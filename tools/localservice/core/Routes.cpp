@@ -12,9 +12,24 @@ namespace {
 
 QList<RouteGroup> groups()
 {
-    return {sessionRoutes(),    mediaRoutes(),         filesRoutes(),       companionRoutes(),
-            accountRoutes(),    featuresRoutes(),      inboxRoutes(),       placesRoutes(),
-            chatThreadRoutes(), accountRecordRoutes(), chatHistoryRoutes(), linesRoutes()};
+    // One group a line, so that adding a group never touches another's line.
+    // clang-format off
+    return {
+        sessionRoutes(),
+        mediaRoutes(),
+        filesRoutes(),
+        companionRoutes(),
+        accountRoutes(),
+        featuresRoutes(),
+        inboxRoutes(),
+        placesRoutes(),
+        chatThreadRoutes(),
+        accountRecordRoutes(),
+        chatHistoryRoutes(),
+        linesRoutes(),
+        propsRoutes(),
+    };
+    // clang-format on
 }
 
 } // namespace
