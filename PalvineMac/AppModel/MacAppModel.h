@@ -3,6 +3,7 @@
 #include "PalvineKit/Companion/NativeDayMarks.h"
 #include "PalvineKit/Shared/LifeIntentInboxLink.h"
 #include "PalvineMac/AppModel/MacCompanion.h"
+#include "PalvineMac/AppModel/MacWindowRequests.h"
 #include "PalvineMac/Shell/AppConfiguration.h"
 #include "PalvineModels/Account/AuthUser.h"
 #include "PalvineModels/Account/CompanionCapacity.h"
@@ -37,6 +38,9 @@ class AuthSession;
 class CompanionEngine;
 class CompanionPlayback;
 class MacChatTurns;
+class MacNoteChat;
+class MacReminders;
+class NativeTaskReminders;
 class PalvineClient;
 class RoomEngine;
 class StateWriteCoordinator;
@@ -61,6 +65,8 @@ public:
         std::function<QCoro::Task<void>()> signOutNotifications;
         // The settings store; the standard user defaults when absent.
         UserDefaults* defaults = nullptr;
+        // The task reminders activated for the signed-in account; none when absent.
+        NativeTaskReminders* taskReminders = nullptr;
     };
 
     explicit MacAppModel(Options options, QObject* parent = nullptr);
@@ -232,6 +238,27 @@ public:
     // The texts of a set as a JSON array, in the set's own order.
     static JSONValue jsonStringArray(const QSet<QString>& texts);
 
+    // Requests to the main windows: the update target, showing a conversation, the notebook.
+    MacWindowRequests& requests() { return m_requests; }
+    const MacWindowRequests& requests() const { return m_requests; }
+    // Accepts a "create" target, or a "companion" target naming a listed companion.
+    bool setUpdateTarget(const JSONValue& target) { return m_requests.setUpdateTarget(target, m_companions); }
+    void setUpdateTargetValue(std::optional<JSONValue> target) { m_requests.setUpdateTargetValue(std::move(target)); }
+
+    // Shows a companion's conversation on request: the event marked read, the companion opened, a
+    // request posted to the windows and the history reloaded. True when the request was posted and the
+    // event, if any, marked read.
+    QCoro::Task<bool> openNoteChat(QString petID, std::optional<QString> eventID);
+    // Reloads the selected companion's chat history unless a turn is being sent.
+    QCoro::Task<void> refreshReplyHistory(QString petID);
+
+    // The account's task reminders: activated with the companions as listed, their room opener
+    // answered here. Nothing without task reminders or when not signed in and settled.
+    QCoro::Task<void> syncTaskReminders();
+    void openReminderRoom(QString petID);
+    // The default sign-out step: the task reminders leave with the account.
+    static std::function<QCoro::Task<void>()> defaultSignOutNotifications(NativeTaskReminders* reminders);
+
 signals:
     void changed();
     // A room was started for this detail (the snapshot's, then the service's when its media differ).
@@ -241,6 +268,7 @@ private:
     friend class RoomEngine;
     // Writes the conversation fields as a turn goes on.
     friend class MacChatTurns;
+    friend class MacNoteChat;
 
     template <typename T> void assign(T& field, T value)
     {
@@ -357,6 +385,9 @@ private:
     // Last, destroyed first: their tasks end before the state they read and write goes.
     std::unique_ptr<RoomEngine> m_roomEngine;
     std::unique_ptr<MacChatTurns> m_chat;
+    MacWindowRequests m_requests{[this] { emit changed(); }};
+    std::unique_ptr<MacNoteChat> m_noteChat;
+    std::unique_ptr<MacReminders> m_reminders;
 };
 
 } // namespace palvine

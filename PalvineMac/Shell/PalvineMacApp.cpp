@@ -3,6 +3,7 @@
 #include "PalvineKit/Notifications/NativeNotifications.h"
 #include "PalvineKit/Reminders/NativeTaskReminders.h"
 #include "PalvineKit/ViewKit/ViewEnvironment.h"
+#include "PalvineMac/AppModel/MacAppModel.h"
 #include "PalvineMac/MainWindow/MacMainWindowGroup.h"
 #include "PalvineMac/MainWindow/MacRootView.h"
 #include "PalvineMac/Shell/MacCommands.h"
@@ -112,6 +113,15 @@ void PalvineMacApp::takeLifeIntent(const QStringList& arguments)
         return;
     qCInfo(shellLog) << "life intent received kind=" << int(request->kind);
     m_pendingLifeIntent = request;
+    // Queued in the signed-in account's inbox (or for whoever signs in next), where the application
+    // reads it; a full or unwritable inbox refuses it and nothing is queued.
+    try {
+        LifeIntents::perform(*request, [this](const LifeIntentRequest& queued) {
+            m_services->windowGroup().model().lifeIntents().enqueue(queued);
+        });
+    } catch (const std::exception& error) {
+        qCWarning(shellLog) << "life intent refused:" << error.what();
+    }
     emit lifeIntentRequested(*request);
 }
 
