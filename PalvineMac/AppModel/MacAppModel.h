@@ -259,6 +259,22 @@ public:
     // The default sign-out step: the task reminders leave with the account.
     static std::function<QCoro::Task<void>()> defaultSignOutNotifications(NativeTaskReminders* reminders);
 
+    // Voice: which surface (a room window's context, the desktop companion) holds the voice
+    // conversation, and whether a dictation runs; both re-apply the playback's mute. A claim counts only
+    // from the surface that owns the playback; a release only from the holder.
+    void setVoiceConversationActive(bool active, QUuid owner);
+    void setDictating(bool on);
+    const std::optional<QUuid>& voiceConversationOwner() const { return m_voiceConversationOwner; }
+    bool dictating() const { return m_dictating; }
+
+    // What many views ask about the open companion.
+    // Signed in and settled, a filmed companion open whose scene resolves and whose idle clip is ready.
+    bool canShowFilmedCompanion() const;
+    // The resolved filmed scene, else the companion's own scene; empty without a detail.
+    QString currentSceneID() const;
+    // The user's name, else the e-mail address; empty when signed out.
+    QString userDisplayName() const;
+
 signals:
     void changed();
     // A room was started for this detail (the snapshot's, then the service's when its media differ).

@@ -116,6 +116,7 @@ public:
     void setSoundPlans(QHash<QString, QList<CompanionSoundCue>> plans) { m_soundPlans = std::move(plans); }
     void setBackgroundEnabled(bool enabled) { m_backgroundEnabled = enabled; }
     void setMuted(bool muted) override;
+    void setAmbienceActive(bool active) override { m_ambience->setActive(active); }
     bool isMuted() const { return m_muted; }
     void setSpeechActive(bool active);
     bool isSpeechActive() const { return m_speechActive; }

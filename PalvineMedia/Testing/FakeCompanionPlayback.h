@@ -29,6 +29,7 @@ public:
     std::optional<QUuid> holder;
     bool suspended = false;
     bool muted = true;
+    std::optional<bool> ambienceActive;
     bool speaking = false;
     bool workout = false;
     bool nightHolding = false;
@@ -109,6 +110,7 @@ public:
         return kinds;
     }
     void setMuted(bool value) override { muted = value; }
+    void setAmbienceActive(bool active) override { ambienceActive = active; }
     QCoro::Task<bool> startSpeaking(CancellationToken = {}) override
     {
         calls.append(QString::fromLatin1("startSpeaking"));

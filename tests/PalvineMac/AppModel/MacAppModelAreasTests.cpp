@@ -38,7 +38,7 @@ JSONValue target(const char* json)
 // The real model against the local service, with two companions and the account's task reminders
 // kept in this test's own settings and reminder folder. No notification centre: scheduling is the
 // reminders' own concern and is tested with them.
-class MacAppModelRequestsTest : public CompanionFixture {
+class MacAppModelAreasTest : public CompanionFixture {
 protected:
     void SetUp() override
     {
@@ -57,7 +57,7 @@ protected:
         MacAppModel::Options options;
         options.configuration = AppConfiguration{url(QStringLiteral("/")), QStringLiteral("test"), std::nullopt};
         options.client = client.get();
-        options.playback = std::make_shared<FakeCompanionPlayback>();
+        options.playback = playback;
         options.defaults = defaults.get();
         options.taskReminders = reminders.get();
         options.signOutNotifications = MacAppModel::defaultSignOutNotifications(reminders.get());
@@ -82,12 +82,13 @@ protected:
     }
 
     std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
+    std::shared_ptr<FakeCompanionPlayback> playback = std::make_shared<FakeCompanionPlayback>();
     std::unique_ptr<UserDefaults> defaults;
     std::unique_ptr<NativeTaskReminders> reminders;
     std::unique_ptr<MacAppModel> model;
 };
 
-TEST_F(MacAppModelRequestsTest, TaskRemindersFollowTheAccountsCompanionsOpenTheirRoomAndLeaveWithTheAccount)
+TEST_F(MacAppModelAreasTest, TaskRemindersFollowTheAccountsCompanionsOpenTheirRoomAndLeaveWithTheAccount)
 {
     restoreAndSettle();
     // Both companions' tasks were read; the memorial one is known as such.
@@ -123,7 +124,7 @@ TEST_F(MacAppModelRequestsTest, TaskRemindersFollowTheAccountsCompanionsOpenThei
     EXPECT_FALSE(reminders->openRoom);
 }
 
-TEST_F(MacAppModelRequestsTest, AnUpdateTargetIsAcceptedOnlyForAKnownKindAndCompanion)
+TEST_F(MacAppModelAreasTest, AnUpdateTargetIsAcceptedOnlyForAKnownKindAndCompanion)
 {
     restoreAndSettle();
     const struct {
@@ -150,7 +151,7 @@ TEST_F(MacAppModelRequestsTest, AnUpdateTargetIsAcceptedOnlyForAKnownKindAndComp
     EXPECT_EQ(changes.size(), 1) << "the same target twice notifies once";
 }
 
-TEST_F(MacAppModelRequestsTest, AChatOnRequestMarksTheEventOpensTheCompanionPostsOneRequestAndReloadsTheHistory)
+TEST_F(MacAppModelAreasTest, AChatOnRequestMarksTheEventOpensTheCompanionPostsOneRequestAndReloadsTheHistory)
 {
     restoreAndSettle();
     const qsizetype histories = requestsTo(QStringLiteral("/api/companions/pet_mochi/chat"), "GET").size();
@@ -188,7 +189,7 @@ TEST_F(MacAppModelRequestsTest, AChatOnRequestMarksTheEventOpensTheCompanionPost
     EXPECT_TRUE(requestsTo(QStringLiteral("/evt_2/read")).isEmpty());
 }
 
-TEST_F(MacAppModelRequestsTest, AFailedHistoryShowsItsTextUnlessTheRoomWasOpenedAgain)
+TEST_F(MacAppModelAreasTest, AFailedHistoryShowsItsTextUnlessTheRoomWasOpenedAgain)
 {
     restoreAndSettle();
     service().route("GET", QStringLiteral("/api/companions/{id}/chat"), Answer::json(500, "{}"));
@@ -212,6 +213,87 @@ TEST_F(MacAppModelRequestsTest, AFailedHistoryShowsItsTextUnlessTheRoomWasOpened
     ASSERT_TRUE(spinUntil([&] { return refreshing->finished && reopening->finished; }));
     EXPECT_FALSE(model->error());
     EXPECT_TRUE(model->messages().isEmpty()) << "the new opening's history stands";
+}
+
+TEST_F(MacAppModelAreasTest, OnlyThePlayingSurfaceHoldsTheVoiceAndEveryChangeReappliesTheMute)
+{
+    const QUuid window = QUuid::createUuid();
+    const QUuid other = QUuid::createUuid();
+    model->setSoundEnabled(false);
+    ASSERT_TRUE(playback->muted);
+
+    // A surface that does not play the companion: nothing changes, not even the mute.
+    playback->muted = false;
+    model->setVoiceConversationActive(true, window);
+    EXPECT_FALSE(model->voiceConversationOwner());
+    EXPECT_FALSE(playback->muted) << "the mute was not re-applied";
+
+    // The playing surface speaks even with sound off; a release by another surface keeps it.
+    playback->claim(window, false);
+    model->setVoiceConversationActive(true, window);
+    EXPECT_EQ(model->voiceConversationOwner(), std::optional<QUuid>(window));
+    EXPECT_FALSE(playback->muted);
+    playback->muted = true;
+    model->setVoiceConversationActive(false, other);
+    EXPECT_EQ(model->voiceConversationOwner(), std::optional<QUuid>(window));
+    EXPECT_FALSE(playback->muted) << "re-applied on any release";
+    model->setVoiceConversationActive(false, window);
+    EXPECT_FALSE(model->voiceConversationOwner());
+    EXPECT_TRUE(playback->muted);
+
+    // A dictation mutes and pauses the ambience; its end brings them back only in a live room.
+    model->setSoundEnabled(true);
+    model->setDictating(true);
+    EXPECT_TRUE(model->dictating());
+    EXPECT_TRUE(playback->muted);
+    EXPECT_EQ(playback->ambienceActive, std::optional<bool>(false));
+    model->setDictating(false);
+    EXPECT_FALSE(playback->muted);
+    EXPECT_EQ(playback->ambienceActive, std::optional<bool>(true));
+    playback->releaseOwner();
+    model->setDictating(true);
+    model->setDictating(false);
+    EXPECT_EQ(playback->ambienceActive, std::optional<bool>(false)) << "no window plays the companion";
+}
+
+TEST_F(MacAppModelAreasTest, TheOpenCompanionsSceneFilmAndTheUsersName)
+{
+    EXPECT_EQ(model->userDisplayName(), QString());
+    EXPECT_EQ(model->currentSceneID(), QString());
+    QJsonObject session = QJsonDocument::fromJson(sessionAnswer()).object();
+    QJsonObject user = session.value("user").toObject();
+    user.insert("name", "");
+    session.insert("user", user);
+    service().route("GET", QStringLiteral("/api/auth/get-session"), Answer::json(200, QJsonValue(session)));
+    restoreAndSettle();
+    EXPECT_EQ(model->userDisplayName(), user.value("email").toString());
+    // The fixture companion is not filmed: its own scene, and no film whatever the clips.
+    EXPECT_EQ(model->currentSceneID(), model->detail()->pet.sceneId);
+    EXPECT_FALSE(model->currentSceneID().isEmpty());
+    playback->files.insert(QStringLiteral("idle"), QUrl::fromLocalFile(QStringLiteral("/idle.mp4")));
+    EXPECT_FALSE(model->canShowFilmedCompanion());
+
+    // Filmed: the resolved scene, and the film shows once the idle clip is at hand.
+    QJsonObject detail = QJsonDocument::fromJson(localservice::fixtureBytes(localservice::Fixtures::defaultFolder(),
+                                                                            QStringLiteral("companion-detail.json")))
+                             .object();
+    const QJsonObject clip{{"kind", "idle"}, {"status", "ready"}, {"url", "/media/idle.mp4"}};
+    const QJsonObject scene{{"id", "living_base"}, {"room_id", "living_room"}, {"look_id", "base"},
+                            {"width", 1920},       {"height", 1080},           {"clips", QJsonArray{clip}}};
+    detail.insert("pack", QJsonObject{{"pet", QJsonObject()},
+                                      {"hub", QJsonObject{{"width", 1080}, {"height", 1350}}},
+                                      {"clips", QJsonArray()},
+                                      {"mode", "film"},
+                                      {"scenes", QJsonArray{scene}},
+                                      {"interactions", QJsonArray()}});
+    detail.insert("state_revision", double(*stateRevision));
+    service().route("GET", QStringLiteral("/api/native/v1/companions/{id}"), Answer::json(200, QJsonValue(detail)));
+    ASSERT_FALSE(run(model->openCompanion(model->companions().first())).error);
+    EXPECT_EQ(model->currentSceneID(), QStringLiteral("living_base"));
+    playback->files.clear();
+    EXPECT_FALSE(model->canShowFilmedCompanion());
+    playback->files.insert(QStringLiteral("idle"), QUrl::fromLocalFile(QStringLiteral("/idle.mp4")));
+    EXPECT_TRUE(model->canShowFilmedCompanion());
 }
 
 } // namespace
