@@ -6,6 +6,7 @@
 #include "PalvineMac/AppModel/MacAppModel.h"
 #include "PalvineMac/MainWindow/MacMainWindowGroup.h"
 #include "PalvineMac/MainWindow/MacRootView.h"
+#include "PalvineMac/Permissions/MacPermissionQuestion.h"
 #include "PalvineMac/Shell/MacCommands.h"
 #include "PalvineMac/Shell/MacMainWindow.h"
 #include "PalvineTransport/Transport/AuthSession.h"
@@ -37,7 +38,10 @@ void PalvineMacApp::startDesktopServices()
 {
     ViewEnvironment::shared().followDesktop();
     ViewEnvironment::shared().followSettings(UserDefaults::standard());
-    UserNotificationCenter::setShared(std::make_shared<DesktopNotificationCenter>(UserDefaults::standard()));
+    auto notifications = std::make_shared<DesktopNotificationCenter>(UserDefaults::standard());
+    // The desktop has no permission prompt of its own: the application asks the question.
+    notifications->setPermissionPrompt(MacPermissionQuestion::notificationsPrompt());
+    UserNotificationCenter::setShared(std::move(notifications));
     NativeNotifications::shared().start();
     NativeTaskReminders::shared().installNotificationDelegate();
 }
