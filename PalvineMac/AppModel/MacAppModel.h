@@ -275,6 +275,12 @@ public:
     // The user's name, else the e-mail address; empty when signed out.
     QString userDisplayName() const;
 
+    // The local file of the open filmed companion's first ready clip of `kind` in `sceneID`, downloaded
+    // (and kept) through the room's media when no file is at hand; nothing when the companion, scene or
+    // clip do not match. Throws the token read's or download's error, or CancellationError when the
+    // account, selection, detail or scene changed meanwhile.
+    QCoro::Task<std::optional<QUrl>> readyClipFile(QString kind, QString sceneID, QString petID);
+
 signals:
     void changed();
     // A room was started for this detail (the snapshot's, then the service's when its media differ).

@@ -100,7 +100,7 @@ public:
     void setClips(QHash<QString, ClientClip> clips);
     void setSupportFiles(QSet<QUrl> files) { m_supportFiles = std::move(files); }
     void setVerifiedSpeechMotion(std::optional<ReviewedSpeechWindows> windows) { m_verifiedSpeechMotion = windows; }
-    std::optional<QUrl> file(const QString& kind) const;
+    std::optional<QUrl> file(const QString& kind) const override;
     QSet<QString> knownKinds() const;
     bool hasReadyFile(const QString& kind) const override;
     QSet<QString> readyKinds() const override;

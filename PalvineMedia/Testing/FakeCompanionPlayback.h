@@ -102,6 +102,10 @@ public:
     std::optional<QString> currentKind() const override { return visibleKind; }
     std::optional<QString> pendingRequestKind() const override { return pendingRequest; }
     bool hasReadyFile(const QString& kind) const override { return files.contains(kind); }
+    std::optional<QUrl> file(const QString& kind) const override
+    {
+        return files.contains(kind) ? std::optional<QUrl>(files.value(kind)) : std::nullopt;
+    }
     QSet<QString> readyKinds() const override
     {
         QSet<QString> kinds;

@@ -8,7 +8,10 @@
 #include "Platform/UserDefaults.h"
 #include "tests/support/CompanionFixture.h"
 
+#include <QFile>
+#include <QJsonArray>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 namespace palvine::test {
 namespace {
@@ -33,6 +36,35 @@ QByteArray companionList(const QStringList& ids)
 JSONValue target(const char* json)
 {
     return JSONValue::decode(QByteArray(json));
+}
+
+std::string describe(const std::exception_ptr& error)
+{
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return typeid(e).name() + std::string(": ") + e.what();
+    }
+    return {};
+}
+
+// The fixture companion filmed in one scene, "living_base", with these clips.
+QJsonObject filmedDetail(const QJsonArray& clips, qint64 revision)
+{
+    QJsonObject detail = QJsonDocument::fromJson(localservice::fixtureBytes(localservice::Fixtures::defaultFolder(),
+                                                                            QStringLiteral("companion-detail.json")))
+                             .object();
+    const QJsonObject scene{{"id", "living_base"}, {"room_id", "living_room"}, {"look_id", "base"},
+                            {"width", 1920},       {"height", 1080},           {"clips", clips}};
+    detail.insert("pack", QJsonObject{{"pet", QJsonObject()},
+                                      {"hub", QJsonObject{{"width", 1080}, {"height", 1350}}},
+                                      {"clips", QJsonArray()},
+                                      {"mode", "film"},
+                                      {"scenes", QJsonArray{scene}},
+                                      {"interactions", QJsonArray()}});
+    detail.insert("state_revision", double(revision));
+    return detail;
 }
 
 // The real model against the local service, with two companions and the account's task reminders
@@ -274,19 +306,8 @@ TEST_F(MacAppModelAreasTest, TheOpenCompanionsSceneFilmAndTheUsersName)
     EXPECT_FALSE(model->canShowFilmedCompanion());
 
     // Filmed: the resolved scene, and the film shows once the idle clip is at hand.
-    QJsonObject detail = QJsonDocument::fromJson(localservice::fixtureBytes(localservice::Fixtures::defaultFolder(),
-                                                                            QStringLiteral("companion-detail.json")))
-                             .object();
-    const QJsonObject clip{{"kind", "idle"}, {"status", "ready"}, {"url", "/media/idle.mp4"}};
-    const QJsonObject scene{{"id", "living_base"}, {"room_id", "living_room"}, {"look_id", "base"},
-                            {"width", 1920},       {"height", 1080},           {"clips", QJsonArray{clip}}};
-    detail.insert("pack", QJsonObject{{"pet", QJsonObject()},
-                                      {"hub", QJsonObject{{"width", 1080}, {"height", 1350}}},
-                                      {"clips", QJsonArray()},
-                                      {"mode", "film"},
-                                      {"scenes", QJsonArray{scene}},
-                                      {"interactions", QJsonArray()}});
-    detail.insert("state_revision", double(*stateRevision));
+    const QJsonObject detail =
+        filmedDetail({QJsonObject{{"kind", "idle"}, {"status", "ready"}, {"url", "/media/idle.mp4"}}}, *stateRevision);
     service().route("GET", QStringLiteral("/api/native/v1/companions/{id}"), Answer::json(200, QJsonValue(detail)));
     ASSERT_FALSE(run(model->openCompanion(model->companions().first())).error);
     EXPECT_EQ(model->currentSceneID(), QStringLiteral("living_base"));
@@ -294,6 +315,70 @@ TEST_F(MacAppModelAreasTest, TheOpenCompanionsSceneFilmAndTheUsersName)
     EXPECT_FALSE(model->canShowFilmedCompanion());
     playback->files.insert(QStringLiteral("idle"), QUrl::fromLocalFile(QStringLiteral("/idle.mp4")));
     EXPECT_TRUE(model->canShowFilmedCompanion());
+}
+
+TEST_F(MacAppModelAreasTest, AReadyClipFileIsTheOneAtHandElseDownloadedForTheSameOpenCompanion)
+{
+    restoreAndSettle();
+    const QJsonArray clips{
+        QJsonObject{{"kind", "walk"}, {"status", "processing"}, {"url", "/api/pet-assets/walk-draft.mp4"}},
+        QJsonObject{{"kind", "walk"}, {"status", "ready"}, {"url", "/api/pet-assets/walk.mp4"}},
+        QJsonObject{{"kind", "walk"}, {"status", "ready"}, {"url", "/api/pet-assets/walk-second.mp4"}},
+        QJsonObject{{"kind", "sit"}, {"status", "ready"}},
+        QJsonObject{{"kind", "wave"}, {"status", "ready"}, {"url", "/api/pet-assets/wave.mp4"}},
+    };
+    service().route("GET", QStringLiteral("/api/native/v1/companions/{id}"),
+                    Answer::json(200, QJsonValue(filmedDetail(clips, *stateRevision))));
+    ASSERT_FALSE(run(model->openCompanion(model->companions().first())).error);
+    const QString pet = QStringLiteral("pet_mochi");
+    const QString scene = QStringLiteral("living_base");
+
+    // Nothing, and nothing fetched, for another companion, scene or kind, or a ready clip without address.
+    service().clearRequests();
+    const struct {
+        const char* kind;
+        const char* scene;
+        const char* pet;
+    } nothing[] = {{"walk", "living_base", "pet_memorial"},
+                   {"walk", "garden", "pet_mochi"},
+                   {"jump", "living_base", "pet_mochi"},
+                   {"sit", "living_base", "pet_mochi"}};
+    for (const auto& c : nothing) {
+        SCOPED_TRACE(std::string(c.kind) + " " + c.scene + " " + c.pet);
+        const auto answer = run(model->readyClipFile(c.kind, c.scene, c.pet));
+        ASSERT_FALSE(answer.error);
+        EXPECT_EQ(answer.value, std::optional<std::optional<QUrl>>(std::optional<QUrl>()));
+    }
+    EXPECT_TRUE(requestsTo(QStringLiteral(".mp4")).isEmpty());
+
+    // A file the playback holds is answered as it is; once gone, the first ready clip is downloaded.
+    QTemporaryDir folder;
+    const QString held = folder.filePath(QStringLiteral("walk.mp4"));
+    QFile(held).open(QIODevice::WriteOnly);
+    playback->files.insert(QStringLiteral("walk"), QUrl::fromLocalFile(held));
+    auto answer = run(model->readyClipFile(QStringLiteral("walk"), scene, pet));
+    EXPECT_EQ(answer.value, std::optional<std::optional<QUrl>>(QUrl::fromLocalFile(held)));
+    EXPECT_TRUE(requestsTo(QStringLiteral(".mp4")).isEmpty());
+    QFile::remove(held);
+    answer = run(model->readyClipFile(QStringLiteral("walk"), scene, pet));
+    ASSERT_FALSE(answer.error) << describe(answer.error);
+    ASSERT_TRUE(answer.value && *answer.value);
+    QFile downloaded((*answer.value)->toLocalFile());
+    ASSERT_TRUE(downloaded.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(downloaded.readAll().isEmpty());
+    EXPECT_EQ(requestsTo(QStringLiteral("/api/pet-assets/walk.mp4"), "GET").size(), 1);
+
+    // Signing out while the clip downloads: a cancellation, not a file.
+    service().route("GET", QStringLiteral("/api/pet-assets/{name}"),
+                    Answer::bytes(200, "late", "video/mp4")
+                        .withHeader("ETag", "\"late\"")
+                        .withHeader("Cache-Control", "private")
+                        .after(300ms));
+    auto late = start(model->readyClipFile(QStringLiteral("wave"), scene, pet));
+    ASSERT_TRUE(spinUntil([&] { return !requestsTo(QStringLiteral("/api/pet-assets/wave.mp4")).isEmpty(); }));
+    ASSERT_FALSE(run(model->signOut(true)).error);
+    ASSERT_TRUE(spinUntil([&] { return late->finished; }));
+    EXPECT_TRUE(isCancellation(late->error));
 }
 
 } // namespace
