@@ -1,5 +1,7 @@
 #include "PalvineMac/AppModel/MacAppModel.h"
 
+#include "PalvineMac/AppModel/MacNoteChat.h"
+#include "PalvineMac/AppModel/MacReminders.h"
 #include "PalvineMac/Chat/MacChatTurns.h"
 
 #include "PalvineKit/Companion/ChildFetch.h"
@@ -23,6 +25,7 @@
 #include "PalvineTransport/Transport/CredentialStore.h"
 #include "PalvineTransport/Transport/PalvineClient.h"
 #include "Platform/Async/CancellationError.h"
+#include "Platform/Async/Detach.h"
 #include "Platform/BundleInfo.h"
 #include "Platform/Log.h"
 #include "Platform/UserDefaults.h"
@@ -122,6 +125,33 @@ MacAppModel::MacAppModel(Options options, QObject* parent)
         m_backgroundVolume = m_defaults->doubleValue(QStringLiteral("backgroundVolume")).value_or(0);
     m_roomEngine = std::make_unique<RoomEngine>(*this);
     m_chat = std::make_unique<MacChatTurns>(*this);
+    m_noteChat = std::make_unique<MacNoteChat>(*this);
+    m_reminders = std::make_unique<MacReminders>(*this, options.taskReminders);
+}
+
+QCoro::Task<bool> MacAppModel::openNoteChat(QString petID, std::optional<QString> eventID)
+{
+    return m_noteChat->open(std::move(petID), std::move(eventID));
+}
+
+QCoro::Task<void> MacAppModel::refreshReplyHistory(QString petID)
+{
+    return m_noteChat->refreshHistory(std::move(petID));
+}
+
+QCoro::Task<void> MacAppModel::syncTaskReminders()
+{
+    return m_reminders->sync();
+}
+
+void MacAppModel::openReminderRoom(QString petID)
+{
+    m_reminders->openRoom(petID);
+}
+
+std::function<QCoro::Task<void>()> MacAppModel::defaultSignOutNotifications(NativeTaskReminders* reminders)
+{
+    return MacReminders::signOutAction(reminders);
 }
 
 QCoro::Task<bool> MacAppModel::sendChatTurn(QString text, std::optional<NativeChatPhoto> photo, bool spoken,
@@ -510,6 +540,8 @@ QCoro::Task<void> MacAppModel::reloadCompanions()
         assignAlways(m_adoptLimits, collection_->limits);
         assignAlways(m_capacity, collection_->capacity);
         assignAlways(m_companions, orderedCompanions(collection_->pets));
+        // The account's task reminders follow the list as the service gave it.
+        detach(syncTaskReminders());
         if (m_selectedID) {
             std::optional<MacCompanion> selected;
             for (const MacCompanion& companion : std::as_const(m_companions)) {

@@ -3,6 +3,7 @@
 #include "PalvineKit/Companion/NativeDayMarks.h"
 #include "PalvineKit/Shared/LifeIntentInboxLink.h"
 #include "PalvineMac/AppModel/MacCompanion.h"
+#include "PalvineMac/AppModel/MacWindowRequests.h"
 #include "PalvineMac/Shell/AppConfiguration.h"
 #include "PalvineModels/Account/AuthUser.h"
 #include "PalvineModels/Account/CompanionCapacity.h"
@@ -38,6 +39,9 @@ class CompanionEngine;
 class CompanionPlayback;
 class MacChatTurns;
 class PCMPlayer;
+class MacNoteChat;
+class MacReminders;
+class NativeTaskReminders;
 class PalvineClient;
 class RoomEngine;
 class StateWriteCoordinator;
@@ -64,6 +68,8 @@ public:
         UserDefaults* defaults = nullptr;
         // The companion's voice; one on the system's sound output when absent.
         std::shared_ptr<PCMPlayer> audio;
+        // The task reminders activated for the signed-in account; none when absent.
+        NativeTaskReminders* taskReminders = nullptr;
     };
 
     explicit MacAppModel(Options options, QObject* parent = nullptr);
@@ -239,6 +245,49 @@ public:
     // The texts of a set as a JSON array, in the set's own order.
     static JSONValue jsonStringArray(const QSet<QString>& texts);
 
+    // Requests to the main windows: the update target, showing a conversation, the notebook.
+    MacWindowRequests& requests() { return m_requests; }
+    const MacWindowRequests& requests() const { return m_requests; }
+    // Accepts a "create" target, or a "companion" target naming a listed companion.
+    bool setUpdateTarget(const JSONValue& target) { return m_requests.setUpdateTarget(target, m_companions); }
+    void setUpdateTargetValue(std::optional<JSONValue> target) { m_requests.setUpdateTargetValue(std::move(target)); }
+
+    // Shows a companion's conversation on request: the event marked read, the companion opened, a
+    // request posted to the windows and the history reloaded. True when the request was posted and the
+    // event, if any, marked read.
+    QCoro::Task<bool> openNoteChat(QString petID, std::optional<QString> eventID);
+    // Reloads the selected companion's chat history unless a turn is being sent.
+    QCoro::Task<void> refreshReplyHistory(QString petID);
+
+    // The account's task reminders: activated with the companions as listed, their room opener
+    // answered here. Nothing without task reminders or when not signed in and settled.
+    QCoro::Task<void> syncTaskReminders();
+    void openReminderRoom(QString petID);
+    // The default sign-out step: the task reminders leave with the account.
+    static std::function<QCoro::Task<void>()> defaultSignOutNotifications(NativeTaskReminders* reminders);
+
+    // Voice: which surface (a room window's context, the desktop companion) holds the voice
+    // conversation, and whether a dictation runs; both re-apply the playback's mute. A claim counts only
+    // from the surface that owns the playback; a release only from the holder.
+    void setVoiceConversationActive(bool active, QUuid owner);
+    void setDictating(bool on);
+    const std::optional<QUuid>& voiceConversationOwner() const { return m_voiceConversationOwner; }
+    bool dictating() const { return m_dictating; }
+
+    // What many views ask about the open companion.
+    // Signed in and settled, a filmed companion open whose scene resolves and whose idle clip is ready.
+    bool canShowFilmedCompanion() const;
+    // The resolved filmed scene, else the companion's own scene; empty without a detail.
+    QString currentSceneID() const;
+    // The user's name, else the e-mail address; empty when signed out.
+    QString userDisplayName() const;
+
+    // The local file of the open filmed companion's first ready clip of `kind` in `sceneID`, downloaded
+    // (and kept) through the room's media when no file is at hand; nothing when the companion, scene or
+    // clip do not match. Throws the token read's or download's error, or CancellationError when the
+    // account, selection, detail or scene changed meanwhile.
+    QCoro::Task<std::optional<QUrl>> readyClipFile(QString kind, QString sceneID, QString petID);
+
 signals:
     void changed();
     // A room was started for this detail (the snapshot's, then the service's when its media differ).
@@ -248,6 +297,7 @@ private:
     friend class RoomEngine;
     // Writes the conversation fields as a turn goes on.
     friend class MacChatTurns;
+    friend class MacNoteChat;
 
     template <typename T> void assign(T& field, T value)
     {
@@ -365,6 +415,9 @@ private:
     // Last, destroyed first: their tasks end before the state they read and write goes.
     std::unique_ptr<RoomEngine> m_roomEngine;
     std::unique_ptr<MacChatTurns> m_chat;
+    MacWindowRequests m_requests{[this] { emit changed(); }};
+    std::unique_ptr<MacNoteChat> m_noteChat;
+    std::unique_ptr<MacReminders> m_reminders;
 };
 
 } // namespace palvine

@@ -3,13 +3,10 @@
 #include "PalvineMac/AppModel/MacAppModel.h"
 #include "PalvineMac/MainWindow/MacMainWindowRules.h"
 #include "PalvineMac/MainWindow/MacRootView.h"
-#include "PalvineMac/MainWindow/MacRouting.h"
 #include "PalvineMac/MainWindow/MacToolWindows.h"
 #include "PalvineTransport/Transport/AuthSession.h"
 
 #include <QGuiApplication>
-
-#include <algorithm>
 
 namespace palvine {
 
@@ -56,32 +53,35 @@ void MacMainWindowGroup::follow(AuthSession& auth)
 bool MacMainWindowGroup::setUpdateTarget(std::optional<JSONValue> target)
 {
     if (!target) {
-        if (m_updateTarget) {
-            m_updateTarget.reset();
-            emit changed();
-        }
+        m_model.requests().setUpdateTargetValue(std::nullopt);
         return true;
     }
-    const MacRouting::Target read = MacRouting::readTarget(target);
-    bool accepted = read.kind == MacRouting::Target::Kind::create;
-    if (read.kind == MacRouting::Target::Kind::companion) {
-        const QList<MacCompanion>& companions = m_model.companions();
-        accepted = std::any_of(companions.begin(), companions.end(),
-                               [&read](const MacCompanion& companion) { return companion.id() == read.petID; });
-    }
-    if (!accepted)
-        return false;
-    m_updateTarget = std::move(target);
-    emit changed();
-    return true;
+    return m_model.setUpdateTarget(*target);
+}
+
+const std::optional<JSONValue>& MacMainWindowGroup::updateTarget() const
+{
+    return m_model.requests().updateTarget();
+}
+
+const std::optional<MacMainWindowGroup::NoteChatRequest>& MacMainWindowGroup::noteChatRequest() const
+{
+    return m_model.requests().noteChatRequest();
 }
 
 void MacMainWindowGroup::setNoteChatRequest(std::optional<NoteChatRequest> request)
 {
-    if (m_noteChatRequest == request)
-        return;
-    m_noteChatRequest = std::move(request);
-    emit changed();
+    m_model.requests().setNoteChatRequest(std::move(request));
+}
+
+const std::optional<QUuid>& MacMainWindowGroup::notebookOpenRequest() const
+{
+    return m_model.requests().notebookOpenRequest();
+}
+
+void MacMainWindowGroup::requestNotebook()
+{
+    m_model.requests().requestNotebook();
 }
 
 void MacMainWindowGroup::attach(MacRootView* view)
@@ -151,9 +151,7 @@ void MacMainWindowGroup::modelChanged()
     if (account != m_account) {
         m_account = account;
         // Requests raised for one account are never carried out for the next.
-        m_updateTarget.reset();
-        m_noteChatRequest.reset();
-        m_notebookOpenRequest.reset();
+        m_model.requests().clear();
         m_model.setFocusMemoriesRequest(std::nullopt);
         m_model.setGoodnightRequest(std::nullopt);
         m_model.setStudioCreatedRequest(std::nullopt);

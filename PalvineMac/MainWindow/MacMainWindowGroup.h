@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PalvineMac/AppModel/MacWindowRequests.h"
 #include "PalvineModels/JSONValue.h"
 #include "Platform/Async/TaskHandle.h"
 
@@ -24,12 +25,7 @@ class MacToolWindows;
 class MacMainWindowGroup : public QObject {
     Q_OBJECT
 public:
-    struct NoteChatRequest {
-        QUuid id;
-        QString account;
-        QString petID;
-        bool operator==(const NoteChatRequest&) const = default;
-    };
+    using NoteChatRequest = MacWindowRequests::NoteChatRequest;
 
     explicit MacMainWindowGroup(MacAppModel& model, QObject* parent = nullptr);
     ~MacMainWindowGroup() override;
@@ -40,13 +36,14 @@ public:
     // Brings the model's account in line with the sign-in session's signed-in user.
     void follow(AuthSession& auth);
 
-    // Accepts a "companion" target naming a listed companion, or a "create" target.
+    // The model's requests to the windows. Accepts a "companion" target naming a listed companion, or
+    // a "create" target; no target clears it.
     bool setUpdateTarget(std::optional<JSONValue> target);
-    const std::optional<JSONValue>& updateTarget() const { return m_updateTarget; }
-    const std::optional<NoteChatRequest>& noteChatRequest() const { return m_noteChatRequest; }
+    const std::optional<JSONValue>& updateTarget() const;
+    const std::optional<NoteChatRequest>& noteChatRequest() const;
     void setNoteChatRequest(std::optional<NoteChatRequest> request);
-    const std::optional<QUuid>& notebookOpenRequest() const { return m_notebookOpenRequest; }
-    void requestNotebook() { m_notebookOpenRequest = QUuid::createUuid(), emit changed(); }
+    const std::optional<QUuid>& notebookOpenRequest() const;
+    void requestNotebook();
 
     // Main windows register while they exist; the first listed is the frontmost candidate.
     void attach(MacRootView* view);
@@ -74,9 +71,6 @@ private:
 
     MacAppModel& m_model;
     MacToolWindows* m_toolWindows;
-    std::optional<JSONValue> m_updateTarget;
-    std::optional<NoteChatRequest> m_noteChatRequest;
-    std::optional<QUuid> m_notebookOpenRequest;
     std::optional<QString> m_account;
     QList<QPointer<MacRootView>> m_views;
     std::function<void()> m_opener;

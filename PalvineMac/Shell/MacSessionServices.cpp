@@ -1,5 +1,6 @@
 #include "PalvineMac/Shell/MacSessionServices.h"
 
+#include "PalvineKit/Reminders/NativeTaskReminders.h"
 #include "PalvineMac/AppModel/MacAppModel.h"
 #include "PalvineMac/MainWindow/MacMainWindowGroup.h"
 #include "PalvineMac/RoomView/RoomPlayback.h"
@@ -58,6 +59,8 @@ MacMainWindowGroup& MacSessionServices::windowGroup()
         MacAppModel::Options options;
         options.configuration = m_configuration;
         options.client = m_client.get();
+        options.taskReminders = &NativeTaskReminders::shared();
+        options.signOutNotifications = MacAppModel::defaultSignOutNotifications(options.taskReminders);
         // The one playback core of the application, planned by the open companion's engine.
         auto model = std::make_shared<QPointer<MacAppModel>>();
         options.playback = RoomPlayback::makeCore(

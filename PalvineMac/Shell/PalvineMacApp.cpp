@@ -3,8 +3,10 @@
 #include "PalvineKit/Notifications/NativeNotifications.h"
 #include "PalvineKit/Reminders/NativeTaskReminders.h"
 #include "PalvineKit/ViewKit/ViewEnvironment.h"
+#include "PalvineMac/AppModel/MacAppModel.h"
 #include "PalvineMac/MainWindow/MacMainWindowGroup.h"
 #include "PalvineMac/MainWindow/MacRootView.h"
+#include "PalvineMac/Permissions/MacPermissionQuestion.h"
 #include "PalvineMac/Shell/MacAuxiliaryWindows.h"
 #include "PalvineMac/Shell/MacCommands.h"
 #include "PalvineMac/Shell/MacMainWindow.h"
@@ -41,7 +43,10 @@ void PalvineMacApp::startDesktopServices()
 {
     ViewEnvironment::shared().followDesktop();
     ViewEnvironment::shared().followSettings(UserDefaults::standard());
-    UserNotificationCenter::setShared(std::make_shared<DesktopNotificationCenter>(UserDefaults::standard()));
+    auto notifications = std::make_shared<DesktopNotificationCenter>(UserDefaults::standard());
+    // The desktop has no permission prompt of its own: the application asks the question.
+    notifications->setPermissionPrompt(MacPermissionQuestion::notificationsPrompt());
+    UserNotificationCenter::setShared(std::move(notifications));
     NativeNotifications::shared().start();
     NativeTaskReminders::shared().installNotificationDelegate();
 }
@@ -127,6 +132,15 @@ void PalvineMacApp::takeLifeIntent(const QStringList& arguments)
         return;
     qCInfo(shellLog) << "life intent received kind=" << int(request->kind);
     m_pendingLifeIntent = request;
+    // Queued in the signed-in account's inbox (or for whoever signs in next), where the application
+    // reads it; a full or unwritable inbox refuses it and nothing is queued.
+    try {
+        LifeIntents::perform(*request, [this](const LifeIntentRequest& queued) {
+            m_services->windowGroup().model().lifeIntents().enqueue(queued);
+        });
+    } catch (const std::exception& error) {
+        qCWarning(shellLog) << "life intent refused:" << error.what();
+    }
     emit lifeIntentRequested(*request);
 }
 

@@ -74,8 +74,12 @@ public:
     // The kind of the request waiting for its cut, if any.
     virtual std::optional<QString> pendingRequestKind() const = 0;
     virtual bool hasReadyFile(const QString& kind) const = 0;
+    // The local file recorded for the kind, if any.
+    virtual std::optional<QUrl> file(const QString& kind) const = 0;
     virtual QSet<QString> readyKinds() const = 0;
     virtual void setMuted(bool muted) = 0;
+    // The room's ambience plays only while active (paused for a dictation).
+    virtual void setAmbienceActive(bool active) = 0;
 
     virtual QCoro::Task<bool> startSpeaking(CancellationToken token = {}) = 0;
     virtual void updateSpeechMotion(const SpeechSnapshot& snapshot) = 0;

@@ -100,7 +100,7 @@ public:
     void setClips(QHash<QString, ClientClip> clips);
     void setSupportFiles(QSet<QUrl> files) { m_supportFiles = std::move(files); }
     void setVerifiedSpeechMotion(std::optional<ReviewedSpeechWindows> windows) { m_verifiedSpeechMotion = windows; }
-    std::optional<QUrl> file(const QString& kind) const;
+    std::optional<QUrl> file(const QString& kind) const override;
     QSet<QString> knownKinds() const;
     bool hasReadyFile(const QString& kind) const override;
     QSet<QString> readyKinds() const override;
@@ -116,6 +116,7 @@ public:
     void setSoundPlans(QHash<QString, QList<CompanionSoundCue>> plans) { m_soundPlans = std::move(plans); }
     void setBackgroundEnabled(bool enabled) { m_backgroundEnabled = enabled; }
     void setMuted(bool muted) override;
+    void setAmbienceActive(bool active) override { m_ambience->setActive(active); }
     bool isMuted() const { return m_muted; }
     void setSpeechActive(bool active);
     bool isSpeechActive() const { return m_speechActive; }

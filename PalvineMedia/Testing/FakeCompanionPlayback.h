@@ -29,6 +29,7 @@ public:
     std::optional<QUuid> holder;
     bool suspended = false;
     bool muted = true;
+    std::optional<bool> ambienceActive;
     bool speaking = false;
     bool workout = false;
     bool nightHolding = false;
@@ -101,6 +102,10 @@ public:
     std::optional<QString> currentKind() const override { return visibleKind; }
     std::optional<QString> pendingRequestKind() const override { return pendingRequest; }
     bool hasReadyFile(const QString& kind) const override { return files.contains(kind); }
+    std::optional<QUrl> file(const QString& kind) const override
+    {
+        return files.contains(kind) ? std::optional<QUrl>(files.value(kind)) : std::nullopt;
+    }
     QSet<QString> readyKinds() const override
     {
         QSet<QString> kinds;
@@ -109,6 +114,7 @@ public:
         return kinds;
     }
     void setMuted(bool value) override { muted = value; }
+    void setAmbienceActive(bool active) override { ambienceActive = active; }
     QCoro::Task<bool> startSpeaking(CancellationToken = {}) override
     {
         calls.append(QString::fromLatin1("startSpeaking"));
