@@ -271,7 +271,6 @@ public:
     // from the surface that owns the playback; a release only from the holder.
     void setVoiceConversationActive(bool active, QUuid owner);
     void setDictating(bool on);
-    const std::optional<QUuid>& voiceConversationOwner() const { return m_voiceConversationOwner; }
     bool dictating() const { return m_dictating; }
 
     // What many views ask about the open companion.
