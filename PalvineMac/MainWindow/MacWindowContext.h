@@ -35,6 +35,7 @@ public:
     bool playPresented() const { return m_playPresented; }
     void setPlayPresented(bool presented) { assign(m_playPresented, presented); }
     bool playTrayPresented() const { return m_playTrayPresented; }
+    void setPlayTrayPresented(bool presented) { assign(m_playTrayPresented, presented); }
     bool toolboxPresented() const { return m_toolboxPresented; }
     void setToolboxPresented(bool presented) { assign(m_toolboxPresented, presented); }
     bool inboxPresented() const { return m_inboxPresented; }

@@ -47,11 +47,6 @@ protected:
     }
 };
 
-bool isFilmed(const std::optional<CompanionDetail>& detail)
-{
-    return detail && detail->pack && detail->pack->mode == QLatin1String("film");
-}
-
 std::optional<MacCompanion> selectedCompanion(const MacAppModel& model)
 {
     if (!model.selectedID())
@@ -99,8 +94,12 @@ RoomView::RoomView(MacAppModel& model, MacWindowContext& context, QWidget* paren
         this);
     m_conversation->hide();
 
-    connect(&model, &MacAppModel::changed, this, &RoomView::refresh);
-    connect(&context, &MacWindowContext::changed, this, &RoomView::refresh);
+    m_seenSelection = model.selectedID();
+    m_seenAccount = model.user() ? std::optional<QString>(model.user()->id) : std::nullopt;
+    m_seenLastMessage = model.messages().isEmpty() ? std::nullopt : std::optional(model.messages().last().id);
+    m_seenPlayPresented = context.playPresented();
+    connect(&model, &MacAppModel::changed, this, &RoomView::modelChanged);
+    connect(&context, &MacWindowContext::changed, this, &RoomView::contextChanged);
     ViewEnvironment::track(this);
     refresh();
 }
@@ -124,28 +123,6 @@ bool RoomView::tripActive() const
     if (!m_model || !m_model->detail())
         return false;
     return !m_model->detail()->pet.settings[QStringLiteral("trip")].isNull();
-}
-
-bool RoomView::touchEnabled() const
-{
-    if (!m_model || !m_core || !ownsPlayback() || tripActive())
-        return false;
-    if (ViewEnvironment::values(this).reduceMotion)
-        return false;
-    return m_core->isActive() && m_core->current() >= 0 && !m_model->sending() && !m_model->changingScene();
-}
-
-double RoomView::mediaFocalX() const
-{
-    if (!m_model || !isFilmed(m_model->detail()))
-        return 0.5;
-    const std::optional<ClientScene> scene = CompanionSceneResolver::resolve(*m_model->detail());
-    if (!scene || !scene->zones)
-        return 0.5;
-    const JSONValue::Array head = (*scene->zones)[QStringLiteral("head")].array();
-    if (head.size() < 4)
-        return 0.5;
-    return std::clamp(head[0].number() + head[2].number() / 2, 0.0, 1.0);
 }
 
 bool RoomView::showsBackdrop() const
@@ -182,6 +159,8 @@ void RoomView::appear()
         if (!m_core->owner())
             m_core->claim(m_context->id(), false);
     }
+    // A page asked for before the room came on screen opens now.
+    takeRoomPage();
     refresh();
 }
 
@@ -303,8 +282,7 @@ void RoomView::updateArrival()
         options.aspect = std::max(0.1, m_core->aspectRatio());
         options.focalX = mediaFocalX();
         options.standX = options.focalX;
-        const std::optional<ClientScene> scene =
-            isFilmed(m_model->detail()) ? CompanionSceneResolver::resolve(*m_model->detail()) : std::nullopt;
+        const std::optional<ClientScene> scene = RoomStagePredicates::filmedScene(m_model->detail());
         options.night = scene && scene->roomId.contains(QLatin1String("night"));
         options.topInset = width() < 680 ? 54 : 14;
         m_arrival = new NativeRoomArrival(m_core->arrival(), options, this);
@@ -334,6 +312,10 @@ void RoomView::layoutLayers()
         layer->raise();
     }
     m_touch->setPictureFrame(picture);
+    layoutExchange();
+    // Sheets stay above every layer of the room.
+    if (m_lifeSheet && m_lifeSheet->parentWidget() == this)
+        m_lifeSheet->raise();
 }
 
 void RoomView::resizeEvent(QResizeEvent* event)
