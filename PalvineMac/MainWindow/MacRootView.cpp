@@ -26,7 +26,7 @@
 #include "PalvineMac/MainWindow/MacSidebar.h"
 #include "PalvineMac/MainWindow/MacToolWindows.h"
 #include "PalvineMac/MainWindow/MacToolbarPieces.h"
-#include "PalvineMac/RoomView/RoomConversation.h"
+#include "PalvineMac/RoomView/MacRoomInspector.h"
 #include "PalvineMac/RoomView/RoomView.h"
 #include "PalvineModels/Catalogue/CatalogMediaURL.h"
 #include "PalvineModels/Text/NativeCompanionDay.h"
@@ -609,10 +609,10 @@ void MacRootView::updateDetail()
     m_detailIdentity = identity;
     m_columns->setRoom(makeDetail(identity));
     if (auto* room = qobject_cast<RoomView*>(m_columns->room())) {
-        m_columns->setConversation(room->conversation());
+        m_columns->setConversation(new MacRoomInspector(m_model, *m_context, room->conversation(), m_columns));
         return;
     }
-    if (!m_columns->conversation() || qobject_cast<RoomConversation*>(m_columns->conversation())) {
+    if (!m_columns->conversation() || qobject_cast<MacRoomInspector*>(m_columns->conversation())) {
         // The conversation inspector belongs to the chat; this names its place.
         m_columns->setConversation(namedPlace(QStringLiteral("mac.inspector"),
                                               NativeCopy::text(QStringLiteral("r1.inspector"), NativeCopy::locale()),

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PalvineModels/JSONValue.h"
+
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -16,6 +18,8 @@ class MacWindowContext : public QObject {
     Q_OBJECT
 public:
     enum class Destination { companions, memories, wardrobe, skills, about, plaza };
+    // The pages of the room's inspector.
+    enum class InspectorTab { today, conversation, props };
 
     explicit MacWindowContext(QObject* parent = nullptr);
 
@@ -27,6 +31,14 @@ public:
     static QString destinationName(Destination destination);
     static QString destinationTitle(Destination destination);
     static QString destinationSymbol(Destination destination);
+
+    InspectorTab inspectorTab() const { return m_inspectorTab; }
+    void setInspectorTab(InspectorTab tab) { assign(m_inspectorTab, tab); }
+    // A moment the person opened a conversation about, and the companion it belongs to.
+    const std::optional<JSONValue>& momentConversation() const { return m_momentConversation; }
+    void setMomentConversation(std::optional<JSONValue> moment) { assign(m_momentConversation, std::move(moment)); }
+    const std::optional<QString>& momentConversationPetID() const { return m_momentConversationPetID; }
+    void setMomentConversationPetID(std::optional<QString> id) { assign(m_momentConversationPetID, std::move(id)); }
 
     bool inspectorVisible() const { return m_inspectorVisible; }
     void setInspectorVisible(bool visible) { assign(m_inspectorVisible, visible); }
@@ -82,6 +94,9 @@ private:
 
     QUuid m_id = QUuid::createUuid();
     Destination m_destination = Destination::companions;
+    InspectorTab m_inspectorTab = InspectorTab::conversation;
+    std::optional<JSONValue> m_momentConversation;
+    std::optional<QString> m_momentConversationPetID;
     bool m_inspectorVisible = false;
     bool m_fullscreen = false;
     bool m_playPresented = false;
