@@ -9,6 +9,7 @@
 #include "PalvineMac/MainWindow/MacWindowContext.h"
 #include "PalvineMac/RoomEngine/RoomEngine.h"
 #include "PalvineMac/RoomView/RoomConversation.h"
+#include "PalvineMac/RoomView/RoomLowerColumn.h"
 #include "PalvineMac/RoomView/RoomTouchLayer.h"
 #include "PalvineMedia/Arrival/CompanionArrival.h"
 #include "PalvineMedia/Playback/CompanionPlaybackCore.h"
@@ -68,7 +69,7 @@ RoomView::RoomView(MacAppModel& model, MacWindowContext& context, QWidget* paren
                                      submitTouch(std::move(samples), point, std::move(pressID));
                                  },
                                  this)),
-      m_welcome(new QWidget(this))
+      m_welcome(new QWidget(this)), m_lower(new RoomLowerColumn(model, context, this))
 {
     setObjectName(QStringLiteral("room.stage"));
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -238,6 +239,7 @@ void RoomView::refresh()
         NativeCopy::format(QStringLiteral("shell.room_with"),
                            {{QStringLiteral("name"), m_model->selectedCompanionName()}, {QStringLiteral("room"), room}},
                            NativeCopy::locale()));
+    m_lower->refresh();
     layoutLayers();
     update();
 }
@@ -312,6 +314,11 @@ void RoomView::layoutLayers()
         layer->raise();
     }
     m_touch->setPictureFrame(picture);
+    const int top = width() < 680 ? 54 : 14;
+    constexpr int margin = 16;
+    m_lower->setGeometry(margin, top, std::max(0, width() - 2 * margin), std::max(0, height() - top - margin));
+    m_lower->place(height() - top, width() < 680);
+    m_lower->raise();
     layoutExchange();
     // Sheets stay above every layer of the room.
     if (m_lifeSheet && m_lifeSheet->parentWidget() == this)

@@ -24,6 +24,7 @@ class MacWindowContext;
 class NativeRoomArrival;
 class NativeRoomBackdrop;
 class NativeStageExchange;
+class RoomLowerColumn;
 class RoomTouchLayer;
 
 // The companion's room in a main window. Its room half is this widget: the playback core's stage
@@ -86,6 +87,7 @@ public:
     // The user's message directly before `message` in `messages`, when there is one.
     static std::optional<QString> userLine(const ChatMessage& message, const QList<ChatMessage>& messages);
     NativeStageExchange* stageExchange() const { return m_exchange; }
+    RoomLowerColumn* lowerColumn() const { return m_lower; }
 
     // Small actions of the room (RoomViewActions.cpp).
     std::optional<QUrl> serviceURL(const QString& path) const;
@@ -151,6 +153,7 @@ private:
     QWidget* m_shade;
     RoomTouchLayer* m_touch;
     QWidget* m_welcome;
+    RoomLowerColumn* m_lower;
     QPointer<RoomConversation> m_conversation;
     bool m_onScreen = false;
     bool m_sendBlocked = false;
