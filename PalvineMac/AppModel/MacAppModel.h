@@ -150,6 +150,8 @@ public:
     bool soundOutputAllowed() const { return m_soundEnabled || m_voiceConversationOwner.has_value(); }
 
     const AppConfiguration& configuration() const { return m_configuration; }
+    // The settings store the model and its windows share.
+    UserDefaults& defaults() const { return *m_defaults; }
     PalvineClient& client() const { return *m_client; }
     AuthSession& auth() const;
     const std::shared_ptr<CompanionEngine>& engine() const { return m_engine; }

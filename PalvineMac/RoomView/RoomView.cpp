@@ -77,7 +77,10 @@ RoomView::RoomView(MacAppModel& model, MacWindowContext& context, QWidget* paren
         m_stage = new CompanionStage(m_core, this);
         m_stage->setObjectName(QStringLiteral("room.video"));
         m_stage->setAttribute(Qt::WA_TransparentForMouseEvents);
-        connect(m_core, &CompanionPlaybackCore::changed, this, &RoomView::refresh);
+        connect(m_core, &CompanionPlaybackCore::changed, this, [this] {
+            refresh();
+            runTasks();
+        });
         connect(&m_core->arrival(), &CompanionArrival::changed, this, &RoomView::refresh);
     }
     // The welcome cards are not part of the application yet: this is the layer they are shown in.
@@ -163,6 +166,7 @@ void RoomView::appear()
     // A page asked for before the room came on screen opens now.
     takeRoomPage();
     refresh();
+    runTasks();
 }
 
 void RoomView::disappear()
@@ -170,6 +174,7 @@ void RoomView::disappear()
     if (!m_onScreen)
         return;
     m_onScreen = false;
+    cancelTasks();
     if (m_core && m_context && m_core->isOwned(m_context->id()))
         m_core->releaseOwner();
 }

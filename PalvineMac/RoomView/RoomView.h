@@ -9,6 +9,8 @@
 #include "Platform/Async/TaskHandle.h"
 
 #include <QPointer>
+#include <QSet>
+#include <QStringList>
 #include <QUrl>
 #include <QWidget>
 
@@ -25,6 +27,7 @@ class NativeRoomArrival;
 class NativeRoomBackdrop;
 class NativeStageExchange;
 class RoomLowerColumn;
+class UserDefaults;
 class RoomTouchLayer;
 
 // The companion's room in a main window. Its room half is this widget: the playback core's stage
@@ -89,13 +92,31 @@ public:
     NativeStageExchange* stageExchange() const { return m_exchange; }
     RoomLowerColumn* lowerColumn() const { return m_lower; }
 
+    // The keyed tasks of the room (RoomViewTasks.cpp): each restarts when its key changes.
+    static bool allReady(const QStringList& kinds, const QSet<QString>& ready);
+    QString tripKey() const;
+
+    // The first-day introduction (RoomViewActions.cpp): none once introduced or after day one.
+    struct FirstIntroCard {
+        QString companionID;
+        QString name;
+        std::optional<QUrl> cover;
+        std::optional<QString> kicker;
+        QString about;
+        std::optional<std::pair<int, int>> moving; // ready, total
+    };
+    std::optional<FirstIntroCard> firstIntroCard() const;
+
     // Small actions of the room (RoomViewActions.cpp).
     std::optional<QUrl> serviceURL(const QString& path) const;
     void markIntroduced(const QString& companionID);
     void openBoardGame(const QString& game);
     void closeBoardGame() { m_boardGame.reset(); }
     void presentPhoto() { m_photoPresented = true; }
+    // Back from the night to the resting loop.
     void wake();
+    // Plays a clip kind the companion has ready, in this window only; false when refused or failed.
+    QCoro::Task<bool> playReadyClip(QString kind);
     // The window's submit: sends the trimmed draft for the selected companion when this window holds
     // the playback and nothing is being sent; otherwise it marks the window as blocked from sending.
     void submitDraft();
@@ -142,6 +163,9 @@ private:
     void lastMessageChanged();
     void updateExchange();
     void layoutExchange();
+    void runTasks();
+    void cancelTasks();
+    UserDefaults& defaults() const;
 
     QPointer<MacAppModel> m_model;
     QPointer<MacWindowContext> m_context;
@@ -173,6 +197,10 @@ private:
     NativeRoomList m_roomList;
     QString m_roomListKey;
     TaskHandle m_roomListTask{this};
+    QString m_tripKey;
+    TaskHandle m_tripTask{this};
+    std::optional<QString> m_introKey;
+    TaskHandle m_introTask{this};
     QString m_exchangeKey;
 
     // What the change handlers compare against.

@@ -107,6 +107,7 @@ void RoomView::modelChanged()
     }
     updateExchange();
     refresh();
+    runTasks();
 }
 
 void RoomView::selectionChanged()
