@@ -44,6 +44,8 @@ std::optional<QString> RoomLowerColumn::noticeText(const std::optional<QString>&
 
 void RoomLowerColumn::setCardsHidden(bool hidden)
 {
+    if (hidden == m_cardsHidden)
+        return;
     m_cardsHidden = hidden;
     m_cards->setVisible(!hidden);
     layoutParts();

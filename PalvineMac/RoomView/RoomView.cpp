@@ -18,6 +18,7 @@
 #include "PalvineModels/Scenes/CompanionSceneResolver.h"
 #include "PalvineModels/Text/NativeCopy.h"
 #include "PalvineTransport/Transport/PalvineClient.h"
+#include "Platform/UserDefaults.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -83,6 +84,7 @@ RoomView::RoomView(MacAppModel& model, MacWindowContext& context, QWidget* paren
         });
         connect(&m_core->arrival(), &CompanionArrival::changed, this, &RoomView::refresh);
     }
+    m_touch->setHover([this](std::optional<QPointF> at) { handleStageHover(at); });
     // The welcome cards are not part of the application yet: this is the layer they are shown in.
     m_welcome->setObjectName(QStringLiteral("room.welcome"));
     m_welcome->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -103,6 +105,10 @@ RoomView::RoomView(MacAppModel& model, MacWindowContext& context, QWidget* paren
     m_seenLastMessage = model.messages().isEmpty() ? std::nullopt : std::optional(model.messages().last().id);
     m_seenPlayPresented = context.playPresented();
     connect(&model, &MacAppModel::changed, this, &RoomView::modelChanged);
+    connect(&model.defaults(), &UserDefaults::changed, this, [this](const QString& key) {
+        if (key == QLatin1String("palvine.mac.hideRoomCards"))
+            refresh();
+    });
     connect(&context, &MacWindowContext::changed, this, &RoomView::contextChanged);
     ViewEnvironment::track(this);
     refresh();
@@ -244,6 +250,7 @@ void RoomView::refresh()
         NativeCopy::format(QStringLiteral("shell.room_with"),
                            {{QStringLiteral("name"), m_model->selectedCompanionName()}, {QStringLiteral("room"), room}},
                            NativeCopy::locale()));
+    m_lower->setCardsHidden(m_model->defaults().boolValue(QStringLiteral("palvine.mac.hideRoomCards")).value_or(false));
     m_lower->refresh();
     layoutLayers();
     update();

@@ -2,6 +2,7 @@
 
 #include "PalvineKit/Rooms/NativeRoomList.h"
 #include "PalvineKit/ViewKit/NativeSheets.h"
+#include "PalvineMac/RoomView/NativeTouchHoverThrottle.h"
 #include "PalvineMac/RoomView/RoomConversation.h"
 #include "PalvineMac/RoomView/RoomStagePredicates.h"
 #include "PalvineModels/Chat/ChatMessage.h"
@@ -12,6 +13,7 @@
 #include <QSet>
 #include <QStringList>
 #include <QUrl>
+#include <QUuid>
 #include <QWidget>
 
 #include <chrono>
@@ -60,6 +62,12 @@ public:
     bool touchBlocked() const { return RoomStagePredicates::touchBlocked(stageFacts()); }
     QList<QUrl> scenePosterURLs() const;
     QList<QUrl> companionCoverURLs() const;
+
+    // The pointer over the companion (RoomViewHover.cpp): the touch zone under it is looked up,
+    // paced, and applied only while that look-up is the newest and the pointer still hovers.
+    void handleStageHover(std::optional<QPointF> at);
+    const std::optional<QPointF>& hoverPoint() const { return m_hoverPoint; }
+    const std::optional<QString>& hoverZone() const { return m_hoverZone; }
 
     // Routing of the pages other parts of the window ask for (RoomViewRouting.cpp). Unknown names
     // are ignored.
@@ -209,6 +217,11 @@ private:
     std::optional<QString> m_seenLastMessage;
     bool m_seenPlayPresented = false;
     TaskHandle m_subtitleTask{this};
+    std::optional<QPointF> m_hoverPoint;
+    std::optional<QString> m_hoverZone;
+    NativeTouchHoverThrottle m_hoverThrottle;
+    QUuid m_hoverQuery;
+    TaskHandle m_hoverTask{this};
     TaskHandle m_touchTask{this};
     TaskHandle m_sendTask{this};
 };

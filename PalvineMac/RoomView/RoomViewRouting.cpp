@@ -112,6 +112,10 @@ void RoomView::modelChanged()
 
 void RoomView::selectionChanged()
 {
+    m_hoverPoint.reset();
+    m_hoverZone.reset();
+    m_hoverQuery = QUuid::createUuid();
+    m_hoverThrottle = {};
     m_goodnight = false;
     accountChanged();
 }

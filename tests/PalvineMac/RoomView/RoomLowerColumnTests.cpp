@@ -38,6 +38,10 @@ TEST_F(RoomViewTest, AWindowWithoutTheCompanionSaysSoAndCanTakeItHere)
     EXPECT_TRUE(other->ownsPlayback());
     EXPECT_EQ(notice(other), nullptr);
     EXPECT_NE(notice(owner), nullptr) << "the first window now says where the companion is";
+    defaults->setBool(QStringLiteral("palvine.mac.hideRoomCards"), true);
+    EXPECT_FALSE(owner->lowerColumn()->cards()->isVisible()) << "hidden cards leave the slot empty";
+    defaults->setBool(QStringLiteral("palvine.mac.hideRoomCards"), false);
+    EXPECT_TRUE(owner->lowerColumn()->cards()->isVisible());
 
     // A failure that is not a reply's shows as the room's notice.
     model->setError(QStringLiteral("The service could not be reached"));

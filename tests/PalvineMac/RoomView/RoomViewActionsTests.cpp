@@ -1,3 +1,4 @@
+#include "PalvineMac/RoomView/NativeTouchHoverThrottle.h"
 #include "PalvineMac/RoomView/RoomView.h"
 #include "tests/PalvineMac/RoomView/RoomViewFixture.h"
 #include "tools/localservice/core/Fixtures.h"
@@ -101,4 +102,46 @@ TEST_F(RoomViewTest, OnlyTheOwningWindowPlaysAReadyClipAndTheRoomsPageListsTheRo
 
     ASSERT_TRUE(spinUntil([&] { return !owner->roomList().rooms.isEmpty(); }, 10000)) << "no rooms were listed";
     EXPECT_EQ(owner->roomList().rooms.first().id, QStringLiteral("living_room"));
+}
+
+TEST(NativeTouchHoverThrottle, LooksUpAtMostEveryTenthOfASecondAndOnlyWhenThePointerMoved)
+{
+    NativeTouchHoverThrottle throttle;
+    const struct {
+        QPointF at;
+        double uptime;
+        bool look;
+    } steps[] = {
+        {{0.5, 0.5}, 10.0, true},    // the first point
+        {{0.6, 0.6}, 10.05, false},  // too soon
+        {{0.505, 0.5}, 10.2, false}, // moved too little
+        {{0.52, 0.5}, 10.2, true},   // moved and late enough
+        {{0.52, 0.5}, 30.0, false},  // still
+    };
+    for (const auto& step : steps)
+        EXPECT_EQ(throttle.shouldLookUp(step.at, step.uptime), step.look) << step.uptime;
+}
+
+TEST_F(RoomViewTest, HoveringTheCompanionFindsTheZoneUnderThePointer)
+{
+    localservice::installFilmPack(service(), localservice::Fixtures::defaultFolder());
+    open();
+    RoomView* view = room(first, QSize(640, 360));
+    ASSERT_TRUE(spinUntil([&] { return core->currentKind() == QStringLiteral("idle"); }, 20000));
+    ASSERT_TRUE(spinUntil([&] { return !view->touchBlocked(); }));
+    auto* touch = view->findChild<RoomTouchLayer*>();
+    // The filmed head box spans the middle of the picture.
+    QTest::mouseMove(touch, QPoint(view->width() / 2, int(view->height() * 0.55)));
+    ASSERT_TRUE(spinUntil([&] { return view->hoverZone().has_value(); }, 10000)) << "no zone under the pointer";
+    EXPECT_EQ(view->hoverZone(), QStringLiteral("head"));
+
+    // The play tray open: hovering looks nothing up.
+    first.openPlayTray();
+    const QPointF before = *view->hoverPoint();
+    view->handleStageHover(QPointF(0.05, 0.05));
+    QTest::qWait(150);
+    EXPECT_EQ(view->hoverZone(), QStringLiteral("head"));
+    EXPECT_NE(*view->hoverPoint(), before);
+    view->handleStageHover(std::nullopt);
+    EXPECT_FALSE(view->hoverPoint());
 }
