@@ -609,6 +609,7 @@ void MacRootView::updateDetail()
     m_detailIdentity = identity;
     m_columns->setRoom(makeDetail(identity));
     if (auto* room = qobject_cast<RoomView*>(m_columns->room())) {
+        room->setHeaderHeight(titleRowHeight);
         m_columns->setConversation(new MacRoomInspector(m_model, *m_context, room->conversation(), m_columns));
         return;
     }

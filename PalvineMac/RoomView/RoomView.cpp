@@ -326,7 +326,7 @@ void RoomView::layoutLayers()
         layer->raise();
     }
     m_touch->setPictureFrame(picture);
-    const int top = width() < 680 ? 54 : 14;
+    const int top = m_headerHeight + (width() < 680 ? 54 : 14);
     constexpr int margin = 16;
     m_lower->setGeometry(margin, top, std::max(0, width() - 2 * margin), std::max(0, height() - top - margin));
     m_lower->place(height() - top, width() < 680);
@@ -335,6 +335,12 @@ void RoomView::layoutLayers()
     // Sheets stay above every layer of the room.
     if (m_lifeSheet && m_lifeSheet->parentWidget() == this)
         m_lifeSheet->raise();
+}
+
+void RoomView::setHeaderHeight(int height)
+{
+    m_headerHeight = std::max(0, height);
+    layoutLayers();
 }
 
 void RoomView::resizeEvent(QResizeEvent* event)

@@ -99,6 +99,9 @@ public:
     static std::optional<QString> userLine(const ChatMessage& message, const QList<ChatMessage>& messages);
     NativeStageExchange* stageExchange() const { return m_exchange; }
     RoomLowerColumn* lowerColumn() const { return m_lower; }
+    // The height of the window's header row laid over the top of the room; the room's overlays
+    // start below it.
+    void setHeaderHeight(int height);
 
     // The keyed tasks of the room (RoomViewTasks.cpp): each restarts when its key changes.
     static bool allReady(const QStringList& kinds, const QSet<QString>& ready);
@@ -188,6 +191,7 @@ private:
     RoomLowerColumn* m_lower;
     QPointer<RoomConversation> m_conversation;
     bool m_onScreen = false;
+    int m_headerHeight = 0;
     bool m_sendBlocked = false;
 
     // View-local state of the room.

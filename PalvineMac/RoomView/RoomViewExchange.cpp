@@ -98,7 +98,7 @@ void RoomView::layoutExchange()
 {
     if (!m_exchange)
         return;
-    const int top = width() < 680 ? 54 : 14;
+    const int top = m_headerHeight + (width() < 680 ? 54 : 14);
     const int available = std::min(m_exchange->maximumWidth(), std::max(0, width() - 32));
     const int height =
         m_exchange->hasHeightForWidth() ? m_exchange->heightForWidth(available) : m_exchange->sizeHint().height();
