@@ -104,6 +104,12 @@ RoomView::RoomView(MacAppModel& model, MacWindowContext& context, QWidget* paren
     m_seenAccount = model.user() ? std::optional<QString>(model.user()->id) : std::nullopt;
     m_seenLastMessage = model.messages().isEmpty() ? std::nullopt : std::optional(model.messages().last().id);
     m_seenPlayPresented = context.playPresented();
+    m_seenReduceMotion = ViewEnvironment::values(this).reduceMotion;
+    connect(&ViewEnvironment::shared(), &ViewEnvironment::changed, this, [this] {
+        const bool reduce = ViewEnvironment::values(this).reduceMotion;
+        if (std::exchange(m_seenReduceMotion, reduce) != reduce && m_core)
+            m_core->arrival().setReducedMotion(reduce);
+    });
     connect(&model, &MacAppModel::changed, this, &RoomView::modelChanged);
     connect(&model.defaults(), &UserDefaults::changed, this, [this](const QString& key) {
         if (key == QLatin1String("palvine.mac.hideRoomCards"))
@@ -171,6 +177,8 @@ void RoomView::appear()
     }
     // A page asked for before the room came on screen opens now.
     takeRoomPage();
+    if (m_lifePage && !m_lifeSheet)
+        presentLifeSheet();
     refresh();
     runTasks();
 }
@@ -181,6 +189,11 @@ void RoomView::disappear()
         return;
     m_onScreen = false;
     cancelTasks();
+    // The life sheet goes with the room; it comes back if the room shows again with its page.
+    if (NativeSheetHost* sheet = m_lifeSheet.data()) {
+        m_lifeSheet = nullptr;
+        sheet->dismiss();
+    }
     if (m_core && m_context && m_core->isOwned(m_context->id()))
         m_core->releaseOwner();
 }

@@ -220,6 +220,7 @@ private:
     std::optional<QString> m_seenAccount;
     std::optional<QString> m_seenLastMessage;
     bool m_seenPlayPresented = false;
+    bool m_seenReduceMotion = false;
     TaskHandle m_subtitleTask{this};
     std::optional<QPointF> m_hoverPoint;
     std::optional<QString> m_hoverZone;

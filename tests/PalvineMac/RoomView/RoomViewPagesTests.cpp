@@ -114,6 +114,15 @@ TEST_F(RoomViewTest, RoomPagesAreRoutedOnceAndUnknownNamesAreDropped)
     EXPECT_FALSE(view->lifePage());
     EXPECT_FALSE(view->roomsPicked());
     EXPECT_FALSE(core->isSuspended());
+
+    // The sheet goes with the room and comes back with it.
+    first.setRoomPage(QStringLiteral("rooms"));
+    ASSERT_NE(view->lifeSheet(), nullptr);
+    view->hide();
+    EXPECT_EQ(view->lifeSheet(), nullptr);
+    view->show();
+    EXPECT_NE(view->lifeSheet(), nullptr);
+    EXPECT_EQ(view->lifePage(), QStringLiteral("rooms"));
 }
 
 TEST_F(RoomViewTest, TheCompanionsReplyShowsOnTheStageUntilEightSecondsAfterTheNewest)
