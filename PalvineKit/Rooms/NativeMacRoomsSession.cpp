@@ -135,10 +135,11 @@ QCoro::Task<void> NativeMacRoomsSession::load(TaskRun run)
     } catch (...) {
         // Reached only while this load is the newest: a superseded one never resumes.
         const std::exception_ptr error = std::current_exception();
-        if (!isCancellation(error)) {
-            m_error = nativeErrorNotice(error);
-            emit changed();
-        }
+        // A cancelled load may have outlived its session: it touches nothing.
+        if (isCancellation(error))
+            co_return;
+        m_error = nativeErrorNotice(error);
+        emit changed();
     }
     watchFilming();
 }
@@ -220,6 +221,9 @@ void NativeMacRoomsSession::openRoom(const NativeMacRoom& room)
             if (m_inputs.close)
                 m_inputs.close();
         } catch (...) {
+            // The session may be gone when the run was cancelled.
+            if (!run.isCurrent())
+                co_return;
             const std::exception_ptr error = std::current_exception();
             if (!isCancellation(error))
                 m_error = nativeErrorNotice(error);
@@ -242,6 +246,8 @@ void NativeMacRoomsSession::retryWalk(const NativeMacRoom& room)
             m_busy = false;
             reload();
         } catch (...) {
+            if (!run.isCurrent())
+                co_return;
             m_error = nativeErrorNotice(std::current_exception());
             m_busy = false;
         }

@@ -161,6 +161,8 @@ public:
     const std::optional<QUuid>& voiceConversationOwner() const { return m_voiceConversationOwner; }
 
     const AppConfiguration& configuration() const { return m_configuration; }
+    // The settings store the model and its windows share.
+    UserDefaults& defaults() const { return *m_defaults; }
     PalvineClient& client() const { return *m_client; }
     AuthSession& auth() const;
     const std::shared_ptr<CompanionEngine>& engine() const { return m_engine; }

@@ -28,6 +28,7 @@
 #include "PalvineMac/MainWindow/MacToolWindows.h"
 #include "PalvineMac/MainWindow/MacToolbarPieces.h"
 #include "PalvineMac/RoomEngine/RoomEngine.h"
+#include "PalvineMac/RoomView/MacRoomInspector.h"
 #include "PalvineMac/RoomView/RoomConversation.h"
 #include "PalvineMac/RoomView/RoomView.h"
 #include "PalvineModels/Catalogue/CatalogMediaURL.h"
@@ -619,10 +620,11 @@ void MacRootView::updateDetail()
     m_detailIdentity = identity;
     m_columns->setRoom(makeDetail(identity));
     if (auto* room = qobject_cast<RoomView*>(m_columns->room())) {
-        m_columns->setConversation(room->conversation());
+        room->setHeaderHeight(titleRowHeight);
+        m_columns->setConversation(new MacRoomInspector(m_model, *m_context, room->conversation(), m_columns));
         return;
     }
-    if (!m_columns->conversation() || qobject_cast<RoomConversation*>(m_columns->conversation())) {
+    if (!m_columns->conversation() || qobject_cast<MacRoomInspector*>(m_columns->conversation())) {
         // The conversation inspector belongs to the chat; this names its place.
         m_columns->setConversation(namedPlace(QStringLiteral("mac.inspector"),
                                               NativeCopy::text(QStringLiteral("r1.inspector"), NativeCopy::locale()),

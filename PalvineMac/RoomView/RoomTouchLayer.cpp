@@ -46,10 +46,19 @@ void RoomTouchLayer::mousePressEvent(QMouseEvent* event)
 void RoomTouchLayer::mouseMoveEvent(QMouseEvent* event)
 {
     if (m_samples.isEmpty()) {
+        if (m_hover && event->buttons() == Qt::NoButton)
+            m_hover(unitPoint(event->position()));
         event->ignore();
         return;
     }
     add(event->position(), "move");
+}
+
+void RoomTouchLayer::leaveEvent(QEvent* event)
+{
+    QWidget::leaveEvent(event);
+    if (m_hover)
+        m_hover(std::nullopt);
 }
 
 void RoomTouchLayer::mouseReleaseEvent(QMouseEvent* event)

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 namespace palvine {
 
@@ -20,6 +21,14 @@ public:
 
     RoomTouchLayer(std::function<bool()> enabled, Submit submit, QWidget* parent = nullptr);
 
+    // Told of the pointer over the picture in unit coordinates, and of none when it leaves.
+    using Hover = std::function<void(std::optional<QPointF> at)>;
+    void setHover(Hover hover)
+    {
+        m_hover = std::move(hover);
+        setMouseTracking(bool(m_hover));
+    }
+
     // Where the picture lies inside this surface.
     void setPictureFrame(const QRectF& frame) { m_frame = frame; }
     QPointF unitPoint(const QPointF& at) const;
@@ -29,12 +38,14 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     void add(const QPointF& at, const char* phase);
 
     std::function<bool()> m_enabled;
     Submit m_submit;
+    Hover m_hover;
     QRectF m_frame;
     QList<TouchSample> m_samples;
 };

@@ -9,6 +9,7 @@
 #include "PalvineMac/MainWindow/MacWindowContext.h"
 #include "PalvineMac/RoomEngine/RoomEngine.h"
 #include "PalvineMac/RoomView/RoomConversation.h"
+#include "PalvineMac/RoomView/RoomLowerColumn.h"
 #include "PalvineMac/RoomView/RoomPlayRouter.h"
 #include "PalvineMac/RoomView/RoomTouchLayer.h"
 #include "PalvineMac/Shell/WindowVisibilityProbe.h"
@@ -19,6 +20,7 @@
 #include "PalvineModels/Scenes/CompanionSceneResolver.h"
 #include "PalvineModels/Text/NativeCopy.h"
 #include "PalvineTransport/Transport/PalvineClient.h"
+#include "Platform/UserDefaults.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -50,11 +52,6 @@ protected:
     }
 };
 
-bool isFilmed(const std::optional<CompanionDetail>& detail)
-{
-    return detail && detail->pack && detail->pack->mode == QLatin1String("film");
-}
-
 std::optional<MacCompanion> selectedCompanion(const MacAppModel& model)
 {
     if (!model.selectedID())
@@ -76,7 +73,7 @@ RoomView::RoomView(MacAppModel& model, MacWindowContext& context, QWidget* paren
                                      submitTouch(std::move(samples), point, std::move(pressID));
                                  },
                                  this)),
-      m_welcome(new QWidget(this))
+      m_welcome(new QWidget(this)), m_lower(new RoomLowerColumn(model, context, this))
 {
     setObjectName(QStringLiteral("room.stage"));
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -84,11 +81,15 @@ RoomView::RoomView(MacAppModel& model, MacWindowContext& context, QWidget* paren
         m_stage = new CompanionStage(m_core, this);
         m_stage->setObjectName(QStringLiteral("room.video"));
         m_stage->setAttribute(Qt::WA_TransparentForMouseEvents);
-        connect(m_core, &CompanionPlaybackCore::changed, this, &RoomView::refresh);
+        connect(m_core, &CompanionPlaybackCore::changed, this, [this] {
+            refresh();
+            runTasks();
+        });
         connect(&m_core->arrival(), &CompanionArrival::changed, this, &RoomView::refresh);
         // A hidden, minimised or sleeping window does not play the companion.
         new WindowVisibilityProbe(this, context.id(), model.playback(), WindowVisibilityProbe::desktopSession());
     }
+    m_touch->setHover([this](std::optional<QPointF> at) { handleStageHover(at); });
     // The welcome cards are not part of the application yet: this is the layer they are shown in.
     m_welcome->setObjectName(QStringLiteral("room.welcome"));
     m_welcome->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -118,8 +119,22 @@ RoomView::RoomView(MacAppModel& model, MacWindowContext& context, QWidget* paren
     exit->setContext(Qt::WidgetWithChildrenShortcut);
     connect(exit, &QShortcut::activated, m_playRouter, &RoomPlayRouter::handleExitCommand);
 
-    connect(&model, &MacAppModel::changed, this, &RoomView::refresh);
-    connect(&context, &MacWindowContext::changed, this, &RoomView::refresh);
+    m_seenSelection = model.selectedID();
+    m_seenAccount = model.user() ? std::optional<QString>(model.user()->id) : std::nullopt;
+    m_seenLastMessage = model.messages().isEmpty() ? std::nullopt : std::optional(model.messages().last().id);
+    m_seenPlayPresented = context.playPresented();
+    m_seenReduceMotion = ViewEnvironment::values(this).reduceMotion;
+    connect(&ViewEnvironment::shared(), &ViewEnvironment::changed, this, [this] {
+        const bool reduce = ViewEnvironment::values(this).reduceMotion;
+        if (std::exchange(m_seenReduceMotion, reduce) != reduce && m_core)
+            m_core->arrival().setReducedMotion(reduce);
+    });
+    connect(&model, &MacAppModel::changed, this, &RoomView::modelChanged);
+    connect(&model.defaults(), &UserDefaults::changed, this, [this](const QString& key) {
+        if (key == QLatin1String("palvine.mac.hideRoomCards"))
+            refresh();
+    });
+    connect(&context, &MacWindowContext::changed, this, &RoomView::contextChanged);
     ViewEnvironment::track(this);
     refresh();
 }
@@ -143,28 +158,6 @@ bool RoomView::tripActive() const
     if (!m_model || !m_model->detail())
         return false;
     return !m_model->detail()->pet.settings[QStringLiteral("trip")].isNull();
-}
-
-bool RoomView::touchEnabled() const
-{
-    if (!m_model || !m_core || !ownsPlayback() || tripActive())
-        return false;
-    if (ViewEnvironment::values(this).reduceMotion)
-        return false;
-    return m_core->isActive() && m_core->current() >= 0 && !m_model->sending() && !m_model->changingScene();
-}
-
-double RoomView::mediaFocalX() const
-{
-    if (!m_model || !isFilmed(m_model->detail()))
-        return 0.5;
-    const std::optional<ClientScene> scene = CompanionSceneResolver::resolve(*m_model->detail());
-    if (!scene || !scene->zones)
-        return 0.5;
-    const JSONValue::Array head = (*scene->zones)[QStringLiteral("head")].array();
-    if (head.size() < 4)
-        return 0.5;
-    return std::clamp(head[0].number() + head[2].number() / 2, 0.0, 1.0);
 }
 
 bool RoomView::showsBackdrop() const
@@ -201,7 +194,12 @@ void RoomView::appear()
         if (!m_core->owner())
             m_core->claim(m_context->id(), false);
     }
+    // A page asked for before the room came on screen opens now.
+    takeRoomPage();
+    if (m_lifePage && !m_lifeSheet)
+        presentLifeSheet();
     refresh();
+    runTasks();
 }
 
 void RoomView::disappear()
@@ -209,6 +207,12 @@ void RoomView::disappear()
     if (!m_onScreen)
         return;
     m_onScreen = false;
+    cancelTasks();
+    // The life sheet goes with the room; it comes back if the room shows again with its page.
+    if (NativeSheetHost* sheet = m_lifeSheet.data()) {
+        m_lifeSheet = nullptr;
+        sheet->dismiss();
+    }
     if (m_core && m_context && m_core->isOwned(m_context->id()))
         m_core->releaseOwner();
 }
@@ -287,6 +291,8 @@ void RoomView::refresh()
         NativeCopy::format(QStringLiteral("shell.room_with"),
                            {{QStringLiteral("name"), m_model->selectedCompanionName()}, {QStringLiteral("room"), room}},
                            NativeCopy::locale()));
+    m_lower->setCardsHidden(m_model->defaults().boolValue(QStringLiteral("palvine.mac.hideRoomCards")).value_or(false));
+    m_lower->refresh();
     layoutLayers();
     update();
 }
@@ -331,8 +337,7 @@ void RoomView::updateArrival()
         options.aspect = std::max(0.1, m_core->aspectRatio());
         options.focalX = mediaFocalX();
         options.standX = options.focalX;
-        const std::optional<ClientScene> scene =
-            isFilmed(m_model->detail()) ? CompanionSceneResolver::resolve(*m_model->detail()) : std::nullopt;
+        const std::optional<ClientScene> scene = RoomStagePredicates::filmedScene(m_model->detail());
         options.night = scene && scene->roomId.contains(QLatin1String("night"));
         options.topInset = width() < 680 ? 54 : 14;
         m_arrival = new NativeRoomArrival(m_core->arrival(), options, this);
@@ -362,6 +367,21 @@ void RoomView::layoutLayers()
         layer->raise();
     }
     m_touch->setPictureFrame(picture);
+    const int top = m_headerHeight + (width() < 680 ? 54 : 14);
+    constexpr int margin = 16;
+    m_lower->setGeometry(margin, top, std::max(0, width() - 2 * margin), std::max(0, height() - top - margin));
+    m_lower->place(height() - top, width() < 680);
+    m_lower->raise();
+    layoutExchange();
+    // Sheets stay above every layer of the room.
+    if (m_lifeSheet && m_lifeSheet->parentWidget() == this)
+        m_lifeSheet->raise();
+}
+
+void RoomView::setHeaderHeight(int height)
+{
+    m_headerHeight = std::max(0, height);
+    layoutLayers();
 }
 
 void RoomView::resizeEvent(QResizeEvent* event)

@@ -1,6 +1,7 @@
 #include "tools/localservice/core/Certificate.h"
 #include "tools/localservice/core/Fixtures.h"
 #include "tools/localservice/core/LocalService.h"
+#include "tools/localservice/core/Routes.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -99,6 +100,7 @@ int main(int argc, char* argv[])
     QString error;
     if (!Fixtures::install(service, parser.value(fixturesOption), &error))
         return failWith(error);
+    installFilmPack(service, parser.value(fixturesOption));
     if (parser.isSet(certificateOption)) {
         const auto certificate = Certificate::create(parser.value(certificateOption), &error);
         if (!certificate)

@@ -9,6 +9,7 @@
 #include "PalvineMac/MainWindow/MacToolWindows.h"
 #include "PalvineMac/MainWindow/MacToolbarPieces.h"
 #include "PalvineMac/MainWindow/MacWindowToolbar.h"
+#include "PalvineMac/RoomView/RoomView.h"
 #include "Platform/UserDefaults.h"
 #include "tests/support/CompanionFixture.h"
 #include "tests/support/ViewHarness.h"
@@ -282,9 +283,15 @@ TEST_F(MacRootViewTest, WhatThePersonWroteStaysAndPendingRequestsWaitForTheirCom
     model->setGoodnightRequest(QStringLiteral("pet_bo"));
     Views::settle();
     EXPECT_EQ(model->goodnightRequest(), QStringLiteral("pet_bo"));
+    auto* room = root->findChild<RoomView*>();
+    ASSERT_NE(room, nullptr);
+    QSignalSpy features(room, &RoomView::roomFeatureRequested);
     root->select(QStringLiteral("pet_bo"));
     ASSERT_TRUE(spinUntil([&] { return !model->goodnightRequest(); }));
-    EXPECT_EQ(root->context().roomPage(), QStringLiteral("goodnight"));
+    // The room on screen takes the page out of the window's mailbox.
+    ASSERT_TRUE(spinUntil([&] { return !features.isEmpty(); }));
+    EXPECT_EQ(features.last().first().toString(), QStringLiteral("goodnight"));
+    EXPECT_FALSE(root->context().roomPage());
 
     // A note conversation request of this account waits the same way, and leaves with the account.
     group->setNoteChatRequest(MacMainWindowGroup::NoteChatRequest{QUuid::createUuid(), QStringLiteral("user_ada"),
@@ -329,7 +336,8 @@ TEST_F(MacRootViewTest, TheToolboxOpensOnItsWallAndTheTourMovesOn)
     root->openTool(QStringLiteral("rooms"));
     EXPECT_FALSE(root->context().toolboxPresented());
     EXPECT_FALSE(group->toolWindows().toolbox()->isVisible());
-    EXPECT_EQ(root->context().roomPage(), QStringLiteral("rooms"));
+    ASSERT_NE(root->findChild<RoomView*>(), nullptr);
+    EXPECT_EQ(root->findChild<RoomView*>()->lifePage(), QStringLiteral("rooms"));
 
     // Choosing another companion closes the pulled-out pages.
     root->select(QStringLiteral("pet_kiko"));

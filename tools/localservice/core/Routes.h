@@ -35,6 +35,10 @@ QList<FixtureRoute> fixtureRoutes();
 // Routes whose answers are computed from the request rather than read from a file.
 void installComputedRoutes(LocalService& service, const QString& fixtureFolder);
 
+// The stock companion filmed: its detail carries a pack of one scene whose small clips the service
+// serves, so a room plays an idle loop. The program installs it; a test asks for it.
+void installFilmPack(LocalService& service, const QString& fixtureFolder);
+
 // The routes of each area, one file each (RoutesSession.cpp, RoutesMedia.cpp, ...), joined above.
 struct RouteGroup {
     QList<FixtureRoute> fixtures;
