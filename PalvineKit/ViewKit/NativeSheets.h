@@ -30,6 +30,9 @@ public:
     void setBlocksDismissal(bool blocks) { m_blocks = blocks; }
     // Removes the overlay and deletes it with its sheet.
     void dismiss();
+    // Dismisses as the person would (Escape, a click outside): refused while dismissal is blocked,
+    // and runs `onDismiss`.
+    void userDismiss();
 
     static constexpr double margin = 24;
 
@@ -46,7 +49,6 @@ protected:
 private:
     NativeSheetHost(QWidget* window, QWidget* sheet, bool blocks, std::function<void()> onDismiss);
     void place();
-    void userDismiss();
 
     QPointer<QWidget> m_sheet;
     bool m_blocks;

@@ -117,7 +117,13 @@ RoomView::RoomView(MacAppModel& model, MacWindowContext& context, QWidget* paren
     setFocusPolicy(Qt::ClickFocus);
     auto* exit = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     exit->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(exit, &QShortcut::activated, m_playRouter, &RoomPlayRouter::handleExitCommand);
+    // An open life sheet takes Escape first, as it would with the focus inside it.
+    connect(exit, &QShortcut::activated, this, [this] {
+        if (m_lifeSheet)
+            m_lifeSheet->userDismiss();
+        else
+            m_playRouter->handleExitCommand();
+    });
 
     m_seenSelection = model.selectedID();
     m_seenAccount = model.user() ? std::optional<QString>(model.user()->id) : std::nullopt;

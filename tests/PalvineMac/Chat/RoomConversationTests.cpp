@@ -260,8 +260,11 @@ TEST_F(RoomChatTest, CardsAndTheReplyMenuOpenTheirSheetsAndPages)
     const QList<ChatAttachmentCards*> cards = conversation->findChildren<ChatAttachmentCards*>();
     ASSERT_EQ(cards.size(), 2);
     ASSERT_EQ(cards.at(1)->buttons().size(), 1);
+    QSignalSpy workspace(view.get(), &RoomView::lifeWorkspaceRequested);
     Views::click(cards.at(1)->buttons().first());
-    EXPECT_EQ(first.roomPage(), QStringLiteral("gym")) << "the invitation opens its room page";
+    // The room takes the page out of the window's mailbox and routes it.
+    ASSERT_TRUE(spinUntil([&] { return !workspace.isEmpty(); })) << "the invitation opens its room page";
+    EXPECT_EQ(workspace.last().first().toString(), QStringLiteral("gym"));
 
     ASSERT_EQ(cards.at(0)->buttons().size(), 1);
     Views::click(cards.at(0)->buttons().first());
