@@ -184,6 +184,13 @@ TEST_F(TaskRemindersTest, DoneOnTheDesktopNotificationCompletesTheTaskAtTheServi
     EXPECT_TRUE(shown.body.contains(QStringLiteral("Water the basil")));
     ASSERT_TRUE(shown.actions.contains(QStringLiteral("palvine.task.done")));
 
+    // Like the real service, the note marked done takes its task away, so a refresh that follows the
+    // completion does not bring t-1 back.
+    service().route("GET", QStringLiteral("/api/native/v1/companions/{id}/life/notes"),
+                    Answer::json(200, R"({"notes": []})"));
+    serveTasks(R"([{"id": "t-4", "tool": "reminder", "text": "Call mum", "due_at": "2024-01-01T03:00:00Z",
+                    "status": "running"}])");
+
     // A click is accepted only once the centre has the server's answer with the notification's id.
     ASSERT_TRUE(test::spinUntil([&] { return !center->deliveredNotifications().isEmpty(); }));
     server->invoke(shown.id, QStringLiteral("palvine.task.done"));
