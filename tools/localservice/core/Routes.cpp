@@ -12,9 +12,9 @@ namespace {
 
 QList<RouteGroup> groups()
 {
-    return {sessionRoutes(),    mediaRoutes(),         filesRoutes(),       companionRoutes(),
-            accountRoutes(),    featuresRoutes(),      inboxRoutes(),       placesRoutes(),
-            chatThreadRoutes(), accountRecordRoutes(), chatHistoryRoutes(), linesRoutes()};
+    return {sessionRoutes(),     mediaRoutes(), filesRoutes(),        companionRoutes(),  accountRoutes(),
+            featuresRoutes(),    inboxRoutes(), placesRoutes(),       chatThreadRoutes(), accountRecordRoutes(),
+            chatHistoryRoutes(), linesRoutes(), signInMethodsRoutes()};
 }
 
 } // namespace

@@ -53,5 +53,6 @@ RouteGroup chatThreadRoutes();
 RouteGroup accountRecordRoutes();
 RouteGroup chatHistoryRoutes();
 RouteGroup linesRoutes();
+RouteGroup signInMethodsRoutes();
 
 } // namespace palvine::localservice
