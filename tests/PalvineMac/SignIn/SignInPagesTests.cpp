@@ -5,8 +5,10 @@
 #include "PalvineKit/ViewKit/NativeText.h"
 #include "PalvineKit/ViewKit/ViewEnvironment.h"
 #include "PalvineMac/SignIn/ChallengeCoordinator.h"
+#include "PalvineMac/SignIn/MacLegalPage.h"
 #include "PalvineMac/SignIn/NativeAgeConfirmation.h"
 #include "PalvineMac/SignIn/NativeGoogleMark.h"
+#include "PalvineMac/SignIn/ProviderMarkButtonBody.h"
 #include "PalvineMac/SignIn/SVGShape.h"
 #include "tests/support/ViewHarness.h"
 
@@ -125,6 +127,39 @@ TEST_F(GoogleMarkView, PaintsFourColouredPartsInItsFrame)
         image.save(folder + QStringLiteral("/google-mark-large.png"));
 }
 
+TEST_F(GoogleMarkView, TheProviderButtonCentresTheMarkAndTitleTogether)
+{
+    NativeButton button(QStringLiteral("Continue with Google"));
+    button.setBody(
+        std::make_unique<ProviderMarkButtonBody>(NativeSecondaryActionStyle{true, false, std::nullopt}.body()));
+    NativeButton plain(QStringLiteral("Continue with Google"));
+    plain.setStyle(NativeSecondaryActionStyle{true, false, std::nullopt});
+    show(&button, QSize(360, 48));
+    show(&plain, QSize(360, 48));
+    EXPECT_EQ(button.sizeHint().width(), plain.sizeHint().width() + 28);
+    const QImage image = render(&button);
+    // Columns holding the mark's blue and the title's ink: the mark stands before the title, and
+    // the row's two ends lie equally far from the button's edges.
+    int markLeft = image.width();
+    int inkLeft = image.width();
+    int inkRight = 0;
+    const QColor background = image.pixelColor(8, 24);
+    for (int x = 0; x < image.width(); ++x)
+        for (int y = 8; y < 40; ++y) {
+            const QColor c = image.pixelColor(x, y);
+            if (near(c, QColor(66, 133, 244), 30) || near(c, QColor(234, 67, 53), 30))
+                markLeft = std::min(markLeft, x);
+            else if (c.alpha() == 255 && c.lightness() < 90 && !near(c, background, 10)) {
+                inkLeft = std::min(inkLeft, x);
+                inkRight = std::max(inkRight, x);
+            }
+        }
+    save(&button, QStringLiteral("google-button"));
+    ASSERT_LT(markLeft, inkLeft);
+    EXPECT_NEAR(markLeft, image.width() - 1 - inkRight, 4);
+    EXPECT_GE(inkLeft - markLeft, NativeGoogleMark::side + 8);
+}
+
 TEST(ChallengeCoordinatorRules, ReportsOneVisibleTextFromTheMainFrameOfTheSameOrigin)
 {
     const QUrl page(QStringLiteral("https://service.example:8443/api/native/v1/auth/challenge"));
@@ -206,6 +241,33 @@ TEST(ChallengeCoordinatorRules, KeepsTheMainFrameOnTheChallengePath)
         SCOPED_TRACE(entry.name);
         EXPECT_EQ(coordinator.allowsNavigation(entry.target, entry.address), entry.allowed);
     }
+}
+
+TEST(MacLegalPageRules, AddressesKeepTheOriginsPathAndAddALanguageSegmentButForEnglish)
+{
+    using Kind = MacLegalPage::Kind;
+    const struct {
+        Kind kind;
+        const char* origin;
+        const char* language;
+        const char* address;
+    } cases[] = {
+        {Kind::terms, "https://api.palvine.app", "en", "https://api.palvine.app/terms-of-service"},
+        {Kind::privacy, "https://api.palvine.app/service", "ja", "https://api.palvine.app/service/ja/privacy-policy"},
+        {Kind::terms, "https://api.palvine.app/service/", "zh-Hans",
+         "https://api.palvine.app/service/zh-Hans/terms-of-service"},
+        {Kind::privacy, "https://127.0.0.1:8443/", "en", "https://127.0.0.1:8443/privacy-policy"},
+    };
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.address);
+        EXPECT_EQ(MacLegalPage::address(entry.kind, QUrl(QString::fromLatin1(entry.origin)),
+                                        QString::fromLatin1(entry.language)),
+                  QUrl(QString::fromLatin1(entry.address)));
+    }
+    EXPECT_EQ(MacLegalPage::kind(QStringLiteral("terms")), Kind::terms);
+    EXPECT_EQ(MacLegalPage::kind(QStringLiteral("privacy")), Kind::privacy);
+    EXPECT_EQ(MacLegalPage::kind(QStringLiteral("Terms")), std::nullopt);
+    EXPECT_EQ(MacLegalPage::rawValue(Kind::privacy), QStringLiteral("privacy"));
 }
 
 class AgeConfirmationView : public ViewHarness {};
