@@ -1,4 +1,4 @@
-#include "PalvineMac/SignIn/NativeSignInMethods.h"
+#include "PalvineKit/SignIn/NativeSignInMethods.h"
 
 #include "PalvineKit/ViewKit/NativeButton.h"
 #include "PalvineKit/ViewKit/NativeInlineFailure.h"
@@ -30,6 +30,7 @@ NativeSignInMethods::NativeSignInMethods(PalvineClient* client, QWidget* parent)
     : QWidget(parent), m_client(client), m_layout(new QVBoxLayout(this))
 {
     setObjectName(QStringLiteral("signInMethods"));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(8);
     auto* heading = new NativeText(copy("f1.signInMethods"), NativeTypography(NativeTextRole::section), this);

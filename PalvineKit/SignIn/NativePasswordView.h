@@ -35,6 +35,8 @@ public:
     // The sheet may close only while nothing is being sent.
     bool canDismiss() const { return !m_busy; }
 
+    QSize sizeHint() const override { return {480, 640}; }
+
 signals:
     void changed();
     void dismissRequested();

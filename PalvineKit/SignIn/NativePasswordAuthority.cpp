@@ -1,4 +1,4 @@
-#include "PalvineMac/SignIn/NativePasswordAuthority.h"
+#include "PalvineKit/SignIn/NativePasswordAuthority.h"
 
 #include "PalvineModels/Core/PalvineError.h"
 #include "PalvineModels/JSONValue.h"

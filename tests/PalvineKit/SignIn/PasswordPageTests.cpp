@@ -1,15 +1,18 @@
+#include "PalvineKit/Settings/NativeAccountSession.h"
+#include "PalvineKit/Settings/NativeAccountView.h"
+#include "PalvineKit/SignIn/NativePasswordView.h"
+#include "PalvineKit/SignIn/NativeSignInMethods.h"
 #include "PalvineKit/ViewKit/NativeButton.h"
 #include "PalvineKit/ViewKit/NativeInlineFailure.h"
 #include "PalvineKit/ViewKit/NativeLabelledField.h"
 #include "PalvineKit/ViewKit/NativeText.h"
-#include "PalvineMac/SignIn/NativePasswordView.h"
-#include "PalvineMac/SignIn/NativeSignInMethods.h"
 #include "PalvineModels/Text/NativeCopy.h"
 #include "tests/support/ServiceViewTest.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
+#include <QVBoxLayout>
 
 using namespace palvine;
 using namespace palvine::test;
@@ -255,4 +258,31 @@ TEST_F(PasswordPage, TheRuleJudgesLengthInUTF16UnitsAndTheHintsFollowTyping)
         EXPECT_EQ(shown(page, "password.weak"), !entry.accepted);
         EXPECT_EQ(page.canSave(), entry.accepted);
     }
+}
+
+TEST_F(PasswordPage, TheAccountPagesPasswordRowOpensThePageInASheetWithTheProfilesEmail)
+{
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* account = new NativeAccountView(client.get(), {}, {});
+    layout->addWidget(account);
+    show(&window, QSize(640, 900));
+    ASSERT_TRUE(spinUntil([&] { return !account->session().value().isNull(); }));
+    click(find(account, QStringLiteral("account.password")));
+    ASSERT_NE(account->passwordSheet(), nullptr);
+    auto* page = find<NativePasswordView>(account->passwordSheet(), QStringLiteral("passwordPage"));
+    // The fixture's account has no password yet: the set form, judged against the profile's e-mail.
+    ASSERT_TRUE(spinUntil([&] { return page->hasPassword().has_value(); }));
+    EXPECT_EQ(page->hasPassword(), false);
+    type(*page, "password.new", QStringLiteral("ada@example.com-1"));
+    type(*page, "password.confirmation", QStringLiteral("ada@example.com-1"));
+    EXPECT_TRUE(shown(*page, "password.weak")); // it contains the e-mail address
+    EXPECT_FALSE(page->canSave());
+    save(&window, QStringLiteral("account-password-sheet"));
+
+    QWidget* sheet = account->passwordSheet();
+    click(find(page, QStringLiteral("password.cancel")));
+    EXPECT_FALSE(sheet->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(account->passwordSheet(), nullptr);
 }

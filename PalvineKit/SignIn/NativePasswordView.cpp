@@ -1,13 +1,13 @@
-#include "PalvineMac/SignIn/NativePasswordView.h"
+#include "PalvineKit/SignIn/NativePasswordView.h"
 
+#include "PalvineKit/SignIn/NativePasswordAuthority.h"
+#include "PalvineKit/SignIn/NativeSignInMethods.h"
 #include "PalvineKit/ViewKit/NativeButton.h"
 #include "PalvineKit/ViewKit/NativeCard.h"
 #include "PalvineKit/ViewKit/NativeInlineFailure.h"
 #include "PalvineKit/ViewKit/NativeLabelledField.h"
 #include "PalvineKit/ViewKit/NativeText.h"
 #include "PalvineKit/ViewKit/NativeUIPage.h"
-#include "PalvineMac/SignIn/NativePasswordAuthority.h"
-#include "PalvineMac/SignIn/NativeSignInMethods.h"
 #include "PalvineModels/Core/PalvineError.h"
 #include "PalvineModels/JSONValue.h"
 #include "PalvineModels/Passwords/NativePasswordRule.h"
@@ -124,8 +124,12 @@ NativePasswordView::NativePasswordView(PalvineClient* client, QString email, boo
     connect(m_done, &NativeButton::clicked, this, &NativePasswordView::dismissRequested);
     connect(m_retry, &NativeButton::clicked, this, &NativePasswordView::load);
     connect(m_save, &NativeButton::clicked, this, &NativePasswordView::save);
-    for (NativeLabelledField* field : {m_currentField, m_passwordField, m_confirmationField})
+    for (NativeLabelledField* field : {m_currentField, m_passwordField, m_confirmationField}) {
+        field->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
         connect(field->lineEdit(), &QLineEdit::textChanged, this, &NativePasswordView::refresh);
+    }
+    m_weak->setWraps(true);
+    m_mismatch->setWraps(true);
     refresh();
 }
 
