@@ -1,4 +1,5 @@
 #include "PalvineKit/Settings/NativeAccountView.h"
+#include "PalvineKit/SignIn/NativePasswordView.h"
 
 #include "PalvineKit/Settings/NativeAccountAvatar.h"
 #include "PalvineKit/Settings/NativeAccountDeletionView.h"
@@ -118,6 +119,14 @@ NativeAccountView::NativeAccountView(PalvineClient* client, SignOut signOut, Sig
     saveRow->addWidget(m_save);
     column()->addWidget(m_saveBar);
 
+    auto* passwordGroup = new NativeSettingsGroup(nullptr, nullptr, host);
+    auto* password = NativeSettingsRow::navigationRow(NativeCopy::text("r3.password"), std::nullopt,
+                                                      NativeIllustrationName::account);
+    password->setObjectName(QStringLiteral("account.password"));
+    connect(password, &NativeSettingsRow::clicked, this, [this] { openPassword(); });
+    passwordGroup->addRow(password);
+    column()->addWidget(passwordGroup);
+
     auto* pages = new NativeSettingsGroup(nullptr, nullptr, host);
     auto* sharedLinks = NativeSettingsRow::navigationRow(NativeCopy::text("e1.sharedLinks"));
     sharedLinks->setObjectName(QStringLiteral("account.sharedLinks"));
@@ -199,6 +208,22 @@ QCoro::Task<void> NativeAccountView::runExport()
     }
     m_session->clearExported();
     refresh();
+}
+
+void NativeAccountView::openPassword()
+{
+    if (m_passwordSheet)
+        return;
+    // The profile's e-mail, or empty text when it is missing or not text.
+    auto* page = new NativePasswordView(m_session->client(), m_session->profileText(QStringLiteral("email")), true);
+    NativeSheetHost* host = NativeSheetHost::present(window(), page);
+    m_passwordSheet = host;
+    connect(page, &NativePasswordView::dismissRequested, host, [host, page] {
+        if (page->canDismiss())
+            host->dismiss();
+    });
+    // While a save runs the sheet stays.
+    connect(page, &NativePasswordView::changed, host, [host, page] { host->setBlocksDismissal(!page->canDismiss()); });
 }
 
 void NativeAccountView::openDeletion()

@@ -39,7 +39,10 @@ public:
     void exportData();
     // Opens the deletion page over the window.
     void openDeletion();
+    // Opens the password page over the window.
+    void openPassword();
     QWidget* deletionSheet() const { return m_deletionSheet; }
+    QWidget* passwordSheet() const { return m_passwordSheet; }
 
     // The export's file name as offered.
     static inline const QString exportFileName = QStringLiteral("palvine-export.json");
@@ -59,6 +62,7 @@ private:
     bool m_editing = false;
     std::optional<QString> m_exportError;
     QPointer<QWidget> m_deletionSheet;
+    QPointer<QWidget> m_passwordSheet;
     QWidget* m_exportButton = nullptr;
     QWidget* m_deleteRow = nullptr;
     QWidget* m_failure;

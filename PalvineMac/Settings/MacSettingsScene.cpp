@@ -1,4 +1,5 @@
 #include "PalvineMac/Settings/MacSettingsScene.h"
+#include "PalvineMac/SignIn/MacLegalPage.h"
 
 #include "PalvineMac/AppModel/MacAppModel.h"
 #include "PalvineModels/Text/NativeCopy.h"
@@ -52,6 +53,10 @@ SettingsView::Services MacSettingsScene::desktopServices(MacAppModel& model)
     services.loginItem.emplace(desktopID, QStringLiteral("Palvine"), QCoreApplication::applicationFilePath());
     QPointer<MacAppModel> owner(&model);
     services.clearMediaCache = [owner]() -> QCoro::Task<void> { return clearMediaCache(owner.data()); };
+    services.openLegal = [owner](const QString& rawValue) {
+        if (const std::optional<MacLegalPage::Kind> kind = MacLegalPage::kind(rawValue); kind && owner)
+            MacLegalPage::open(*kind, owner->configuration().baseURL);
+    };
     return services;
 }
 

@@ -1,4 +1,5 @@
 #include "PalvineMac/SignIn/LoginView.h"
+#include "PalvineMac/SignIn/MacLegalPage.h"
 
 #include "PalvineKit/ViewKit/NativeInlineFailure.h"
 #include "PalvineMac/Shell/MacSessionServices.h"
@@ -6,6 +7,7 @@
 #include "PalvineMac/SignIn/NativeSignInAgreement.h"
 #include "PalvineMac/SignIn/NativeSignInFlow.h"
 #include "PalvineMac/SignIn/NativeSignInForm.h"
+#include "PalvineModels/Text/NativeCopy.h"
 #include "PalvineTransport/Transport/AuthSession.h"
 #include "PalvineTransport/Transport/PalvineClient.h"
 
@@ -29,10 +31,8 @@ std::optional<AuthUser> pendingAccount(const AuthSession& auth)
 
 QUrl LoginView::legalAddress(const QUrl& origin, bool privacy)
 {
-    QUrl base = origin;
-    if (!base.path().endsWith(u'/'))
-        base.setPath(base.path() + u'/');
-    return base.resolved(QUrl(privacy ? QStringLiteral("privacy-policy") : QStringLiteral("terms-of-service")));
+    return MacLegalPage::address(privacy ? MacLegalPage::Kind::privacy : MacLegalPage::Kind::terms, origin,
+                                 NativeCopy::locale());
 }
 
 LoginView::LoginView(MacSessionServices& services, QWidget* parent) : QWidget(parent)

@@ -1,4 +1,5 @@
 #include "PalvineMac/SignIn/NativeSignInForm.h"
+#include "PalvineMac/SignIn/ProviderMarkButtonBody.h"
 
 #include "PalvineKit/ViewKit/NativeButton.h"
 #include "PalvineKit/ViewKit/NativeButtonBody.h"
@@ -76,7 +77,8 @@ NativeSignInForm::NativeSignInForm(NativeSignInFlow& flow, QWidget* parent)
     m_forgot->setObjectName(QStringLiteral("login.forgot"));
     m_later->setObjectName(QStringLiteral("login.later"));
     m_google->setObjectName(QStringLiteral("login.google"));
-    m_google->setStyle(NativeSecondaryActionStyle{true, false, std::nullopt});
+    m_google->setBody(
+        std::make_unique<ProviderMarkButtonBody>(NativeSecondaryActionStyle{true, false, std::nullopt}.body()));
     m_cancelGoogle->setObjectName(QStringLiteral("login.cancelGoogle"));
     m_primary->setObjectName(QStringLiteral("login.primary"));
     m_primary->setStyle(PrimaryButtonStyle{});

@@ -28,6 +28,7 @@ QList<RouteGroup> groups()
         chatHistoryRoutes(),
         linesRoutes(),
         propsRoutes(),
+        signInMethodsRoutes(),
     };
     // clang-format on
 }

@@ -58,5 +58,6 @@ RouteGroup accountRecordRoutes();
 RouteGroup chatHistoryRoutes();
 RouteGroup linesRoutes();
 RouteGroup propsRoutes();
+RouteGroup signInMethodsRoutes();
 
 } // namespace palvine::localservice
