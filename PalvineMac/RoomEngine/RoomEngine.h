@@ -188,6 +188,16 @@ public:
     // Runs syncRadioCompanion on its own; started for each opening and after each move.
     void startRadioSync();
 
+    // Break reminders ----------------------------------------------------------------------------------
+    // The reminder bubble's title for the open companion's kind.
+    QString focusBreakTitle() const;
+    // A spoken break cue from the companion's focus lines: `show` gets the line's text; its recording
+    // plays on the reminder voice. Only a human companion speaks, with sound on.
+    QCoro::Task<void> cueFocusBreak(QUuid owner, bool sound, std::function<void(QString)> show);
+    void cancelDesktopReminderVoice();
+    const std::optional<QUuid>& desktopReminderRequest() const { return m_desktopReminderRequest; }
+    WelcomeVoicePlayback& desktopReminderVoice() { return m_desktopReminderVoice; }
+
     // Spoken lines ----------------------------------------------------------------------------------
     // The room's lines of the open companion and the one-shot voice of its welcome line.
     NativeRoomLines& roomLines() { return m_roomLines; }
@@ -254,6 +264,8 @@ private:
     QList<NativeReplyBody::Elsewhere> m_elsewhereMoves;
     NativeRadio m_radio;
     std::optional<QString> m_radioPetID;
+    std::optional<QUuid> m_desktopReminderRequest;
+    WelcomeVoicePlayback m_desktopReminderVoice;
     // The affection last written for the open engine instance; equal values are not written again.
     std::optional<double> m_savedAffection;
     QString m_savedAffectionEngine;
