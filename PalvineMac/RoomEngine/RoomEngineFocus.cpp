@@ -87,7 +87,7 @@ QCoro::Task<void> RoomEngine::cueFocusBreak(QUuid owner, bool sound, std::functi
     if (lines.isEmpty())
         co_return;
     const auto index = qint64(QRandomGenerator::global()->bounded(int(lines.size())));
-    const JSONValue line = lines.at(index);
+    const JSONValue& line = lines.at(index);
     const JSONValue textValue = line[QStringLiteral("text")];
     const QString text = textValue.kind() == JSONValue::Kind::string ? textValue.string() : QString();
     if (!text.isEmpty() && show)

@@ -648,6 +648,16 @@ TEST_F(RoomSceneTest, AnActivityMovesToTheRoomAndPlaysTheKindThere)
     EXPECT_EQ(stretches, 1);
     EXPECT_FALSE(room->reactionNotice());
     EXPECT_FALSE(model->error());
+
+    // Another window takes the stage during the move: the activity ends without a word.
+    serveHome();
+    reopen();
+    playback->plays.clear();
+    playback->duringAdopt = [&] { playback->claim(QUuid::createUuid(), false); };
+    ASSERT_FALSE(run(room->playActivity(QStringLiteral("stretch"), QStringLiteral("moon-night"), owner)).error);
+    EXPECT_TRUE(playback->plays.isEmpty());
+    EXPECT_FALSE(room->reactionNotice());
+    EXPECT_FALSE(model->error());
 }
 
 TEST_F(RoomSceneTest, AnActivityWaitsForItsFootageThenSaysItHasNotLoaded)
