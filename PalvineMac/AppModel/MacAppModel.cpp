@@ -692,6 +692,7 @@ QCoro::Task<void> MacAppModel::openCompanionNow(MacCompanion companion)
         applyCapabilities(capabilities);
         if (capabilities.features.revision && network.stateRevision)
             assignAlways(m_writer, std::make_shared<StateWriteCoordinator>(client, id, *network.stateRevision));
+        m_roomEngine->startRadioSync();
         children->visit.emplace(recordVisit(m_writer));
         m_roomEngine->startRoomDriver(m_epoch, m_selectionEpoch);
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "PalvineKit/Chat/NativeReplyBody.h"
+#include "PalvineKit/Radio/NativeRadio.h"
 #include "PalvineKit/Rooms/NativeRoomLines.h"
+#include "PalvineKit/Rooms/NativeRoomList.h"
 #include "PalvineKit/Shared/MeetingExperience.h"
 #include "PalvineKit/Voice/WelcomeVoicePlayback.h"
 #include "PalvineMedia/Prefetch/CompanionHoverPrefetch.h"
@@ -161,6 +164,40 @@ public:
     const std::optional<QString>& reactionNotice() const { return m_reactionNotice; }
     const QHash<QString, qint64>& guideTouchCounts() const;
 
+    // Rooms ---------------------------------------------------------------------------------------------
+    // The room the open companion is in: its filmed scene's room, else the one the service names.
+    std::optional<QString> currentRoomID() const;
+    // The room's display name from the room list, else the stage's label for its scene.
+    QString currentRoomTitle() const;
+    const NativeRoomList& roomList() const { return m_roomList; }
+    // The selected companion's rooms again; a list that arrives for another selection is dropped.
+    QCoro::Task<void> refreshRoomList(CancellationToken token = {});
+    // What the companion could do in its other rooms, from the engine's guide to the scene on stage.
+    const QList<NativeReplyBody::Elsewhere>& elsewhereMoves() const { return m_elsewhereMoves; }
+    void setElsewhereMoves(QList<NativeReplyBody::Elsewhere> moves);
+    QCoro::Task<void> refreshElsewhereMoves();
+    // Takes the companion to the base look of `room` and plays `kind` there once its file is ready, for
+    // the surface `owner`.
+    QCoro::Task<void> playActivity(QString kind, QString room, QUuid owner, CancellationToken token = {});
+
+    // The radio plays the open companion's songs and its room's ambience; it starts afresh only for
+    // another companion.
+    NativeRadio& radio() { return m_radio; }
+    const std::optional<QString>& radioPetID() const { return m_radioPetID; }
+    QCoro::Task<void> syncRadioCompanion();
+    // Runs syncRadioCompanion on its own; started for each opening and after each move.
+    void startRadioSync();
+
+    // Break reminders ----------------------------------------------------------------------------------
+    // The reminder bubble's title for the open companion's kind.
+    QString focusBreakTitle() const;
+    // A spoken break cue from the companion's focus lines: `show` gets the line's text; its recording
+    // plays on the reminder voice. Only a human companion speaks, with sound on.
+    QCoro::Task<void> cueFocusBreak(QUuid owner, bool sound, std::function<void(QString)> show);
+    void cancelDesktopReminderVoice();
+    const std::optional<QUuid>& desktopReminderRequest() const { return m_desktopReminderRequest; }
+    WelcomeVoicePlayback& desktopReminderVoice() { return m_desktopReminderVoice; }
+
     // Spoken lines ----------------------------------------------------------------------------------
     // The room's lines of the open companion and the one-shot voice of its welcome line.
     NativeRoomLines& roomLines() { return m_roomLines; }
@@ -211,8 +248,6 @@ public:
 
 private:
     bool isCurrent(qint64 epoch, qint64 selectionEpoch) const;
-    // The room the open companion is in: its filmed scene's room, else the one the service names.
-    std::optional<QString> currentRoomID() const;
     JSONValue loadedKinds() const;
     std::optional<JSONValue> currentZones() const;
     QCoro::Task<void> saveAffection(QString engineID, double affection);
@@ -227,6 +262,12 @@ private:
 
     MacAppModel& m_model;
     std::optional<QString> m_reactionNotice;
+    NativeRoomList m_roomList;
+    QList<NativeReplyBody::Elsewhere> m_elsewhereMoves;
+    NativeRadio m_radio;
+    std::optional<QString> m_radioPetID;
+    std::optional<QUuid> m_desktopReminderRequest;
+    WelcomeVoicePlayback m_desktopReminderVoice;
     // The affection last written for the open engine instance; equal values are not written again.
     std::optional<double> m_savedAffection;
     QString m_savedAffectionEngine;

@@ -313,6 +313,7 @@ QCoro::Task<void> RoomEngine::runSceneChange(SceneChange change, ClientScene tar
     if (fresh.stateRevision)
         writer = std::make_shared<StateWriteCoordinator>(m_model.m_client, change.companionID, *fresh.stateRevision);
     m_model.assign(m_model.m_writer, std::move(writer));
+    startRadioSync();
     co_await bootstrapEngine(fresh);
     if (!self || !stageHolds(change))
         co_return;

@@ -59,6 +59,8 @@ public:
     virtual bool isHandingOver() const = 0;
     // The scene on stage; none before the first scene is shown.
     virtual std::optional<QString> sceneID() const = 0;
+    // The name of the place on stage as the scene's labels give it.
+    virtual QString sceneLabel() const = 0;
     virtual void clearScene(bool force) = 0;
     // Shows the text of `key` as the stage's status line.
     virtual void showStatus(const QString& key) = 0;

@@ -205,7 +205,7 @@ public:
     std::optional<QString> idleDigest() const { return m_idleDigest; }
     std::optional<ReviewedSpeechWindows> verifiedSpeechMotion() const { return m_verifiedSpeechMotion; }
     QHash<QString, QList<CompanionSoundCue>> soundPlans() const { return m_soundPlans; }
-    QString sceneLabel() const { return m_sceneLabel; }
+    QString sceneLabel() const override { return m_sceneLabel; }
     std::optional<QString> roomID() const { return m_roomID; }
     std::optional<QString> lookID() const { return m_lookID; }
     std::optional<QString> sceneID() const override { return m_sceneID; }

@@ -38,6 +38,7 @@ public:
     bool tripTransition = false;
     bool handingOver = false;
     std::optional<QString> stageScene;
+    QString stageLabel;
     std::optional<QString> statusKey;
     std::exception_ptr nightFailure;
     int sceneGeneration = 0;
@@ -86,6 +87,7 @@ public:
     bool isTripTransition() const override { return tripTransition; }
     bool isHandingOver() const override { return handingOver; }
     std::optional<QString> sceneID() const override { return stageScene; }
+    QString sceneLabel() const override { return stageLabel; }
     void setClipHandlers(ClipStartedHandler started, ClipEndedHandler ended) override
     {
         clipStarted = std::move(started);

@@ -7,11 +7,15 @@
 #include "PalvineModels/Core/PalvineError.h"
 #include "PalvineModels/Text/NativeCopy.h"
 #include "PalvineTransport/Media/MediaCache.h"
+#include "Platform/Async/CancellationToken.h"
 #include "Platform/Async/ManualClock.h"
 #include "Platform/UserDefaults.h"
 #include "tests/support/CompanionFixture.h"
 
 #include <QJsonArray>
+#include <QSignalSpy>
+
+#include <algorithm>
 
 namespace palvine::test {
 namespace {
@@ -33,6 +37,9 @@ struct ServedRoom {
     int readStatus = 200;
     qint64 revision = 7;
     QString mediaRevision = QStringLiteral("media_1");
+    // Further clips filmed in the night room.
+    QStringList nightKinds;
+    QString livingAmbience;
 };
 
 QJsonObject clip(const QString& kind, const QString& url, const char* status = "ready")
@@ -60,17 +67,22 @@ QJsonObject servedDetail(const ServedRoom& served)
     living.append(clip("look_out", "/media/living/look_out.mp4"));
     const QJsonArray party{clip("idle", "/media/party/idle.mp4"), clip("look_in", "/media/party/look_in.mp4"),
                            clip("look_out", "/media/party/look_out.mp4")};
-    const QJsonArray night{clip("idle", "/media/night/idle.mp4")};
+    QJsonArray night{clip("idle", "/media/night/idle.mp4")};
+    for (const QString& kind : served.nightKinds)
+        night.append(clip(kind, "/media/night/" + kind + ".mp4"));
     const QJsonArray garden{clip("idle", "/media/garden/idle.mp4", "processing")};
-    detail.insert("pack", QJsonObject{{"pet", QJsonObject()},
-                                      {"hub", QJsonObject{{"width", 1080}, {"height", 1350}}},
-                                      {"clips", QJsonArray()},
-                                      {"mode", "film"},
-                                      {"scenes", QJsonArray{scene("living_base", "living_room", "base", living),
-                                                            scene("living_party", "living_room", "party", party),
-                                                            scene("night_base", "moon-night", "base", night),
-                                                            scene("garden_base", "garden", "base", garden)}},
-                                      {"interactions", QJsonArray()}});
+    QJsonObject livingScene = scene("living_base", "living_room", "base", living);
+    if (!served.livingAmbience.isEmpty())
+        livingScene.insert("ambience_url", served.livingAmbience);
+    detail.insert("pack",
+                  QJsonObject{{"pet", QJsonObject()},
+                              {"hub", QJsonObject{{"width", 1080}, {"height", 1350}}},
+                              {"clips", QJsonArray()},
+                              {"mode", "film"},
+                              {"scenes", QJsonArray{livingScene, scene("living_party", "living_room", "party", party),
+                                                    scene("night_base", "moon-night", "base", night),
+                                                    scene("garden_base", "garden", "base", garden)}},
+                              {"interactions", QJsonArray()}});
     QJsonObject pet = detail.value("pet").toObject();
     pet.insert("scene_id", served.room);
     QJsonObject settings{{"welcome_seen", true}, {"look", served.look}};
@@ -572,6 +584,150 @@ TEST_F(RoomSceneTest, ANewPackIsSwappedInOnlyWhileTheCompanionStandsIdle)
     // Swapped once: the next idle second asks nothing more.
     ASSERT_FALSE(refresh().error);
     EXPECT_EQ(playback->stagings.size(), 1);
+}
+
+TEST_F(RoomSceneTest, TheRoomListNamesTheRoomAndReloadsOnlyForTheSelection)
+{
+    playback->stageLabel = QStringLiteral("Stage label");
+    EXPECT_EQ(room->currentRoomID(), std::optional<QString>(QStringLiteral("living_room")));
+    EXPECT_EQ(room->currentRoomTitle(), QStringLiteral("Stage label")) << "no list yet: the stage's label";
+
+    // A reload whose task was cancelled is dropped.
+    CancellationSource cancelled;
+    cancelled.cancel();
+    ASSERT_FALSE(run(room->refreshRoomList(cancelled.token())).error);
+    EXPECT_TRUE(room->roomList().rooms.isEmpty());
+
+    ASSERT_FALSE(run(room->refreshRoomList()).error);
+    QStringList ids;
+    for (const NativeRoomList::Room& listed : room->roomList().rooms)
+        ids << listed.id;
+    EXPECT_TRUE(ids.contains(QStringLiteral("living_room")) && ids.contains(QStringLiteral("moon-night")))
+        << ids.join(u',').toStdString();
+    const QString name = room->roomList().names.value(QStringLiteral("living_room"));
+    ASSERT_FALSE(name.isEmpty());
+    EXPECT_EQ(room->currentRoomTitle(), name);
+
+    QSignalSpy changes(model.get(), &MacAppModel::changed);
+    ASSERT_FALSE(run(room->refreshRoomList()).error);
+    EXPECT_EQ(changes.count(), 0) << "an identical list is no change";
+}
+
+TEST_F(RoomSceneTest, ElsewhereMovesComeFromTheGuideAndNeverLeadHome)
+{
+    served->nightKinds = {QStringLiteral("stretch")};
+    reopen();
+    ASSERT_FALSE(run(room->refreshRoomList()).error);
+    ASSERT_FALSE(run(room->refreshElsewhereMoves()).error);
+    QStringList moves;
+    for (const NativeReplyBody::Elsewhere& move : room->elsewhereMoves())
+        moves << move.id();
+    // "look_in" is filmed only in the living room's party look: the room the companion lives in.
+    EXPECT_EQ(moves, QStringList{QStringLiteral("walk.moon-night.stretch")});
+
+    // The clip is gone from the night room: no stale move is left.
+    serveHome();
+    reopen();
+    ASSERT_FALSE(run(room->refreshElsewhereMoves()).error);
+    EXPECT_TRUE(room->elsewhereMoves().isEmpty());
+}
+
+TEST_F(RoomSceneTest, AnActivityMovesToTheRoomAndPlaysTheKindThere)
+{
+    served->nightKinds = {QStringLiteral("stretch")};
+    reopen();
+    // A room the pack has no base look for: nothing happens.
+    ASSERT_FALSE(run(room->playActivity(QStringLiteral("stretch"), QStringLiteral("attic"), owner)).error);
+    EXPECT_TRUE(scenePatches().isEmpty());
+
+    ASSERT_FALSE(run(room->playActivity(QStringLiteral("stretch"), QStringLiteral("moon-night"), owner)).error);
+    EXPECT_EQ(model->detail()->pet.sceneId, QStringLiteral("moon-night"));
+    const auto stretches = std::count_if(playback->plays.cbegin(), playback->plays.cend(), [](const auto& play) {
+        return play.kind == QLatin1String("stretch") && play.options.priority == 2;
+    });
+    EXPECT_EQ(stretches, 1);
+    EXPECT_FALSE(room->reactionNotice());
+    EXPECT_FALSE(model->error());
+
+    // Another window takes the stage during the move: the activity ends without a word.
+    serveHome();
+    reopen();
+    playback->plays.clear();
+    playback->duringAdopt = [&] { playback->claim(QUuid::createUuid(), false); };
+    ASSERT_FALSE(run(room->playActivity(QStringLiteral("stretch"), QStringLiteral("moon-night"), owner)).error);
+    EXPECT_TRUE(playback->plays.isEmpty());
+    EXPECT_FALSE(room->reactionNotice());
+    EXPECT_FALSE(model->error());
+}
+
+TEST_F(RoomSceneTest, AnActivityWaitsForItsFootageThenSaysItHasNotLoaded)
+{
+    const QString kind = QStringLiteral("stretch");
+    auto activity = start(room->playActivity(kind, QStringLiteral("moon-night"), owner));
+    ASSERT_TRUE(spinUntil([&] { return room->reactionNotice().has_value() || activity->finished; }));
+    EXPECT_EQ(room->reactionNotice(), std::optional<QString>(text("play.preparing")));
+    for (int step = 0; step < 169 && !activity->finished; ++step) {
+        clock->advance(std::chrono::milliseconds(100));
+        QCoreApplication::processEvents();
+    }
+    EXPECT_FALSE(activity->finished) << "about 17 s of waiting";
+    clock->advance(std::chrono::milliseconds(100));
+    ASSERT_TRUE(spinUntil([&] { return activity->finished; }));
+    EXPECT_EQ(model->error(), std::optional<QString>(text("shell.this_action_has_not_loaded_yet")));
+    EXPECT_FALSE(room->reactionNotice());
+    EXPECT_TRUE(std::none_of(playback->plays.cbegin(), playback->plays.cend(),
+                             [&](const auto& play) { return play.kind == kind; }));
+
+    // Leaving the room during the wait abandons the activity silently.
+    model->setError(std::nullopt);
+    serveHome();
+    reopen();
+    auto left = start(room->playActivity(kind, QStringLiteral("moon-night"), owner));
+    ASSERT_TRUE(spinUntil([&] { return room->reactionNotice().has_value() || left->finished; }));
+    serveHome();
+    ASSERT_FALSE(run(room->changeScene(sceneOf("living_base"))).error);
+    clock->advance(std::chrono::milliseconds(100));
+    ASSERT_TRUE(spinUntil([&] { return left->finished; }));
+    EXPECT_FALSE(model->error());
+    EXPECT_FALSE(room->reactionNotice());
+}
+
+TEST_F(RoomSceneTest, TheRadioGetsTheOpenCompanionsSongsRoomAndAmbience)
+{
+    served->livingAmbience = QStringLiteral("https://media.example/rain.mp3");
+    reopen();
+    const QString songsPath = QStringLiteral("/api/native/v1/companions/{id}/life/songs/options");
+    service().route("GET", songsPath, localservice::Answer::json(200, R"({"songs":[
+                        {"id":"s1","title":"One","url":"https://media.example/1.mp3","status":"complete"},
+                        {"id":"s2","title":"Two","url":"","status":"complete"},
+                        {"id":"s3","title":"Three","url":"https://media.example/3.mp3","status":"processing"}]})"));
+    ASSERT_FALSE(run(room->syncRadioCompanion()).error);
+    const auto asked = requestsTo(QStringLiteral("/life/songs/options"), "GET");
+    ASSERT_FALSE(asked.isEmpty());
+    EXPECT_EQ(asked.last().queryValue(QStringLiteral("scene")), std::optional<QString>(QStringLiteral("living_base")));
+    EXPECT_EQ(asked.last().queryValue(QStringLiteral("locale")), std::optional<QString>(NativeCopy::locale()));
+
+    NativeRadio& radio = room->radio();
+    ASSERT_TRUE(radio.companion());
+    EXPECT_EQ(radio.companion()->name, model->detail()->pet.name);
+    EXPECT_EQ(radio.companion()->roomName, room->currentRoomTitle());
+    EXPECT_EQ(radio.companion()->ambience, std::optional<QString>(served->livingAmbience));
+    EXPECT_EQ(radio.companion()->songs, (QList<NativeRadio::Song>{{QStringLiteral("s1"), QStringLiteral("One"),
+                                                                   QStringLiteral("https://media.example/1.mp3")}}));
+    EXPECT_FALSE(radio.companion()->memorial);
+    EXPECT_EQ(room->radioPetID(), std::optional<QString>(companionID));
+    EXPECT_EQ(radio.account(), std::optional<QString>(model->user()->id));
+
+    // The same companion again keeps what the person chose; a failing songs request leaves the room.
+    radio.selectSong(0);
+    ASSERT_FALSE(run(room->syncRadioCompanion()).error);
+    EXPECT_EQ(radio.selectedSong(), std::optional<int>(0));
+    service().route("GET", songsPath, localservice::Answer::json(503, R"({"error":"unavailable"})"));
+    ASSERT_FALSE(run(room->syncRadioCompanion()).error);
+    ASSERT_TRUE(radio.companion());
+    EXPECT_TRUE(radio.companion()->songs.isEmpty());
+    EXPECT_EQ(radio.companion()->ambience, std::optional<QString>(served->livingAmbience));
+    EXPECT_FALSE(radio.selectedSong()) << "the chosen song is gone";
 }
 
 } // namespace
