@@ -23,6 +23,7 @@
 #include "PalvineTransport/Transport/Endpoints/NoteEndpoints.h"
 #include "PalvineTransport/Transport/Endpoints/PlazaEndpoints.h"
 #include "PalvineTransport/Transport/Endpoints/TaskEndpoints.h"
+#include "PalvineTransport/Transport/Endpoints/UserAccountEndpoints.h"
 #include "PalvineTransport/Transport/FeatureEndpointRecords.h"
 #include "PalvineTransport/Transport/NetworkSession.h"
 #include "PalvineTransport/Transport/ReplySnapshots.h"
@@ -85,6 +86,8 @@ public:
 
     const APIConfiguration& configuration() const { return m_configuration; }
     AuthSession& auth() const { return *m_auth; }
+    // The same sign-in, for work that keeps it across awaits.
+    const std::shared_ptr<AuthSession>& authSession() const { return m_auth; }
     NetworkSession& session() const { return *m_session; }
     const std::optional<QString>& localAccount() const { return m_localAccount; }
     QUuid localEpoch() const { return m_localEpoch; }
@@ -226,11 +229,10 @@ public:
     BedtimeEndpoints bedtime() { return BedtimeEndpoints(*this); }
     ChatEndpoints chat() { return ChatEndpoints(*this); }
     ChatHistoryEndpoints chatHistory() { return ChatHistoryEndpoints(*this); }
+    UserAccountEndpoints account() { return UserAccountEndpoints(*this); }
 
     // Account, consent, creation and reports.
     // <endpoints:account>
-    // The records named with "struct" here are declared in PalvineModels (Catalogue/NativeCarePreferences.h,
-    // ChatSend/NativeChatLatency.h); callers include them.
     // The creation service: open JSON under its prefix (the sub-path is appended as given), uploads, and
     // its media ("image" or "voice") as raw bytes.
     QCoro::Task<JSONValue> creationService(QString subPath, QString method, std::optional<JSONValue> body = {},
@@ -244,19 +246,6 @@ public:
     // after a sign-out or a change of account ends as cancelled.
     QCoro::Task<void> revokeShare(QString id, CancellationToken token = {});
     QCoro::Task<void> deleteResource(QString path, CancellationToken token = {});
-    // Records the AI-data consent and answers the refreshed user, who must be able to enter.
-    QCoro::Task<AuthUser> recordAIDataConsent(CancellationToken token = {});
-    QCoro::Task<void> confirmAge(CancellationToken token = {});
-    // Without a current password it sets a first one.
-    QCoro::Task<void> changePassword(QString newPassword, std::optional<QString> currentPassword = {},
-                                     CancellationToken token = {});
-    QCoro::Task<void> unregisterDevice(QString pushToken, CancellationToken token = {});
-    // Reads the care preferences, or changes the given values; answers them as the service holds them.
-    QCoro::Task<struct NativeCarePreferences> carePreferences(std::optional<bool> emailConsent = {},
-                                                              std::optional<QString> level = {},
-                                                              CancellationToken token = {});
-    // Best effort: never fails, and drops a report of an earlier sign-in.
-    QCoro::Task<void> recordChatLatency(struct NativeChatLatency latency, std::optional<QUuid> generation = {});
     // Each object of the workout reply reaches the handler, in order, before the next line is read.
     using WorkoutHandler = std::function<QCoro::Task<void>(JSONValue)>;
     QCoro::Task<void> streamWorkoutReply(QString companionID, JSONValue body, WorkoutHandler handler,

@@ -69,7 +69,7 @@ TEST_F(AccountEndpoints, EachEndpointSendsItsRequestAndDecodesItsAnswer)
     };
     const QList<Line> lines{
         {"age",
-         [&] { return exchange(client->confirmAge()).first; },
+         [&] { return exchange(client->account().confirmAge()).first; },
          "POST",
          "/api/user/age-confirm",
          {},
@@ -77,7 +77,7 @@ TEST_F(AccountEndpoints, EachEndpointSendsItsRequestAndDecodesItsAnswer)
          QByteArray(R"({"confirmed":true})")},
         {"care read",
          [&] {
-             auto [request, outcome] = exchange(client->carePreferences());
+             auto [request, outcome] = exchange(client->account().carePreferences());
              EXPECT_EQ(outcome.value->level, "normal");
              EXPECT_TRUE(outcome.value->emailConsent);
              return request;
@@ -89,7 +89,7 @@ TEST_F(AccountEndpoints, EachEndpointSendsItsRequestAndDecodesItsAnswer)
          std::nullopt},
         {"care consent only",
          [&] {
-             auto [request, outcome] = exchange(client->carePreferences(false));
+             auto [request, outcome] = exchange(client->account().carePreferences(false));
              EXPECT_FALSE(outcome.value->emailConsent);
              EXPECT_EQ(QJsonDocument::fromJson(request->body).object().value("emailConsent"), QJsonValue(false));
              return request;
@@ -101,7 +101,7 @@ TEST_F(AccountEndpoints, EachEndpointSendsItsRequestAndDecodesItsAnswer)
          std::nullopt},
         {"care level only",
          [&] {
-             auto [request, outcome] = exchange(client->carePreferences(std::nullopt, QStringLiteral("low")));
+             auto [request, outcome] = exchange(client->account().carePreferences(std::nullopt, QStringLiteral("low")));
              EXPECT_EQ(outcome.value->level, "low");
              return request;
          },
@@ -111,7 +111,7 @@ TEST_F(AccountEndpoints, EachEndpointSendsItsRequestAndDecodesItsAnswer)
          {"level"},
          std::nullopt},
         {"first password",
-         [&] { return exchange(client->changePassword("n3w-Secret")).first; },
+         [&] { return exchange(client->account().changePassword("n3w-Secret")).first; },
          "POST",
          "/api/native/v1/account/password",
          {},
@@ -119,7 +119,7 @@ TEST_F(AccountEndpoints, EachEndpointSendsItsRequestAndDecodesItsAnswer)
          std::nullopt},
         {"changed password",
          [&] {
-             auto [request, outcome] = exchange(client->changePassword("n3w-Secret", QString()));
+             auto [request, outcome] = exchange(client->account().changePassword("n3w-Secret", QString()));
              const QJsonObject body = QJsonDocument::fromJson(request->body).object();
              EXPECT_EQ(body.value("revokeOtherSessions"), QJsonValue(false));
              EXPECT_EQ(body.value("currentPassword"), QJsonValue(QString()));
@@ -131,7 +131,7 @@ TEST_F(AccountEndpoints, EachEndpointSendsItsRequestAndDecodesItsAnswer)
          {"currentPassword", "newPassword", "revokeOtherSessions"},
          std::nullopt},
         {"device",
-         [&] { return exchange(client->unregisterDevice(hexToken)).first; },
+         [&] { return exchange(client->account().unregisterDevice(hexToken)).first; },
          "DELETE",
          "/api/native/v1/devices/" + hexToken.toUtf8(),
          {},
@@ -205,7 +205,7 @@ TEST_F(AccountEndpoints, EachEndpointSendsItsRequestAndDecodesItsAnswer)
              NativeChatLatency latency;
              latency.path = NativeChatLatency::Path::spoken;
              latency.completeMs = 2300;
-             auto [request, outcome] = exchange(client->recordChatLatency(latency));
+             auto [request, outcome] = exchange(client->account().recordChatLatency(latency));
              const QJsonObject body = QJsonDocument::fromJson(request->body).object();
              EXPECT_TRUE(body.value("message_id").isNull());
              EXPECT_EQ(body.value("path"), QJsonValue("spoken"));
@@ -255,9 +255,9 @@ TEST_F(AccountEndpoints, EachEndpointSendsItsRequestAndDecodesItsAnswer)
 
 TEST_F(AccountEndpoints, RefusedInputsSendNothing)
 {
-    refusedUnsent(client->unregisterDevice(QString(63, u'a')), "63 digits");
-    refusedUnsent(client->unregisterDevice(QString(201, u'F')), "201 digits");
-    refusedUnsent(client->unregisterDevice(QString(63, u'a') + u'g'), "beyond f");
+    refusedUnsent(client->account().unregisterDevice(QString(63, u'a')), "63 digits");
+    refusedUnsent(client->account().unregisterDevice(QString(201, u'F')), "201 digits");
+    refusedUnsent(client->account().unregisterDevice(QString(63, u'a') + u'g'), "beyond f");
     refusedUnsent(client->revokeShare("a:b"), "colon");
     refusedUnsent(client->revokeShare("a/b"), "slash");
     refusedUnsent(client->revokeShare(""), "empty share");
@@ -277,7 +277,7 @@ TEST_F(AccountEndpoints, RefusedInputsSendNothing)
     refusedUnsent(client->authorizedData(otherScheme), "other scheme");
 
     // The longest accepted inputs go out.
-    EXPECT_FALSE(run(client->unregisterDevice(QString(100, u'A') + QString(100, u'f'))).error);
+    EXPECT_FALSE(run(client->account().unregisterDevice(QString(100, u'A') + QString(100, u'f'))).error);
     EXPECT_FALSE(run(client->revokeShare(QString(128, u'x'))).error);
 }
 
@@ -300,23 +300,24 @@ TEST_F(AccountEndpoints, EachOperationJudgesStatusesByItsOwnRule)
 
     for (const int status : {200, 404}) {
         service().route("DELETE", "/api/native/v1/devices/{token}", Answer::json(status, "{}"));
-        EXPECT_EQ(kindOf(run(client->unregisterDevice(hexToken)).error), PalvineError::Kind::invalidResponse) << status;
+        EXPECT_EQ(kindOf(run(client->account().unregisterDevice(hexToken)).error), PalvineError::Kind::invalidResponse)
+            << status;
     }
 
     service().route("POST", "/api/auth/change-password", Answer::bytes(400, "Password is too weak", "text/plain"));
-    const auto weak = palvineError(run(client->changePassword("a", QStringLiteral("b"))).error);
+    const auto weak = palvineError(run(client->account().changePassword("a", QStringLiteral("b"))).error);
     ASSERT_TRUE(weak);
     EXPECT_EQ(weak->status(), 400);
     EXPECT_EQ(weak->body(), "Password is too weak");
     service().route("POST", "/api/native/v1/account/password", Answer::bytes(204, "", "application/json"));
-    EXPECT_FALSE(run(client->changePassword("a")).error);
+    EXPECT_FALSE(run(client->account().changePassword("a")).error);
 
     service().route("POST", "/api/user/age-confirm", Answer::json(200, R"({"ok":false})"));
-    EXPECT_EQ(kindOf(run(client->confirmAge()).error), PalvineError::Kind::invalidResponse);
+    EXPECT_EQ(kindOf(run(client->account().confirmAge()).error), PalvineError::Kind::invalidResponse);
     service().route("POST", "/api/user/age-confirm", Answer::json(200, R"({"confirmed":true})"));
-    EXPECT_TRUE(run(client->confirmAge()).errorAs<DecodingError>());
+    EXPECT_TRUE(run(client->account().confirmAge()).errorAs<DecodingError>());
     service().route("GET", "/api/care/prefs", Answer::json(200, R"({"level":"low"})"));
-    EXPECT_TRUE(run(client->carePreferences()).errorAs<DecodingError>());
+    EXPECT_TRUE(run(client->account().carePreferences()).errorAs<DecodingError>());
 
     service().route("POST", "/api/native/v1/creation/service/media/{kind}", Answer::bytes(201, "png", "image/png"));
     EXPECT_EQ(kindOf(run(client->creationMedia("image", JSONValue())).error), PalvineError::Kind::invalidResponse);
@@ -385,7 +386,7 @@ TEST_F(AccountEndpoints, ConsentReturnsTheRefreshedUserOnlyWhenTheyMayEnter)
         SCOPED_TRACE(entry.name);
         service().clearRequests();
         service().route("GET", "/api/auth/get-session", Answer::json(200, entry.session));
-        const auto outcome = run(client->recordAIDataConsent());
+        const auto outcome = run(client->account().recordAIDataConsent());
         if (entry.enters) {
             ASSERT_FALSE(outcome.error) << describe(outcome.error);
             EXPECT_EQ(outcome.value->id, "usr_7f3a");
@@ -402,7 +403,7 @@ TEST_F(AccountEndpoints, ConsentReturnsTheRefreshedUserOnlyWhenTheyMayEnter)
 
     service().route("POST", "/api/me/ai-consent", Answer::json(200, R"({"ok":false})"));
     service().clearRequests();
-    EXPECT_EQ(kindOf(run(client->recordAIDataConsent()).error), PalvineError::Kind::invalidResponse);
+    EXPECT_EQ(kindOf(run(client->account().recordAIDataConsent()).error), PalvineError::Kind::invalidResponse);
     EXPECT_EQ(service().requests().size(), 1); // no refresh after a refusal
 }
 
@@ -432,14 +433,14 @@ TEST_F(AccountEndpoints, LatencyReportIsDroppedSilentlyOutsideItsSignInAndOverIt
         latency.messageID = QString(entry.bodySize - emptySize, u'm');
         ASSERT_EQ(latency.body().data().size(), entry.bodySize);
         const QUuid generation = entry.currentGeneration ? auth->telemetryID() : QUuid::createUuid();
-        const auto outcome = run(client->recordChatLatency(latency, generation));
+        const auto outcome = run(client->account().recordChatLatency(latency, generation));
         EXPECT_FALSE(outcome.error);
         EXPECT_EQ(service().requests().size(), entry.sent ? 1 : 0);
     }
 
     setToken(QStringLiteral("token-1"));
     service().route("POST", "/api/telemetry/chat-latency", Answer::json(500, R"({"error":"down"})"));
-    EXPECT_FALSE(run(client->recordChatLatency(NativeChatLatency{})).error);
+    EXPECT_FALSE(run(client->account().recordChatLatency(NativeChatLatency{})).error);
 }
 
 TEST_F(AccountEndpoints, WorkoutStreamEndsOnlyAtItsMarker)
