@@ -999,7 +999,7 @@ QCoro::Task<void> MacAppModel::deleteCompanion(QString id)
 {
     const QPointer<MacAppModel> self(this);
     const std::optional<QString> account = m_user ? std::optional<QString>(m_user->id) : std::nullopt;
-    co_await m_client->deleteCompanion(id);
+    co_await m_client->deletion().deleteCompanion(id);
     if (!self || !account || !m_user || m_user->id != *account)
         throw CancellationError();
     if (m_selectedID == id)

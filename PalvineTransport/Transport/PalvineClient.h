@@ -19,6 +19,7 @@
 #include "PalvineTransport/Transport/Endpoints/ChatEndpoints.h"
 #include "PalvineTransport/Transport/Endpoints/ChatHistoryEndpoints.h"
 #include "PalvineTransport/Transport/Endpoints/CompanionEndpoints.h"
+#include "PalvineTransport/Transport/Endpoints/DeletionEndpoints.h"
 #include "PalvineTransport/Transport/Endpoints/EventEndpoints.h"
 #include "PalvineTransport/Transport/Endpoints/NoteEndpoints.h"
 #include "PalvineTransport/Transport/Endpoints/PlazaEndpoints.h"
@@ -91,6 +92,10 @@ public:
     NetworkSession& session() const { return *m_session; }
     const std::optional<QString>& localAccount() const { return m_localAccount; }
     QUuid localEpoch() const { return m_localEpoch; }
+    // Starts a new local epoch: a read still in flight no longer stores its answer as a snapshot.
+    void renewLocalEpoch() { m_localEpoch = QUuid::createUuid(); }
+    // The local account's reply snapshots; none when they cannot be kept.
+    const std::shared_ptr<ReplySnapshots>& snapshots() const { return m_snapshots; }
 
     // The address of a service path relative to the base address; throws PalvineError::invalidResponse
     // for a path holding ".." or "://". Characters not allowed in a path are percent-encoded.
@@ -205,9 +210,6 @@ public:
     QCoro::Task<CompanionSummary> createCompanion(QString templateID, QString name, QString personality,
                                                   std::optional<JSONValue> profile, QString customPersonality,
                                                   CancellationToken token = {});
-    // Deletes on the service (404 counts as deleted), then, when the same account is still signed in,
-    // starts a new local epoch and forgets the companion's snapshots and wishes.
-    QCoro::Task<void> deleteCompanion(QString id, CancellationToken token = {});
     // The day's meeting state; the raw answer is kept as the account's snapshot under meetingSnapshotKey.
     QCoro::Task<NativeMeetingDay> meetingDay(QString companionID, QString scene, QSet<QString> loaded,
                                              CancellationToken token = {});
@@ -230,6 +232,7 @@ public:
     ChatEndpoints chat() { return ChatEndpoints(*this); }
     ChatHistoryEndpoints chatHistory() { return ChatHistoryEndpoints(*this); }
     UserAccountEndpoints account() { return UserAccountEndpoints(*this); }
+    DeletionEndpoints deletion() { return DeletionEndpoints(*this); }
 
     // Account, consent, creation and reports.
     // <endpoints:account>
