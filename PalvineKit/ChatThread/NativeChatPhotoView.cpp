@@ -55,7 +55,7 @@ QCoro::Task<QString> uploadedKey(QPointer<PalvineClient> client, QString petID, 
 {
     if (!client)
         throw CancellationError();
-    const JSONValue reply = co_await client->uploadLifePhoto(petID, jpeg, token);
+    const JSONValue reply = co_await client->uploads().uploadLifePhoto(petID, jpeg, token);
     const JSONValue key = reply[QString::fromLatin1("key")];
     if (key.kind() != JSONValue::Kind::string || key.string().isEmpty())
         throw PalvineError::invalidResponse();

@@ -108,7 +108,7 @@ QCoro::Task<bool> NativeDayMarks::markDay(QString kind, PalvineClient* client, Q
     const QString signal = signalFor(kind);
     bool signalled = true;
     try {
-        co_await client->wishSignal(petID, signal);
+        co_await client->wishes().signal(petID, signal);
     } catch (...) {
         signalled = false;
     }

@@ -411,7 +411,7 @@ QCoro::Task<void> MacAppModel::restore()
             assign(m_restoring, false);
             co_return;
         }
-        std::optional<NativeCapabilities> cached = co_await client->cachedCapabilities();
+        std::optional<NativeCapabilities> cached = co_await client->cached().capabilities();
         if (!self)
             co_return;
         if (m_epoch != epoch) {
@@ -478,7 +478,7 @@ QCoro::Task<void> MacAppModel::reloadCompanions()
     CancellationSource children;
     std::optional<QCoro::Task<CompanionCollection>> read(client->companions().collection(children.token()));
     if (m_companions.isEmpty()) {
-        std::optional<CompanionCollection> stored = co_await client->cachedCompanions();
+        std::optional<CompanionCollection> stored = co_await client->cached().companions();
         if (stored && current()) {
             assignAlways(m_adoptLimits, stored->limits);
             assignAlways(m_capacity, stored->capacity);
@@ -607,7 +607,7 @@ QCoro::Task<void> MacAppModel::openCompanionNow(MacCompanion companion)
         const CancellationToken childToken = children->source.token();
         children->detail.emplace(client->companions().detail(id, childToken));
         children->history.emplace(client->chatHistory().messages(id, childToken));
-        std::optional<CompanionDetail> snapshot = co_await client->cachedCompanionDetail(id);
+        std::optional<CompanionDetail> snapshot = co_await client->cached().companionDetail(id);
         std::optional<QByteArray> snapshotSignature;
         if (snapshot && current() && m_user) {
             assignAlways(m_detail, snapshot);
@@ -867,7 +867,7 @@ QCoro::Task<void> MacAppModel::loadCatalog()
     setError(std::nullopt);
     PalvineClient* client = m_client;
     CancellationSource children;
-    std::optional<QCoro::Task<QList<CatalogTemplate>>> catalogRead(client->catalogTemplates(children.token()));
+    std::optional<QCoro::Task<QList<CatalogTemplate>>> catalogRead(client->catalogue().templates(children.token()));
     std::optional<QCoro::Task<CompanionCollection>> collectionRead(client->companions().collection(children.token()));
     std::optional<QCoro::Task<NativeCapabilities>> capabilitiesRead(client->capabilities(children.token()));
     std::exception_ptr failure;
@@ -923,8 +923,8 @@ QCoro::Task<bool> MacAppModel::adoptCompanion(CatalogTemplate catalogTemplate, Q
     std::optional<CompanionSummary> adopted;
     std::exception_ptr failure;
     try {
-        CompanionSummary summary =
-            co_await client->adopt(catalogTemplate, trimmed, form.profile, form.customPersonality, form.personality);
+        CompanionSummary summary = co_await client->catalogue().adopt(catalogTemplate, trimmed, form.profile,
+                                                                      form.customPersonality, form.personality);
         adopted = std::move(summary);
     } catch (...) {
         failure = std::current_exception();

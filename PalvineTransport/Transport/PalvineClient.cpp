@@ -4,6 +4,7 @@
 #include "PalvineModels/Text/NativeCopy.h"
 #include "PalvineTransport/Transport/BearerCredential.h"
 #include "PalvineTransport/Transport/URLError.h"
+#include "PalvineTransport/Transport/WishMemory.h"
 #include "Platform/Async/CancellationError.h"
 #include "Platform/Async/EnsureAlive.h"
 
@@ -67,7 +68,7 @@ PalvineClient::PalvineClient(APIConfiguration configuration, std::shared_ptr<Aut
                              QObject* parent)
     : QObject(parent), m_configuration(std::move(configuration)), m_auth(std::move(auth)),
       m_clock(options.clock ? std::move(options.clock) : Clock::shared()), m_snapshots(std::move(options.snapshots)),
-      m_session(new NetworkSession(options.trustedCertificates, this))
+      m_session(new NetworkSession(options.trustedCertificates, this)), m_wishes(std::make_shared<WishMemory>())
 {
     setUpLocalStores(options);
 }

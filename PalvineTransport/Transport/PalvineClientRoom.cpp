@@ -65,8 +65,8 @@ QCoro::Task<QByteArray> PalvineClient::welcomeVoice(QString companionID, QString
 
 QCoro::Task<std::optional<QString>> PalvineClient::firstGreetingLine(QString companionID, CancellationToken token)
 {
-    const NativeGreeting greeting = co_await fetchGreeting(std::move(companionID), std::move(token));
-    co_return greeting.say;
+    const NativeGreeting line = co_await greeting().fetch(std::move(companionID), std::move(token));
+    co_return line.say;
 }
 
 } // namespace palvine

@@ -41,7 +41,7 @@ QCoro::Task<void> deleteCompanionOf(QPointer<PalvineClient> client, QString id, 
     if (!client)
         co_return;
     // The prefix ends with "/", so a companion whose identifier merely extends this one keeps its entries.
-    client->forgetWishes(*account + u'/' + id + u'/');
+    client->wishes().forget(*account + u'/' + id + u'/');
 }
 
 } // namespace

@@ -138,14 +138,14 @@ TEST_F(AccountEndpoints, EachEndpointSendsItsRequestAndDecodesItsAnswer)
          {},
          std::nullopt},
         {"share",
-         [&] { return exchange(client->revokeShare("shr_A-9")).first; },
+         [&] { return exchange(client->direct().revokeShare("shr_A-9")).first; },
          "DELETE",
          "/api/shares/shr_A-9",
          {},
          {},
          std::nullopt},
         {"resource",
-         [&] { return exchange(client->deleteResource("api/owner-photos/ph_1")).first; },
+         [&] { return exchange(client->direct().deleteResource("api/owner-photos/ph_1")).first; },
          "DELETE",
          "/api/owner-photos/ph_1",
          {},
@@ -153,7 +153,7 @@ TEST_F(AccountEndpoints, EachEndpointSendsItsRequestAndDecodesItsAnswer)
          std::nullopt},
         {"creation read",
          [&] {
-             auto [request, outcome] = exchange(client->creationService("voices", "GET"));
+             auto [request, outcome] = exchange(client->creationService().request("voices", "GET"));
              EXPECT_EQ((*outcome.value)["voices"].array().size(), 2);
              EXPECT_EQ((*outcome.value)["voices"].array().at(0)["asset_id"], JSONValue("voice_warm_01"));
              return request;
@@ -167,7 +167,7 @@ TEST_F(AccountEndpoints, EachEndpointSendsItsRequestAndDecodesItsAnswer)
          [&] {
              const JSONValue body(JSONValue::Object{{"templateId", JSONValue("tpl_shiba")}, {"look_id", JSONValue(3)}});
              auto [request, outcome] =
-                 exchange(client->creationService("quick-build", "POST", body, {{"locale", "en"}}));
+                 exchange(client->creationService().request("quick-build", "POST", body, {{"locale", "en"}}));
              EXPECT_EQ((*outcome.value)["job"]["status"], JSONValue("queued"));
              return request;
          },
@@ -178,8 +178,8 @@ TEST_F(AccountEndpoints, EachEndpointSendsItsRequestAndDecodesItsAnswer)
          std::nullopt},
         {"creation image",
          [&] {
-             auto [request, outcome] =
-                 exchange(client->creationMedia("image", JSONValue(JSONValue::Object{{"prompt", JSONValue("sunny")}})));
+             auto [request, outcome] = exchange(client->creationService().media(
+                 "image", JSONValue(JSONValue::Object{{"prompt", JSONValue("sunny")}})));
              EXPECT_TRUE(outcome.value->startsWith("\x89PNG"));
              return request;
          },
@@ -190,8 +190,8 @@ TEST_F(AccountEndpoints, EachEndpointSendsItsRequestAndDecodesItsAnswer)
          std::nullopt},
         {"creation voice",
          [&] {
-             auto [request, outcome] = exchange(
-                 client->creationMedia("voice", JSONValue(JSONValue::Object{{"text", JSONValue("Hi there")}})));
+             auto [request, outcome] = exchange(client->creationService().media(
+                 "voice", JSONValue(JSONValue::Object{{"text", JSONValue("Hi there")}})));
              EXPECT_TRUE(outcome.value->startsWith("RIFF"));
              return request;
          },
@@ -258,12 +258,12 @@ TEST_F(AccountEndpoints, RefusedInputsSendNothing)
     refusedUnsent(client->account().unregisterDevice(QString(63, u'a')), "63 digits");
     refusedUnsent(client->account().unregisterDevice(QString(201, u'F')), "201 digits");
     refusedUnsent(client->account().unregisterDevice(QString(63, u'a') + u'g'), "beyond f");
-    refusedUnsent(client->revokeShare("a:b"), "colon");
-    refusedUnsent(client->revokeShare("a/b"), "slash");
-    refusedUnsent(client->revokeShare(""), "empty share");
-    refusedUnsent(client->revokeShare(QString(129, u'x')), "129 characters");
-    refusedUnsent(client->creationMedia("Voice", JSONValue()), "capital kind");
-    refusedUnsent(client->creationService("../admin", "GET"), "parent path");
+    refusedUnsent(client->direct().revokeShare("a:b"), "colon");
+    refusedUnsent(client->direct().revokeShare("a/b"), "slash");
+    refusedUnsent(client->direct().revokeShare(""), "empty share");
+    refusedUnsent(client->direct().revokeShare(QString(129, u'x')), "129 characters");
+    refusedUnsent(client->creationService().media("Voice", JSONValue()), "capital kind");
+    refusedUnsent(client->creationService().request("../admin", "GET"), "parent path");
     const auto handler = [](JSONValue) -> QCoro::Task<void> { co_return; };
     refusedUnsent(client->streamWorkoutReply("a/b", JSONValue(), handler), "workout slash");
     refusedUnsent(client->streamWorkoutReply("a b", JSONValue(), handler), "workout space");
@@ -273,27 +273,27 @@ TEST_F(AccountEndpoints, RefusedInputsSendNothing)
     otherPort.setPort(base.port() + 1);
     QUrl otherScheme = url("/api/native/v1/replies/r1/audio");
     otherScheme.setScheme("http");
-    refusedUnsent(client->authorizedData(otherPort), "other port");
-    refusedUnsent(client->authorizedData(otherScheme), "other scheme");
+    refusedUnsent(client->direct().authorizedData(otherPort), "other port");
+    refusedUnsent(client->direct().authorizedData(otherScheme), "other scheme");
 
     // The longest accepted inputs go out.
     EXPECT_FALSE(run(client->account().unregisterDevice(QString(100, u'A') + QString(100, u'f'))).error);
-    EXPECT_FALSE(run(client->revokeShare(QString(128, u'x'))).error);
+    EXPECT_FALSE(run(client->direct().revokeShare(QString(128, u'x'))).error);
 }
 
 TEST_F(AccountEndpoints, EachOperationJudgesStatusesByItsOwnRule)
 {
     service().route("DELETE", "/api/shares/{id}", Answer::json(200, "{}"));
-    const auto share = palvineError(run(client->revokeShare("s1")).error);
+    const auto share = palvineError(run(client->direct().revokeShare("s1")).error);
     ASSERT_TRUE(share);
     EXPECT_EQ(share->status(), 200);
 
     for (const int status : {200, 202, 204}) {
         service().route("DELETE", "/api/things/{id}", Answer::bytes(status, "", "application/json"));
-        EXPECT_FALSE(run(client->deleteResource("api/things/t1")).error) << status;
+        EXPECT_FALSE(run(client->direct().deleteResource("api/things/t1")).error) << status;
     }
     service().route("DELETE", "/api/things/{id}", Answer::bytes(409, QByteArray("in use \xff", 8), "text/plain"));
-    const auto refused = palvineError(run(client->deleteResource("api/things/t1")).error);
+    const auto refused = palvineError(run(client->direct().deleteResource("api/things/t1")).error);
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->status(), 409);
     EXPECT_EQ(refused->body(), QStringLiteral("in use \uFFFD"));
@@ -320,16 +320,18 @@ TEST_F(AccountEndpoints, EachOperationJudgesStatusesByItsOwnRule)
     EXPECT_TRUE(run(client->account().carePreferences()).errorAs<DecodingError>());
 
     service().route("POST", "/api/native/v1/creation/service/media/{kind}", Answer::bytes(201, "png", "image/png"));
-    EXPECT_EQ(kindOf(run(client->creationMedia("image", JSONValue())).error), PalvineError::Kind::invalidResponse);
+    EXPECT_EQ(kindOf(run(client->creationService().media("image", JSONValue())).error),
+              PalvineError::Kind::invalidResponse);
     service().route("POST", "/api/native/v1/creation/service/media/{kind}",
                     Answer::bytes(200, QByteArray(2 * 1024 * 1024, 'p'), "image/png"));
-    EXPECT_EQ(run(client->creationMedia("image", JSONValue())).value->size(), 2 * 1024 * 1024);
-    EXPECT_EQ(kindOf(run(client->creationMedia("voice", JSONValue())).error), PalvineError::Kind::invalidResponse);
+    EXPECT_EQ(run(client->creationService().media("image", JSONValue())).value->size(), 2 * 1024 * 1024);
+    EXPECT_EQ(kindOf(run(client->creationService().media("voice", JSONValue())).error),
+              PalvineError::Kind::invalidResponse);
 }
 
 TEST_F(AccountEndpoints, AuthorizedDataCarriesOnlyTheBearerAndTakesStatus200Alone)
 {
-    const auto audio = run(client->authorizedData(url("/api/native/v1/replies/r1/audio")));
+    const auto audio = run(client->direct().authorizedData(url("/api/native/v1/replies/r1/audio")));
     ASSERT_FALSE(audio.error) << describe(audio.error);
     EXPECT_TRUE(audio.value->startsWith("RIFF"));
     const RecordedRequest request = service().requests().constLast();
@@ -339,19 +341,19 @@ TEST_F(AccountEndpoints, AuthorizedDataCarriesOnlyTheBearerAndTakesStatus200Alon
 
     for (const int status : {204, 206}) {
         service().route("GET", "/api/native/v1/replies/{id}/audio", Answer::bytes(status, "", "audio/wav"));
-        EXPECT_EQ(kindOf(run(client->authorizedData(url("/api/native/v1/replies/r1/audio"))).error),
+        EXPECT_EQ(kindOf(run(client->direct().authorizedData(url("/api/native/v1/replies/r1/audio"))).error),
                   PalvineError::Kind::invalidResponse)
             << status;
     }
     setToken(std::nullopt);
-    EXPECT_EQ(kindOf(run(client->authorizedData(url("/api/native/v1/replies/r1/audio"))).error),
+    EXPECT_EQ(kindOf(run(client->direct().authorizedData(url("/api/native/v1/replies/r1/audio"))).error),
               PalvineError::Kind::unauthenticated);
 }
 
 TEST_F(AccountEndpoints, DeletionAnsweredAfterTheTokenChangedEndsCancelled)
 {
     service().route("DELETE", "/api/shares/{id}", Answer::bytes(204, "", "application/json").after(300ms));
-    auto outcome = start(client->revokeShare("s1"));
+    auto outcome = start(client->direct().revokeShare("s1"));
     ASSERT_TRUE(service().waitForRequests(1));
     setToken(QStringLiteral("token-2"));
     ASSERT_TRUE(spinUntil([&] { return outcome->finished; }));

@@ -71,21 +71,22 @@ TEST_F(CompanionEndpointTable, EveryEndpointSendsItsRequestAndDecodesTheFixture)
          "DELETE", "/api/companions/pet_mochi/memories/mem_0003", "", ""},
         {"preparation",
          [&] {
-             return check(client->preparation("pet_kumo"), [](const auto& preparation) {
+             return check(client->catalogue().preparation("pet_kumo"), [](const auto& preparation) {
                  EXPECT_EQ(preparation.stage, "moves");
                  ASSERT_TRUE(preparation.facts);
                  EXPECT_EQ(preparation.facts->completed, 2);
              });
          },
          "GET", "/api/companions/pet_kumo/progress", "", ""},
-        {"first preparation push", [&] { return check(client->triggerPreparation("pet_kumo", true)); }, "POST",
-         "/api/companions/pet_kumo/progress", "", "{}"},
-        {"preparation retry", [&] { return check(client->triggerPreparation("pet_kumo", false)); }, "POST",
+        {"first preparation push", [&] { return check(client->catalogue().triggerPreparation("pet_kumo", true)); },
+         "POST", "/api/companions/pet_kumo/progress", "", "{}"},
+        {"preparation retry", [&] { return check(client->catalogue().triggerPreparation("pet_kumo", false)); }, "POST",
          "/api/companions/pet_kumo/progress/retry", "", "{}"},
         {"meeting action",
          [&] {
-             return check(client->postMeetingAction("pet_mochi", "open", std::nullopt, std::nullopt, "env_20240501_b"),
-                          [](const auto& first) { EXPECT_EQ(first, true); });
+             return check(
+                 client->meeting().postAction("pet_mochi", "open", std::nullopt, std::nullopt, "env_20240501_b"),
+                 [](const auto& first) { EXPECT_EQ(first, true); });
          },
          "POST", "/api/native/v1/companions/pet_mochi/meeting", "", ""},
         {"visit",
@@ -143,7 +144,7 @@ TEST_F(CompanionEndpointTable, EveryEndpointSendsItsRequestAndDecodesTheFixture)
              shiba.id = "tpl_shiba";
              shiba.kit = "dog";
              shiba.personalityPreset = "playful";
-             return check(client->adopt(shiba, "Kumo", std::nullopt, "", std::nullopt),
+             return check(client->catalogue().adopt(shiba, "Kumo", std::nullopt, "", std::nullopt),
                           [](const auto& pet) { EXPECT_EQ(pet.id, "pet_kumo"); });
          },
          "POST", "/api/companions", localeQuery, ""},
@@ -175,8 +176,8 @@ TEST_F(CompanionEndpointTable, IdentifiersThatDoNotFillOneSegmentAreRefusedBefor
         {"history", [&] { return run(client->chatHistory().messages("a/b")).error; }},
         {"memories", [&] { return run(client->chatHistory().memories("")).error; }},
         {"memory deletion", [&] { return run(client->chatHistory().deleteMemory("pet_mochi", "m/1")).error; }},
-        {"preparation", [&] { return run(client->preparation("")).error; }},
-        {"meeting", [&] { return run(client->meetingDay("a/b", "room", {})).error; }},
+        {"preparation", [&] { return run(client->catalogue().preparation("")).error; }},
+        {"meeting", [&] { return run(client->meeting().day("a/b", "room", {})).error; }},
         {"visit", [&] { return run(client->recordVisit("", QUuid::createUuid())).error; }},
         {"voice", [&] { return run(client->welcomeVoice("a/b", "Hi")).error; }},
         {"task", [&] { return run(client->tasks().remove("pet_mochi", "")).error; }},
