@@ -68,8 +68,8 @@ QCoro::Task<void> deleteUpload(QPointer<PalvineClient> client, QString petID, QS
         throw CancellationError();
     JSONValue::Object body;
     body.insert(QString::fromLatin1("key"), JSONValue(key));
-    co_await client->lifeRequest(petID, QString::fromLatin1("upload-delete"), QString::fromLatin1("POST"),
-                                 JSONValue(body), {}, token);
+    co_await client->life().request(petID, QString::fromLatin1("upload-delete"), QString::fromLatin1("POST"),
+                                    JSONValue(body), {}, token);
 }
 
 } // namespace

@@ -170,7 +170,7 @@ QCoro::Task<void> CompanionSession::recordVisit(CancellationToken token)
     std::optional<NativeRoomVisit> visit;
     std::exception_ptr failure;
     try {
-        NativeRoomVisit recorded = co_await m_client->recordVisit(companionID, visitID, token);
+        NativeRoomVisit recorded = co_await m_client->room().recordVisit(companionID, visitID, token);
         visit = std::move(recorded);
     } catch (...) {
         failure = std::current_exception();

@@ -26,15 +26,18 @@
 #include "PalvineTransport/Transport/Endpoints/DirectEndpoints.h"
 #include "PalvineTransport/Transport/Endpoints/EventEndpoints.h"
 #include "PalvineTransport/Transport/Endpoints/GreetingEndpoints.h"
+#include "PalvineTransport/Transport/Endpoints/LifeEndpoints.h"
 #include "PalvineTransport/Transport/Endpoints/MeetingEndpoints.h"
 #include "PalvineTransport/Transport/Endpoints/NoteEndpoints.h"
 #include "PalvineTransport/Transport/Endpoints/PlazaEndpoints.h"
+#include "PalvineTransport/Transport/Endpoints/RoomEndpoints.h"
 #include "PalvineTransport/Transport/Endpoints/SnapshotEndpoints.h"
 #include "PalvineTransport/Transport/Endpoints/TaskEndpoints.h"
 #include "PalvineTransport/Transport/Endpoints/UploadEndpoints.h"
 #include "PalvineTransport/Transport/Endpoints/UserAccountEndpoints.h"
 #include "PalvineTransport/Transport/Endpoints/WeatherEndpoints.h"
 #include "PalvineTransport/Transport/Endpoints/WishEndpoints.h"
+#include "PalvineTransport/Transport/Endpoints/WorkoutEndpoints.h"
 #include "PalvineTransport/Transport/FeatureEndpointRecords.h"
 #include "PalvineTransport/Transport/NetworkSession.h"
 #include "PalvineTransport/Transport/ReplySnapshots.h"
@@ -125,15 +128,6 @@ public:
     // lost, refused or timed-out connection, maps failures to PalvineError and decodes T from the
     // snake-case wire. A call is built outside coroutines (g++ 12 mishandles braced class values inside).
     template <typename T> QCoro::Task<T> send(ServiceCall call, CancellationToken token = {});
-    // The same with the call's parts in order, kept for existing callers.
-    template <typename T>
-    QCoro::Task<T> send(QString path, QString method, std::optional<QByteArray> body = {},
-                        QMap<QString, QString> query = {}, std::optional<double> timeout = {},
-                        CancellationToken token = {})
-    {
-        return send<T>(ServiceCall{std::move(path), std::move(method), std::move(body), std::move(query), timeout},
-                       std::move(token));
-    }
 
     // Exchanges open-ended JSON; ends as cancelled when the stored token changed during the call.
     QCoro::Task<JSONValue> requestJSON(QString path, QString method, std::optional<JSONValue> body = {},
@@ -183,19 +177,7 @@ public:
     // The local account's saved-poster cache, after making the signed-in user the local account.
     QCoro::Task<std::shared_ptr<MediaCache>> savedPosterCache(CancellationToken token = {});
 
-    // Companion life, meeting, tasks and events.
-    // <endpoints:companion>
-    // The companion's life area: open JSON under api/native/v1/companions/{id}/life/{path}. Dropped as
-    // cancelled when the sign-in changed during the call; 204 answers null.
-    QCoro::Task<JSONValue> lifeRequest(QString companionID, QString path, QString method,
-                                       std::optional<JSONValue> body = {}, QMap<QString, QString> query = {},
-                                       CancellationToken token = {});
-    QCoro::Task<NativeRoomVisit> recordVisit(QString companionID, QUuid requestID, CancellationToken token = {});
-    // The audio bytes of a spoken line (at most 8 MiB of "audio/").
-    QCoro::Task<QByteArray> welcomeVoice(QString companionID, QString text, std::optional<QString> receipt = {},
-                                         CancellationToken token = {});
-    QCoro::Task<std::optional<QString>> firstGreetingLine(QString companionID, CancellationToken token = {});
-    // Endpoint groups of their own.
+    // The endpoint groups: each area of the service has its own header and source under Endpoints/.
     TaskEndpoints tasks() { return TaskEndpoints(*this); }
     EventEndpoints events() { return EventEndpoints(*this); }
     CompanionEndpoints companions() { return CompanionEndpoints(*this); }
@@ -216,13 +198,9 @@ public:
     CreationServiceEndpoints creationService() { return CreationServiceEndpoints(*this); }
     CatalogueEndpoints catalogue() { return CatalogueEndpoints(*this); }
     ActivityEndpoints activity() { return ActivityEndpoints(*this); }
-
-    // Account, consent, creation and reports.
-    // <endpoints:account>
-    // Each object of the workout reply reaches the handler, in order, before the next line is read.
-    using WorkoutHandler = std::function<QCoro::Task<void>(JSONValue)>;
-    QCoro::Task<void> streamWorkoutReply(QString companionID, JSONValue body, WorkoutHandler handler,
-                                         CancellationToken token = {});
+    WorkoutEndpoints workout() { return WorkoutEndpoints(*this); }
+    RoomEndpoints room() { return RoomEndpoints(*this); }
+    LifeEndpoints life() { return LifeEndpoints(*this); }
 
     // The snapshot key rule: the companion list, or one companion.
     static bool isCompanionSnapshotPath(const QString& path);

@@ -51,8 +51,8 @@ QCoro::Task<void> flushEvents(QPointer<PalvineClient> client, QString companionI
     for (const JSONValue& event : events) {
         co_await checkSigner(auth, signer);
         ensureAlive(client);
-        co_await client->lifeRequest(companionID, QString::fromLatin1("events"), QString::fromLatin1("POST"), event, {},
-                                     token);
+        co_await client->life().request(companionID, QString::fromLatin1("events"), QString::fromLatin1("POST"), event,
+                                        {}, token);
         // An upload that finished for an account no longer signed in stays queued for that account.
         co_await checkSigner(auth, signer);
         queue.remove(event, signer.account, origin, companionID);

@@ -45,7 +45,7 @@ QCoro::Task<JSONValue> todayPage(QPointer<PalvineClient> client, QString petID, 
     ensureAlive(client);
     const QMap<QString, QString> query = todayQuery(tzOffset);
     const JSONValue page =
-        co_await client->lifeRequest(petID, QStringLiteral("today"), QStringLiteral("GET"), {}, query, cancel);
+        co_await client->life().request(petID, QStringLiteral("today"), QStringLiteral("GET"), {}, query, cancel);
     ensureAlive(client);
     co_return page;
 }
@@ -117,7 +117,7 @@ QCoro::Task<void> runWish(QPointer<PalvineClient> client, QString petID, QString
                                .setting(QStringLiteral("locale"), JSONValue(NativeCopy::locale()))
                                .setting(QStringLiteral("tzOffset"), JSONValue(tzOffset));
     ensureAlive(client);
-    co_await client->lifeRequest(petID, QStringLiteral("events"), QStringLiteral("POST"), body, {}, cancel);
+    co_await client->life().request(petID, QStringLiteral("events"), QStringLiteral("POST"), body, {}, cancel);
     ensureAlive(client);
     co_await checkWishIdentity(client, token, userID);
     ensureAlive(client);

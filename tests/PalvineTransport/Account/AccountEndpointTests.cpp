@@ -221,12 +221,12 @@ TEST_F(AccountEndpoints, EachEndpointSendsItsRequestAndDecodesItsAnswer)
         {"workout",
          [&] {
              auto received = std::make_shared<QList<JSONValue>>();
-             auto [request, outcome] =
-                 exchange(client->streamWorkoutReply("pet_mochi", JSONValue(JSONValue::Object{{"reps", JSONValue(12)}}),
-                                                     [received](JSONValue object) -> QCoro::Task<void> {
-                                                         received->append(object);
-                                                         co_return;
-                                                     }));
+             auto [request, outcome] = exchange(
+                 client->workout().streamReply("pet_mochi", JSONValue(JSONValue::Object{{"reps", JSONValue(12)}}),
+                                               [received](JSONValue object) -> QCoro::Task<void> {
+                                                   received->append(object);
+                                                   co_return;
+                                               }));
              EXPECT_EQ(received->size(), 3);
              return request;
          },
@@ -265,8 +265,8 @@ TEST_F(AccountEndpoints, RefusedInputsSendNothing)
     refusedUnsent(client->creationService().media("Voice", JSONValue()), "capital kind");
     refusedUnsent(client->creationService().request("../admin", "GET"), "parent path");
     const auto handler = [](JSONValue) -> QCoro::Task<void> { co_return; };
-    refusedUnsent(client->streamWorkoutReply("a/b", JSONValue(), handler), "workout slash");
-    refusedUnsent(client->streamWorkoutReply("a b", JSONValue(), handler), "workout space");
+    refusedUnsent(client->workout().streamReply("a/b", JSONValue(), handler), "workout slash");
+    refusedUnsent(client->workout().streamReply("a b", JSONValue(), handler), "workout space");
 
     const QUrl base = url("/");
     QUrl otherPort = url("/api/native/v1/replies/r1/audio");
@@ -474,11 +474,11 @@ TEST_F(AccountEndpoints, WorkoutStreamEndsOnlyAtItsMarker)
         SCOPED_TRACE(entry.name);
         service().route("POST", "/api/native/v1/companions/{id}/life/workout/reply", entry.answer);
         auto handled = std::make_shared<int>(0);
-        const auto outcome = run(client->streamWorkoutReply("pet_mochi", JSONValue(JSONValue::Object{}),
-                                                            [handled](JSONValue) -> QCoro::Task<void> {
-                                                                ++*handled;
-                                                                co_return;
-                                                            }));
+        const auto outcome = run(client->workout().streamReply("pet_mochi", JSONValue(JSONValue::Object{}),
+                                                               [handled](JSONValue) -> QCoro::Task<void> {
+                                                                   ++*handled;
+                                                                   co_return;
+                                                               }));
         EXPECT_EQ(*handled, entry.handled);
         EXPECT_EQ(kindOf(outcome.error), entry.failure) << describe(outcome.error);
     }
@@ -489,11 +489,11 @@ TEST_F(AccountEndpoints, WorkoutStreamStopsAtTheNextLineAfterASignOut)
     service().route("POST", "/api/native/v1/companions/{id}/life/workout/reply",
                     Answer::stream({"{\"a\":1}\n", "{\"a\":2}\n", "{\"end\":true}\n"}, 200ms));
     auto handled = std::make_shared<int>(0);
-    auto outcome = start(client->streamWorkoutReply("pet_mochi", JSONValue(JSONValue::Object{}),
-                                                    [handled](JSONValue) -> QCoro::Task<void> {
-                                                        ++*handled;
-                                                        co_return;
-                                                    }));
+    auto outcome = start(client->workout().streamReply("pet_mochi", JSONValue(JSONValue::Object{}),
+                                                       [handled](JSONValue) -> QCoro::Task<void> {
+                                                           ++*handled;
+                                                           co_return;
+                                                       }));
     ASSERT_TRUE(spinUntil([&] { return *handled == 1 || outcome->finished; }));
     setToken(std::nullopt);
     ASSERT_TRUE(spinUntil([&] { return outcome->finished; }));

@@ -120,7 +120,7 @@ TEST_F(MeetingAndRoom, WelcomeVoiceFetchesOnlyServiceAudioPathsFromTheOrigin)
     service().route("POST", "/v2/api/native/v1/companions/{id}/meeting/voice",
                     Answer::json(200, R"({"url":"/api/native/media/welcome_pet_mochi.wav","duration_ms":1800})"));
     client = makeClient(100, url("/v2/"));
-    const auto voice = run(client->welcomeVoice("pet_mochi", "Welcome home!"));
+    const auto voice = run(client->room().welcomeVoice("pet_mochi", "Welcome home!"));
     ASSERT_FALSE(voice.error) << describe(voice.error);
     EXPECT_TRUE(voice.value->startsWith("RIFF"));
     const auto requests = service().requests();
@@ -130,7 +130,7 @@ TEST_F(MeetingAndRoom, WelcomeVoiceFetchesOnlyServiceAudioPathsFromTheOrigin)
     EXPECT_EQ(requests[1].header("Authorization"), "Bearer token-1");
 
     service().clearRequests();
-    ASSERT_FALSE(run(client->welcomeVoice("pet_mochi", "Hi", QString("rcpt_1"))).error);
+    ASSERT_FALSE(run(client->room().welcomeVoice("pet_mochi", "Hi", QString("rcpt_1"))).error);
     EXPECT_EQ(QJsonDocument::fromJson(service().requests()[0].body).object(),
               QJsonObject({{"text", "Hi"}, {"receipt", "rcpt_1"}}));
 
@@ -142,7 +142,7 @@ TEST_F(MeetingAndRoom, WelcomeVoiceFetchesOnlyServiceAudioPathsFromTheOrigin)
         service().route("POST", "/v2/api/native/v1/companions/{id}/meeting/voice",
                         Answer::json(200, QJsonDocument(reply).toJson()));
         service().clearRequests();
-        EXPECT_EQ(palvineError(run(client->welcomeVoice("pet_mochi", "Hi")).error)->kind(),
+        EXPECT_EQ(palvineError(run(client->room().welcomeVoice("pet_mochi", "Hi")).error)->kind(),
                   PalvineError::Kind::invalidResponse)
             << url.toStdString();
         EXPECT_EQ(service().requests().size(), 1) << "no audio request for " << url.toStdString();
@@ -153,13 +153,13 @@ TEST_F(MeetingAndRoom, FirstGreetingLineIsTheGreetingsSayOrNothing)
 {
     service().route("GET", "/api/companions/{id}/greeting",
                     Answer::json(200, R"({"say":"There you are!","receipt":"r1","message_id":"m1"})"));
-    const auto line = run(client->firstGreetingLine("pet_mochi"));
+    const auto line = run(client->room().firstGreetingLine("pet_mochi"));
     ASSERT_FALSE(line.error) << describe(line.error);
     EXPECT_EQ(*line.value, "There you are!");
     EXPECT_EQ(service().requests().last().queryValue("first"), "1");
 
     service().route("GET", "/api/companions/{id}/greeting", Answer::json(200, R"({"receipt":"r1"})"));
-    const auto silent = run(client->firstGreetingLine("pet_mochi"));
+    const auto silent = run(client->room().firstGreetingLine("pet_mochi"));
     ASSERT_FALSE(silent.error);
     EXPECT_FALSE(*silent.value);
 }
