@@ -32,7 +32,7 @@ QCoro::Task<void> report(QPointer<PalvineClient> client, NativeChatLatency laten
     }
     if (!client)
         co_return;
-    co_await client->recordChatLatency(std::move(latency), generation);
+    co_await client->account().recordChatLatency(std::move(latency), generation);
 }
 
 } // namespace

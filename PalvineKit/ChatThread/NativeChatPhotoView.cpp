@@ -55,7 +55,7 @@ QCoro::Task<QString> uploadedKey(QPointer<PalvineClient> client, QString petID, 
 {
     if (!client)
         throw CancellationError();
-    const JSONValue reply = co_await client->uploadLifePhoto(petID, jpeg, token);
+    const JSONValue reply = co_await client->uploads().uploadLifePhoto(petID, jpeg, token);
     const JSONValue key = reply[QString::fromLatin1("key")];
     if (key.kind() != JSONValue::Kind::string || key.string().isEmpty())
         throw PalvineError::invalidResponse();
@@ -68,8 +68,8 @@ QCoro::Task<void> deleteUpload(QPointer<PalvineClient> client, QString petID, QS
         throw CancellationError();
     JSONValue::Object body;
     body.insert(QString::fromLatin1("key"), JSONValue(key));
-    co_await client->lifeRequest(petID, QString::fromLatin1("upload-delete"), QString::fromLatin1("POST"),
-                                 JSONValue(body), {}, token);
+    co_await client->life().request(petID, QString::fromLatin1("upload-delete"), QString::fromLatin1("POST"),
+                                    JSONValue(body), {}, token);
 }
 
 } // namespace

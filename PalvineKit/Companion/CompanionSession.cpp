@@ -342,7 +342,7 @@ QCoro::Task<void> CompanionSession::load(QString companionID, CancellationToken 
         children->history.emplace(client->chatHistory().messages(companionID, childToken));
         children->memories.emplace(client->chatHistory().memories(companionID, childToken));
 
-        std::optional<CompanionDetail> cached = co_await client->cachedCompanionDetail(companionID);
+        std::optional<CompanionDetail> cached = co_await client->cached().companionDetail(companionID);
         if (self && cached && isCurrent(generation))
             assignAlways(m_detail, std::move(cached));
 

@@ -170,7 +170,7 @@ QCoro::Task<void> CompanionSession::recordVisit(CancellationToken token)
     std::optional<NativeRoomVisit> visit;
     std::exception_ptr failure;
     try {
-        NativeRoomVisit recorded = co_await m_client->recordVisit(companionID, visitID, token);
+        NativeRoomVisit recorded = co_await m_client->room().recordVisit(companionID, visitID, token);
         visit = std::move(recorded);
     } catch (...) {
         failure = std::current_exception();
@@ -220,7 +220,7 @@ QCoro::Task<void> CompanionSession::welcome(QPointer<CompanionSession> self, QSt
 
     NativeGreeting acknowledge;
     try {
-        NativeGreeting fetched = co_await client->fetchGreeting(companionID, token);
+        NativeGreeting fetched = co_await client->greeting().fetch(companionID, token);
         if (moved())
             co_return;
         if (!self->m_hasSpoken) {
@@ -237,7 +237,7 @@ QCoro::Task<void> CompanionSession::welcome(QPointer<CompanionSession> self, QSt
     std::optional<NativeGreeting> shown;
     std::exception_ptr failure;
     try {
-        NativeGreeting answer = co_await client->postGreeting(companionID, acknowledge, token);
+        NativeGreeting answer = co_await client->greeting().post(companionID, acknowledge, token);
         shown = std::move(answer);
     } catch (...) {
         failure = std::current_exception();

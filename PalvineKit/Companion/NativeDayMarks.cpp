@@ -108,7 +108,7 @@ QCoro::Task<bool> NativeDayMarks::markDay(QString kind, PalvineClient* client, Q
     const QString signal = signalFor(kind);
     bool signalled = true;
     try {
-        co_await client->wishSignal(petID, signal);
+        co_await client->wishes().signal(petID, signal);
     } catch (...) {
         signalled = false;
     }
@@ -121,7 +121,7 @@ QCoro::Task<bool> NativeDayMarks::markDay(QString kind, PalvineClient* client, Q
     marks->pending.insert(key);
     bool posted = true;
     try {
-        co_await client->lifeRequest(petID, eventsPath(), postMethod(), eventBody(kind, at, QString(), QString()));
+        co_await client->life().request(petID, eventsPath(), postMethod(), eventBody(kind, at, QString(), QString()));
     } catch (...) {
         posted = false;
     }
@@ -149,7 +149,7 @@ QCoro::Task<bool> NativeDayMarks::markDiscovery(QString kind, QString scene, Pal
     marks->pending.insert(key);
     bool posted = true;
     try {
-        co_await client->lifeRequest(petID, eventsPath(), postMethod(), eventBody(discoverKind(), at, kind, scene));
+        co_await client->life().request(petID, eventsPath(), postMethod(), eventBody(discoverKind(), at, kind, scene));
     } catch (...) {
         posted = false;
     }

@@ -8,9 +8,9 @@ namespace palvine {
 PreparationSession::PreparationSession(PalvineClient* client, QString petId, QObject* parent) : QObject(parent)
 {
     const QPointer<PalvineClient> guarded(client);
-    m_read = [guarded, petId]() { return guarded->preparation(petId); };
+    m_read = [guarded, petId]() { return guarded->catalogue().preparation(petId); };
     m_repair = [guarded, petId](PreparationRepair repair) {
-        return guarded->triggerPreparation(petId, repair == PreparationRepair::restart);
+        return guarded->catalogue().triggerPreparation(petId, repair == PreparationRepair::restart);
     };
 }
 

@@ -98,6 +98,12 @@ QString statePath(const QString& petId)
     return QStringLiteral("api/native/v1/companions/") + PalvineClient::pathSegment(petId) + QStringLiteral("/state");
 }
 
+// Built outside the coroutine: g++ 12 mishandles braced class values inside them.
+ServiceCall stateWriteCall(const QString& petId, const QByteArray& body)
+{
+    return ServiceCall{statePath(petId), QStringLiteral("PATCH"), body};
+}
+
 QCoro::Task<void> waitForEnd(std::shared_ptr<Write> write)
 {
     if (!write->done)
@@ -176,8 +182,8 @@ QCoro::Task<StateResponse> StateWriteCoordinator::write(JSONValue::Object body, 
         body.insert(QString::fromLatin1("expected_revision"), JSONValue(*expected));
         const QByteArray encoded = JSONValue(body).data();
         try {
-            StateResponse response = co_await client->send<StateResponse>(
-                statePath(core->petId), QString::fromLatin1("PATCH"), encoded, {}, {}, writeToken);
+            ServiceCall call = stateWriteCall(core->petId, encoded);
+            StateResponse response = co_await client->send<StateResponse>(std::move(call), writeToken);
             self->response = std::move(response);
         } catch (...) {
             failure = std::current_exception();

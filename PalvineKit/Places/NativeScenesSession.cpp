@@ -26,13 +26,13 @@ QCoro::Task<JSONValue> fetchScenes(PalvineClient* client, QString petID, Cancell
     const NativeCapabilities capabilities = co_await client->capabilities(token);
     if (capabilities.features.customScenes != true)
         throw PalvineError::invalidResponse();
-    co_return co_await client->lifeRequest(petID, kScenes, kGet, std::nullopt, localeQuery(), token);
+    co_return co_await client->life().request(petID, kScenes, kGet, std::nullopt, localeQuery(), token);
 }
 
 QCoro::Task<void> postScenes(PalvineClient* client, QString petID, JSONValue body, CancellationToken token)
 {
     const std::optional<JSONValue> payload = body;
-    co_await client->lifeRequest(petID, kScenes, kPost, payload, localeQuery(), token);
+    co_await client->life().request(petID, kScenes, kPost, payload, localeQuery(), token);
 }
 
 } // namespace

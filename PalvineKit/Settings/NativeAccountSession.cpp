@@ -179,7 +179,7 @@ QCoro::Task<void> NativeAccountSession::setAvatar(std::optional<QByteArray> data
     try {
         JSONValue image;
         if (data) {
-            const JSONValue uploaded = co_await client->uploadAvatar(*data);
+            const JSONValue uploaded = co_await client->uploads().uploadAvatar(*data);
             if (!self || epoch != m_epoch)
                 co_return;
             image = uploaded[QString::fromLatin1("data")][QString::fromLatin1("url")];

@@ -134,7 +134,7 @@ QCoro::Task<void> NativeSharedLinksView::revoke(QString slug)
     PalvineClient* client = m_client;
     std::exception_ptr failure;
     try {
-        co_await client->revokeShare(slug);
+        co_await client->direct().revokeShare(slug);
     } catch (...) {
         failure = std::current_exception();
     }

@@ -109,13 +109,13 @@ QCoro::Task<void> MeetingExperience::runLoad(QPointer<MeetingExperience> self, Q
     const QUuid token = self->m_owner;
     try {
         if (!self->m_day) {
-            std::optional<NativeMeetingDay> snapshot = co_await client->cachedMeetingDay(petID, scene);
+            std::optional<NativeMeetingDay> snapshot = co_await client->cached().meetingDay(petID, scene);
             if (snapshot && current(self, token))
                 self->setDay(std::move(snapshot));
         }
         if (!client)
             throw CancellationError();
-        NativeMeetingDay day = co_await client->meetingDay(petID, scene, loaded);
+        NativeMeetingDay day = co_await client->meeting().day(petID, scene, loaded);
         if (current(self, token)) {
             self->setDay(std::move(day));
             self->setNotice(std::nullopt);
@@ -144,7 +144,7 @@ QCoro::Task<void> MeetingExperience::runDiscover(QPointer<MeetingExperience> sel
         const std::optional<QString> where = scene;
         const std::optional<QString> noSurprise;
         const std::optional<bool> first =
-            co_await client->postMeetingAction(petID, operation, reported, where, noSurprise);
+            co_await client->meeting().postAction(petID, operation, reported, where, noSurprise);
         if (!current(self, token))
             co_return; // the kind stays posted for the old generation
         if (first.value_or(false) && setIfDifferent(self->m_foundKind, std::optional<QString>(kind)))
@@ -175,7 +175,7 @@ QCoro::Task<void> MeetingExperience::runOpen(QPointer<MeetingExperience> self, Q
         const QString operation = openOperation();
         const std::optional<QString> none;
         const std::optional<QString> surprise = envelope.id;
-        co_await client->postMeetingAction(petID, operation, none, none, surprise);
+        co_await client->meeting().postAction(petID, operation, none, none, surprise);
         if (current(self, token) && play) {
             const bool played = co_await play(*envelope.kind);
             // The reaction's notice holds for any generation of a living model.

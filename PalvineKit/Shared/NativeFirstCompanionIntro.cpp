@@ -85,7 +85,7 @@ QCoro::Task<void> NativeFirstCompanionIntro::load(CancellationToken token)
     std::exception_ptr failed;
     QList<CatalogTemplate> templates;
     try {
-        templates = co_await client->catalogTemplates(token);
+        templates = co_await client->catalogue().templates(token);
     } catch (...) {
         failed = std::current_exception();
     }

@@ -34,7 +34,8 @@ QCoro::Task<void> NativeWeatherSession::load(CancellationToken token)
         if (!m_client)
             throw CancellationError();
         const int offsetMinutes = QDateTime::currentDateTime().offsetFromUtc() / 60;
-        card = co_await m_client->fetchWeather(m_petID, offsetMinutes, NativeCopy::locale(), QLocale::system(), token);
+        card =
+            co_await m_client->weather().fetch(m_petID, offsetMinutes, NativeCopy::locale(), QLocale::system(), token);
         ensureAlive(self);
         if (token.isCancelled())
             throw CancellationError();

@@ -445,7 +445,7 @@ QCoro::Task<void> MacAppModel::restore()
             assign(m_restoring, false);
             co_return;
         }
-        std::optional<NativeCapabilities> cached = co_await client->cachedCapabilities();
+        std::optional<NativeCapabilities> cached = co_await client->cached().capabilities();
         if (!self)
             co_return;
         if (m_epoch != epoch) {
@@ -512,7 +512,7 @@ QCoro::Task<void> MacAppModel::reloadCompanions()
     CancellationSource children;
     std::optional<QCoro::Task<CompanionCollection>> read(client->companions().collection(children.token()));
     if (m_companions.isEmpty()) {
-        std::optional<CompanionCollection> stored = co_await client->cachedCompanions();
+        std::optional<CompanionCollection> stored = co_await client->cached().companions();
         if (stored && current()) {
             assignAlways(m_adoptLimits, stored->limits);
             assignAlways(m_capacity, stored->capacity);
@@ -644,7 +644,7 @@ QCoro::Task<void> MacAppModel::openCompanionNow(MacCompanion companion)
         const CancellationToken childToken = children->source.token();
         children->detail.emplace(client->companions().detail(id, childToken));
         children->history.emplace(client->chatHistory().messages(id, childToken));
-        std::optional<CompanionDetail> snapshot = co_await client->cachedCompanionDetail(id);
+        std::optional<CompanionDetail> snapshot = co_await client->cached().companionDetail(id);
         std::optional<QByteArray> snapshotSignature;
         if (snapshot && current() && m_user) {
             assignAlways(m_detail, snapshot);
@@ -907,7 +907,7 @@ QCoro::Task<void> MacAppModel::loadCatalog()
     setError(std::nullopt);
     PalvineClient* client = m_client;
     CancellationSource children;
-    std::optional<QCoro::Task<QList<CatalogTemplate>>> catalogRead(client->catalogTemplates(children.token()));
+    std::optional<QCoro::Task<QList<CatalogTemplate>>> catalogRead(client->catalogue().templates(children.token()));
     std::optional<QCoro::Task<CompanionCollection>> collectionRead(client->companions().collection(children.token()));
     std::optional<QCoro::Task<NativeCapabilities>> capabilitiesRead(client->capabilities(children.token()));
     std::exception_ptr failure;
@@ -963,8 +963,8 @@ QCoro::Task<bool> MacAppModel::adoptCompanion(CatalogTemplate catalogTemplate, Q
     std::optional<CompanionSummary> adopted;
     std::exception_ptr failure;
     try {
-        CompanionSummary summary =
-            co_await client->adopt(catalogTemplate, trimmed, form.profile, form.customPersonality, form.personality);
+        CompanionSummary summary = co_await client->catalogue().adopt(catalogTemplate, trimmed, form.profile,
+                                                                      form.customPersonality, form.personality);
         adopted = std::move(summary);
     } catch (...) {
         failure = std::current_exception();
@@ -1039,7 +1039,7 @@ QCoro::Task<void> MacAppModel::deleteCompanion(QString id)
 {
     const QPointer<MacAppModel> self(this);
     const std::optional<QString> account = m_user ? std::optional<QString>(m_user->id) : std::nullopt;
-    co_await m_client->deleteCompanion(id);
+    co_await m_client->deletion().deleteCompanion(id);
     if (!self || !account || !m_user || m_user->id != *account)
         throw CancellationError();
     if (m_selectedID == id)

@@ -561,7 +561,7 @@ QCoro::Task<void> RoomEngine::recordRoomVisit()
     m_model.assign(m_model.m_recordingVisit, true);
     std::optional<NativeRoomVisit> visit;
     try {
-        visit = co_await client->recordVisit(companionID, visitID);
+        visit = co_await client->room().recordVisit(companionID, visitID);
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
         if (!self)

@@ -38,7 +38,7 @@ QCoro::Task<void> RoomEngine::deliverOpeningGreeting(QString companionID, qint64
     NativeGreeting greeting;
     bool fetched = false;
     try {
-        greeting = co_await client->fetchGreeting(companionID, token);
+        greeting = co_await client->greeting().fetch(companionID, token);
         fetched = true;
     } catch (...) {
         // Not shown: the post still goes out, without a receipt.
@@ -51,7 +51,7 @@ QCoro::Task<void> RoomEngine::deliverOpeningGreeting(QString companionID, qint64
         m_model.assign(m_model.m_welcomeLine, greeting.say);
     std::exception_ptr failure;
     try {
-        NativeGreeting posted = co_await client->postGreeting(companionID, greeting, token);
+        NativeGreeting posted = co_await client->greeting().post(companionID, greeting, token);
         if (!self || token.isCancelled() || !isCurrent(epoch, selectionEpoch))
             co_return;
         m_model.setMessages(posted.merging(m_model.m_messages, true));
@@ -87,7 +87,7 @@ QCoro::Task<void> RoomEngine::prefetchHoveredCompanion(QPointer<RoomEngine> self
     if (!holds())
         co_return;
     PalvineClient* client = self->m_model.m_client;
-    std::optional<CompanionDetail> detail = co_await client->cachedCompanionDetail(companionID);
+    std::optional<CompanionDetail> detail = co_await client->cached().companionDetail(companionID);
     if (!holds())
         co_return;
     if (!detail) {

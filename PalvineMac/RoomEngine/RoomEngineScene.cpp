@@ -323,10 +323,10 @@ QCoro::Task<void> RoomEngine::runSceneChange(SceneChange change, ClientScene tar
     startRoomDriver(change.epoch, change.selectionEpoch);
     if (m_model.m_bondAvailable && !m_model.selectedCompanionIsMemorial()) {
         try {
-            co_await m_model.m_client->wishSignal(change.companionID, latin("scene_changed"));
+            co_await m_model.m_client->wishes().signal(change.companionID, latin("scene_changed"));
             if (self)
-                co_await m_model.m_client->wishSignal(change.companionID, latin("place_tried"), std::nullopt,
-                                                      target.roomId);
+                co_await m_model.m_client->wishes().signal(change.companionID, latin("place_tried"), std::nullopt,
+                                                           target.roomId);
         } catch (...) {
             if (self && !isCancellation(std::current_exception()))
                 m_model.setError(NativeCopy::text("d.syncPending"));
@@ -421,7 +421,7 @@ QCoro::Task<void> RoomEngine::signalLookChanged(QString companionID)
     const qint64 epoch = m_model.m_epoch;
     const QPointer<RoomEngine> self(this);
     try {
-        co_await m_model.m_client->wishSignal(companionID, latin("look_changed"));
+        co_await m_model.m_client->wishes().signal(companionID, latin("look_changed"));
     } catch (...) {
         if (self && m_model.m_epoch == epoch && m_model.m_selectedID == std::optional<QString>(companionID) &&
             !isCancellation(std::current_exception()))

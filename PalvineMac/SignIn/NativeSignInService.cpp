@@ -23,7 +23,7 @@ QCoro::Task<void> LiveNativeSignInService::requestPasswordReset(QString email, s
 
 QCoro::Task<void> LiveNativeSignInService::setPassword(QString password)
 {
-    co_await m_client->changePassword(std::move(password));
+    co_await m_client->account().changePassword(std::move(password));
 }
 
 QCoro::Task<void> LiveNativeSignInService::resetPassword(QString email, QString code, QString password)
@@ -74,7 +74,7 @@ QCoro::Task<AuthUser> LiveNativeSignInService::signInWithPassword(QString email,
 QCoro::Task<AuthUser> LiveNativeSignInService::confirmAge()
 {
     PalvineClient* client = m_client;
-    co_await client->confirmAge();
+    co_await client->account().confirmAge();
     const std::optional<AuthUser> user = co_await client->auth().restore();
     if (!user)
         throw PalvineError::unauthenticated();
@@ -83,7 +83,7 @@ QCoro::Task<AuthUser> LiveNativeSignInService::confirmAge()
 
 QCoro::Task<AuthUser> LiveNativeSignInService::recordAIDataConsent()
 {
-    co_return co_await m_client->recordAIDataConsent();
+    co_return co_await m_client->account().recordAIDataConsent();
 }
 
 QCoro::Task<void> LiveNativeSignInService::signOut()

@@ -4,6 +4,7 @@
 #include "PalvineModels/Text/NativeCopy.h"
 #include "PalvineTransport/Transport/BearerCredential.h"
 #include "PalvineTransport/Transport/URLError.h"
+#include "PalvineTransport/Transport/WishMemory.h"
 #include "Platform/Async/CancellationError.h"
 #include "Platform/Async/EnsureAlive.h"
 
@@ -54,6 +55,12 @@ bool isRetriedTransportFailure(URLError::Code code)
            code == URLError::cannotConnectToHost;
 }
 
+// Built outside the coroutines: g++ 12 mishandles braced class values inside them.
+ServiceCall jsonCall(QString path, QString method, std::optional<QByteArray> body, QMap<QString, QString> query)
+{
+    return ServiceCall{std::move(path), std::move(method), std::move(body), std::move(query)};
+}
+
 // The memo's fetch: the client may be gone by the time the memo starts it.
 QCoro::Task<NativeCapabilities> fetchCapabilitiesOf(QPointer<PalvineClient> self, CancellationToken token)
 {
@@ -67,7 +74,7 @@ PalvineClient::PalvineClient(APIConfiguration configuration, std::shared_ptr<Aut
                              QObject* parent)
     : QObject(parent), m_configuration(std::move(configuration)), m_auth(std::move(auth)),
       m_clock(options.clock ? std::move(options.clock) : Clock::shared()), m_snapshots(std::move(options.snapshots)),
-      m_session(new NetworkSession(options.trustedCertificates, this))
+      m_session(new NetworkSession(options.trustedCertificates, this)), m_wishes(std::make_shared<WishMemory>())
 {
     setUpLocalStores(options);
 }
@@ -221,7 +228,8 @@ QCoro::Task<JSONValue> PalvineClient::requestJSON(QString path, QString method, 
     std::optional<QByteArray> encoded;
     if (body)
         encoded = body->data();
-    const JSONValue reply = co_await send<JSONValue>(path, method, std::move(encoded), std::move(query), {}, token);
+    ServiceCall call = jsonCall(std::move(path), std::move(method), std::move(encoded), std::move(query));
+    const JSONValue reply = co_await send<JSONValue>(std::move(call), token);
     token.checkCancelled();
     if (!before)
         throw CancellationError();

@@ -15,14 +15,29 @@
 #include "PalvineTransport/Transport/AuthSession.h"
 #include "PalvineTransport/Transport/ChatEventStream.h"
 #include "PalvineTransport/Transport/CompanionEndpointRecords.h"
+#include "PalvineTransport/Transport/Endpoints/ActivityEndpoints.h"
 #include "PalvineTransport/Transport/Endpoints/BedtimeEndpoints.h"
+#include "PalvineTransport/Transport/Endpoints/CatalogueEndpoints.h"
 #include "PalvineTransport/Transport/Endpoints/ChatEndpoints.h"
 #include "PalvineTransport/Transport/Endpoints/ChatHistoryEndpoints.h"
 #include "PalvineTransport/Transport/Endpoints/CompanionEndpoints.h"
+#include "PalvineTransport/Transport/Endpoints/CreationServiceEndpoints.h"
+#include "PalvineTransport/Transport/Endpoints/DeletionEndpoints.h"
+#include "PalvineTransport/Transport/Endpoints/DirectEndpoints.h"
 #include "PalvineTransport/Transport/Endpoints/EventEndpoints.h"
+#include "PalvineTransport/Transport/Endpoints/GreetingEndpoints.h"
+#include "PalvineTransport/Transport/Endpoints/LifeEndpoints.h"
+#include "PalvineTransport/Transport/Endpoints/MeetingEndpoints.h"
 #include "PalvineTransport/Transport/Endpoints/NoteEndpoints.h"
 #include "PalvineTransport/Transport/Endpoints/PlazaEndpoints.h"
+#include "PalvineTransport/Transport/Endpoints/RoomEndpoints.h"
+#include "PalvineTransport/Transport/Endpoints/SnapshotEndpoints.h"
 #include "PalvineTransport/Transport/Endpoints/TaskEndpoints.h"
+#include "PalvineTransport/Transport/Endpoints/UploadEndpoints.h"
+#include "PalvineTransport/Transport/Endpoints/UserAccountEndpoints.h"
+#include "PalvineTransport/Transport/Endpoints/WeatherEndpoints.h"
+#include "PalvineTransport/Transport/Endpoints/WishEndpoints.h"
+#include "PalvineTransport/Transport/Endpoints/WorkoutEndpoints.h"
 #include "PalvineTransport/Transport/FeatureEndpointRecords.h"
 #include "PalvineTransport/Transport/NetworkSession.h"
 #include "PalvineTransport/Transport/ReplySnapshots.h"
@@ -56,6 +71,7 @@ class MediaCache;
 class NativeAccountMedia;
 class NativeGameFilmLoader;
 class NativeMediaResolver;
+struct WishMemory;
 
 // The one client of the online service. Lives on the main thread as long as the application; every
 // feature holds the same instance. Operations take a CancellationToken: cancelling ends them with
@@ -85,9 +101,18 @@ public:
 
     const APIConfiguration& configuration() const { return m_configuration; }
     AuthSession& auth() const { return *m_auth; }
+    // The same sign-in, for work that keeps it across awaits.
+    const std::shared_ptr<AuthSession>& authSession() const { return m_auth; }
     NetworkSession& session() const { return *m_session; }
     const std::optional<QString>& localAccount() const { return m_localAccount; }
     QUuid localEpoch() const { return m_localEpoch; }
+    // Starts a new local epoch: a read still in flight no longer stores its answer as a snapshot.
+    void renewLocalEpoch() { m_localEpoch = QUuid::createUuid(); }
+    // The local account's reply snapshots; none when they cannot be kept.
+    const std::shared_ptr<ReplySnapshots>& snapshots() const { return m_snapshots; }
+    const std::shared_ptr<Clock>& clock() const { return m_clock; }
+    // The wish of the day as remembered for every account; one for the client's lifetime.
+    const std::shared_ptr<WishMemory>& wishMemory() const { return m_wishes; }
 
     // The address of a service path relative to the base address; throws PalvineError::invalidResponse
     // for a path holding ".." or "://". Characters not allowed in a path are percent-encoded.
@@ -103,15 +128,6 @@ public:
     // lost, refused or timed-out connection, maps failures to PalvineError and decodes T from the
     // snake-case wire. A call is built outside coroutines (g++ 12 mishandles braced class values inside).
     template <typename T> QCoro::Task<T> send(ServiceCall call, CancellationToken token = {});
-    // The same with the call's parts in order, kept for existing callers.
-    template <typename T>
-    QCoro::Task<T> send(QString path, QString method, std::optional<QByteArray> body = {},
-                        QMap<QString, QString> query = {}, std::optional<double> timeout = {},
-                        CancellationToken token = {})
-    {
-        return send<T>(ServiceCall{std::move(path), std::move(method), std::move(body), std::move(query), timeout},
-                       std::move(token));
-    }
 
     // Exchanges open-ended JSON; ends as cancelled when the stored token changed during the call.
     QCoro::Task<JSONValue> requestJSON(QString path, QString method, std::optional<JSONValue> body = {},
@@ -136,9 +152,6 @@ public:
                                       std::optional<QUrl> cacheKey = {}, CancellationToken token = {});
     // The bytes behind a media address of the service; the token goes only to the own origin's media routes.
     QCoro::Task<QByteArray> protectedMedia(QString reference, CancellationToken token = {});
-    // Posts one file with text fields as multipart form data and answers the service's JSON.
-    QCoro::Task<JSONValue> upload(QString path, QByteArray data, QString fileName, QString mimeType,
-                                  QMap<QString, QString> fields, CancellationToken token = {});
     QCoro::Task<QByteArray> accountAvatar(CancellationToken token = {});
     // The account's data export as JSON bytes, not decoded.
     QCoro::Task<QByteArray> accountExport(CancellationToken token = {});
@@ -163,61 +176,8 @@ public:
                                                     CancellationToken token = {});
     // The local account's saved-poster cache, after making the signed-in user the local account.
     QCoro::Task<std::shared_ptr<MediaCache>> savedPosterCache(CancellationToken token = {});
-    QCoro::Task<JSONValue> uploadWardrobeReference(QString companionID, QByteArray picture,
-                                                   CancellationToken token = {});
-    QCoro::Task<JSONValue> uploadLifePhoto(QString companionID, QByteArray picture, CancellationToken token = {});
-    QCoro::Task<JSONValue> uploadLifeImage(QString companionID, QByteArray picture, CancellationToken token = {});
-    QCoro::Task<JSONValue> uploadAvatar(QByteArray picture, CancellationToken token = {});
-    QCoro::Task<JSONValue> ownerPhotos(CancellationToken token = {});
-    QCoro::Task<JSONValue> uploadOwnerPhoto(QByteArray png, CancellationToken token = {});
-    QCoro::Task<JSONValue> retryOwnerPhoto(QString photoID, CancellationToken token = {});
-    QCoro::Task<void> deleteOwnerPhoto(QString photoID, CancellationToken token = {});
-    QCoro::Task<JSONValue> creations(QString companionID, CancellationToken token = {});
-    QCoro::Task<JSONValue> createCreation(QString companionID, JSONValue body, CancellationToken token = {});
-    QCoro::Task<JSONValue> creation(QString companionID, QString creationID, CancellationToken token = {});
-    QCoro::Task<JSONValue> keepCreation(QString companionID, QString creationID, CancellationToken token = {});
-    QCoro::Task<void> deleteCreation(QString companionID, QString creationID, CancellationToken token = {});
-    QCoro::Task<JSONValue> uploadCreationReference(QString companionID, QByteArray image, CancellationToken token = {});
-    QCoro::Task<void> deleteCreationReference(QString companionID, QString referenceID, CancellationToken token = {});
-    // The short-film endpoints under api/companions/{id}/shorts; `subpath` is empty or one or two segments.
-    QCoro::Task<JSONValue> shortsRequest(QString companionID, QString subpath, QString method,
-                                         std::optional<JSONValue> body = {}, QMap<QString, QString> query = {},
-                                         CancellationToken token = {});
 
-    // Companion life, meeting, tasks and events.
-    // <endpoints:companion>
-    // The companion's life area: open JSON under api/native/v1/companions/{id}/life/{path}. Dropped as
-    // cancelled when the sign-in changed during the call; 204 answers null.
-    QCoro::Task<JSONValue> lifeRequest(QString companionID, QString path, QString method,
-                                       std::optional<JSONValue> body = {}, QMap<QString, QString> query = {},
-                                       CancellationToken token = {});
-    QCoro::Task<CompanionPreparation> preparation(QString companionID, CancellationToken token = {});
-    // The first push when `initial`, else the retry.
-    QCoro::Task<void> triggerPreparation(QString companionID, bool initial, CancellationToken token = {});
-    // Every template, followed by the person templates (read at the same time).
-    QCoro::Task<QList<CatalogTemplate>> catalogTemplates(CancellationToken token = {});
-    QCoro::Task<CompanionSummary> adopt(CatalogTemplate catalogTemplate, QString name, std::optional<JSONValue> profile,
-                                        QString customPersonality, std::optional<QString> personality = {},
-                                        CancellationToken token = {});
-    QCoro::Task<CompanionSummary> createCompanion(QString templateID, QString name, QString personality,
-                                                  std::optional<JSONValue> profile, QString customPersonality,
-                                                  CancellationToken token = {});
-    // Deletes on the service (404 counts as deleted), then, when the same account is still signed in,
-    // starts a new local epoch and forgets the companion's snapshots and wishes.
-    QCoro::Task<void> deleteCompanion(QString id, CancellationToken token = {});
-    // The day's meeting state; the raw answer is kept as the account's snapshot under meetingSnapshotKey.
-    QCoro::Task<NativeMeetingDay> meetingDay(QString companionID, QString scene, QSet<QString> loaded,
-                                             CancellationToken token = {});
-    // Reports "discover" or "open"; answers whether it was the first of its kind.
-    QCoro::Task<std::optional<bool>> postMeetingAction(QString companionID, QString operation,
-                                                       std::optional<QString> kind, std::optional<QString> scene,
-                                                       std::optional<QString> surpriseID, CancellationToken token = {});
-    QCoro::Task<NativeRoomVisit> recordVisit(QString companionID, QUuid requestID, CancellationToken token = {});
-    // The audio bytes of a spoken line (at most 8 MiB of "audio/").
-    QCoro::Task<QByteArray> welcomeVoice(QString companionID, QString text, std::optional<QString> receipt = {},
-                                         CancellationToken token = {});
-    QCoro::Task<std::optional<QString>> firstGreetingLine(QString companionID, CancellationToken token = {});
-    // Endpoint groups of their own.
+    // The endpoint groups: each area of the service has its own header and source under Endpoints/.
     TaskEndpoints tasks() { return TaskEndpoints(*this); }
     EventEndpoints events() { return EventEndpoints(*this); }
     CompanionEndpoints companions() { return CompanionEndpoints(*this); }
@@ -226,93 +186,21 @@ public:
     BedtimeEndpoints bedtime() { return BedtimeEndpoints(*this); }
     ChatEndpoints chat() { return ChatEndpoints(*this); }
     ChatHistoryEndpoints chatHistory() { return ChatHistoryEndpoints(*this); }
-
-    // Account, consent, creation and reports.
-    // <endpoints:account>
-    // The records named with "struct" here are declared in PalvineModels (Catalogue/NativeCarePreferences.h,
-    // ChatSend/NativeChatLatency.h); callers include them.
-    // The creation service: open JSON under its prefix (the sub-path is appended as given), uploads, and
-    // its media ("image" or "voice") as raw bytes.
-    QCoro::Task<JSONValue> creationService(QString subPath, QString method, std::optional<JSONValue> body = {},
-                                           QMap<QString, QString> query = {}, CancellationToken token = {});
-    QCoro::Task<JSONValue> creationServiceUpload(QString subPath, QByteArray file, QString fileName, QString mimeType,
-                                                 QMap<QString, QString> fields = {}, CancellationToken token = {});
-    QCoro::Task<QByteArray> creationMedia(QString kind, JSONValue body, CancellationToken token = {});
-    // The bytes at an address of the service's own origin, with the bearer token as the only header.
-    QCoro::Task<QByteArray> authorizedData(QUrl url, CancellationToken token = {});
-    // Deletions: a share succeeds on 204 alone, a resource on any 2xx status. A reply that arrives
-    // after a sign-out or a change of account ends as cancelled.
-    QCoro::Task<void> revokeShare(QString id, CancellationToken token = {});
-    QCoro::Task<void> deleteResource(QString path, CancellationToken token = {});
-    // Records the AI-data consent and answers the refreshed user, who must be able to enter.
-    QCoro::Task<AuthUser> recordAIDataConsent(CancellationToken token = {});
-    QCoro::Task<void> confirmAge(CancellationToken token = {});
-    // Without a current password it sets a first one.
-    QCoro::Task<void> changePassword(QString newPassword, std::optional<QString> currentPassword = {},
-                                     CancellationToken token = {});
-    QCoro::Task<void> unregisterDevice(QString pushToken, CancellationToken token = {});
-    // Reads the care preferences, or changes the given values; answers them as the service holds them.
-    QCoro::Task<struct NativeCarePreferences> carePreferences(std::optional<bool> emailConsent = {},
-                                                              std::optional<QString> level = {},
-                                                              CancellationToken token = {});
-    // Best effort: never fails, and drops a report of an earlier sign-in.
-    QCoro::Task<void> recordChatLatency(struct NativeChatLatency latency, std::optional<QUuid> generation = {});
-    // Each object of the workout reply reaches the handler, in order, before the next line is read.
-    using WorkoutHandler = std::function<QCoro::Task<void>(JSONValue)>;
-    QCoro::Task<void> streamWorkoutReply(QString companionID, JSONValue body, WorkoutHandler handler,
-                                         CancellationToken token = {});
-
-    // Greetings, wishes and weather.
-    // <endpoints:features>
-    // The greeting on offer, and its post: a line made here without a receipt is answered locally.
-    QCoro::Task<NativeGreeting> fetchGreeting(QString companionID, CancellationToken token = {});
-    QCoro::Task<NativeGreeting> postGreeting(QString companionID, NativeGreeting greeting,
-                                             CancellationToken token = {});
-
-    // Reports what the user just did; when it fulfils the day's open wish the service hears it once, and
-    // "Palvine.wish.received" is posted with the fresh today page. Ends as cancelled after a sign-out.
-    QCoro::Task<void> wishSignal(QString petID, QString signal, std::optional<QString> game = {},
-                                 std::optional<QString> scene = {}, CancellationToken token = {});
-    // Forgets the remembered wishes whose keys begin with `keyPrefix` ("user/companion/"), or, with none,
-    // those of every account.
-    void forgetWishes(std::optional<QString> keyPrefix = {});
-
-    // The weather card with its forecast; none when the service has no card. `offsetMinutes` is east of UTC.
-    QCoro::Task<std::optional<ChatWeatherCard>> fetchWeather(QString companionID, int offsetMinutes, QString language,
-                                                             QLocale locale = QLocale(), CancellationToken token = {});
-
-private:
-    // The wish of the day: per key, the last wish read, the runs in progress and their waiters, the
-    // event identifier awaiting acceptance and the receipt.
-    struct WishState;
-    std::shared_ptr<WishState> wishState();
-    QCoro::Task<void> runWish(QString petID, QString signal, std::optional<QString> game, std::optional<QString> scene,
-                              QString key, qint64 tzOffset, QString token, QString userID, CancellationToken cancel);
-    QCoro::Task<void> receiveWish(QString petID, QString key, qint64 tzOffset, QString token, QString userID,
-                                  CancellationToken cancel);
-    QCoro::Task<JSONValue> todayPage(QString petID, qint64 tzOffset, CancellationToken cancel);
-    QCoro::Task<void> checkWishIdentity(QString token, QString userID);
-    std::shared_ptr<WishState> m_wishes;
-
-public:
-    // Local snapshots: the last good answers of the local account, for use without the network. Nothing
-    // unless the signed-in user is the local account and a usable snapshot is stored.
-    QCoro::Task<std::optional<NativeCapabilities>> cachedCapabilities();
-    QCoro::Task<std::optional<CompanionCollection>> cachedCompanions();
-    QCoro::Task<std::optional<CompanionDetail>> cachedCompanionDetail(QString companionID);
-    QCoro::Task<std::optional<NativeMeetingDay>> cachedMeetingDay(QString companionID, QString scene);
-    // "meeting/<companion>/<scene>/<language>/<today in UTC, yyyy-MM-dd>": one companion, scene, language and day.
-    QString meetingSnapshotKey(const QString& companionID, const QString& scene) const;
-
-    // Activity events (finished games, focus sessions, timers, breathing, workouts) go through the
-    // outbox on disk (the shared one when none is given) and stay there until the service accepted them.
-    // Posting queues the event, uploads the companion's queue and reports the wish signal it fulfils.
-    QCoro::Task<void> postActivityEvent(JSONValue event, QString companionID, NativeEventOutbox* outbox = nullptr,
-                                        CancellationToken token = {});
-    // Uploads the companion's queued events one at a time in name order, deleting each once accepted;
-    // ends as cancelled when the token or the signed-in user changes meanwhile.
-    QCoro::Task<void> flushActivityEvents(QString companionID, NativeEventOutbox* outbox = nullptr,
-                                          CancellationToken token = {});
+    UserAccountEndpoints account() { return UserAccountEndpoints(*this); }
+    DeletionEndpoints deletion() { return DeletionEndpoints(*this); }
+    SnapshotEndpoints cached() { return SnapshotEndpoints(*this); }
+    WeatherEndpoints weather() { return WeatherEndpoints(*this); }
+    WishEndpoints wishes() { return WishEndpoints(*this); }
+    GreetingEndpoints greeting() { return GreetingEndpoints(*this); }
+    DirectEndpoints direct() { return DirectEndpoints(*this); }
+    MeetingEndpoints meeting() { return MeetingEndpoints(*this); }
+    UploadEndpoints uploads() { return UploadEndpoints(*this); }
+    CreationServiceEndpoints creationService() { return CreationServiceEndpoints(*this); }
+    CatalogueEndpoints catalogue() { return CatalogueEndpoints(*this); }
+    ActivityEndpoints activity() { return ActivityEndpoints(*this); }
+    WorkoutEndpoints workout() { return WorkoutEndpoints(*this); }
+    RoomEndpoints room() { return RoomEndpoints(*this); }
+    LifeEndpoints life() { return LifeEndpoints(*this); }
 
     // The snapshot key rule: the companion list, or one companion.
     static bool isCompanionSnapshotPath(const QString& path);
@@ -359,6 +247,7 @@ private:
     void setUpLocalStores(const Options& options);
     void invalidateCapabilities();
     std::optional<QString> m_localStateRoot;
+    std::shared_ptr<WishMemory> m_wishes;
     std::shared_ptr<NativeAccountMedia> m_accountMedia;
     std::shared_ptr<NativeGameFilmLoader> m_gameFilms;
     std::shared_ptr<NativeMediaResolver> m_media;

@@ -6,6 +6,7 @@
 #include "PalvineTransport/Media/NativeMediaResolver.h"
 #include "PalvineTransport/Stores/NativeGameFilmLoader.h"
 #include "PalvineTransport/Stores/NativeSnapshotStore.h"
+#include "PalvineTransport/Transport/WishMemory.h"
 #include "Platform/Log.h"
 #include "Platform/StandardPaths.h"
 
@@ -90,7 +91,7 @@ QCoro::Task<void> PalvineClient::activateLocalAccount(QString account)
     // Up to the first suspension: nobody sees the new account with an old epoch or old caches.
     const std::shared_ptr<MediaCache> previousMedia = m_savedMedia;
     const std::shared_ptr<MediaCache> previousPosters = m_savedPosters;
-    forgetWishes();
+    m_wishes->forget(std::nullopt);
     const QUuid epoch = QUuid::createUuid();
     m_localEpoch = epoch;
     m_localAccount = account;
@@ -138,7 +139,7 @@ QCoro::Task<void> PalvineClient::clearLocalAccount()
     const std::optional<QString> account = m_localAccount;
     const std::shared_ptr<MediaCache> previousMedia = std::exchange(m_savedMedia, nullptr);
     const std::shared_ptr<MediaCache> previousPosters = std::exchange(m_savedPosters, nullptr);
-    forgetWishes();
+    m_wishes->forget(std::nullopt);
     m_localEpoch = QUuid::createUuid();
     m_localAccount.reset();
     invalidateCapabilities();

@@ -319,6 +319,12 @@ QCoro::Task<QByteArray> resolvedBytes(NativeMediaResolver resolver, QUrl address
     co_return std::move(*bytes);
 }
 
+// Built outside the coroutine: g++ 12 mishandles braced class values inside them.
+ServiceCall attachmentSourceCall(const QString& petID, const QString& kind, const QString& id)
+{
+    return ServiceCall{AttachmentRoute::path(petID, kind, id, false), QStringLiteral("GET")};
+}
+
 } // namespace
 
 // The media data fetch.
@@ -470,8 +476,8 @@ QCoro::Task<QByteArray> PalvineClient::accountExport(CancellationToken token)
 QCoro::Task<NativeAttachmentSource> PalvineClient::attachmentSource(QString petID, QString kind, QString id,
                                                                     CancellationToken token)
 {
-    const QString path = AttachmentRoute::path(petID, kind, id, false);
-    co_return co_await send<NativeAttachmentSource>(path, QStringLiteral("GET"), {}, {}, {}, std::move(token));
+    ServiceCall call = attachmentSourceCall(petID, kind, id);
+    co_return co_await send<NativeAttachmentSource>(std::move(call), std::move(token));
 }
 
 QCoro::Task<QByteArray> PalvineClient::attachmentMedia(QString petID, QString kind, QString id, CancellationToken token)

@@ -97,7 +97,7 @@ QCoro::Task<void> removeNote(QPointer<PalvineClient> client, QString companionID
     const QString method = QString::fromLatin1("DELETE");
     const std::optional<JSONValue> noBody;
     const QMap<QString, QString> noQuery;
-    co_await client->lifeRequest(companionID, path, method, noBody, noQuery, std::move(token));
+    co_await client->life().request(companionID, path, method, noBody, noQuery, std::move(token));
     announceReminderChange(companionID);
 }
 

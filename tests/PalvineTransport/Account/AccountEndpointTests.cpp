@@ -69,7 +69,7 @@ TEST_F(AccountEndpoints, EachEndpointSendsItsRequestAndDecodesItsAnswer)
     };
     const QList<Line> lines{
         {"age",
-         [&] { return exchange(client->confirmAge()).first; },
+         [&] { return exchange(client->account().confirmAge()).first; },
          "POST",
          "/api/user/age-confirm",
          {},
@@ -77,7 +77,7 @@ TEST_F(AccountEndpoints, EachEndpointSendsItsRequestAndDecodesItsAnswer)
          QByteArray(R"({"confirmed":true})")},
         {"care read",
          [&] {
-             auto [request, outcome] = exchange(client->carePreferences());
+             auto [request, outcome] = exchange(client->account().carePreferences());
              EXPECT_EQ(outcome.value->level, "normal");
              EXPECT_TRUE(outcome.value->emailConsent);
              return request;
@@ -89,7 +89,7 @@ TEST_F(AccountEndpoints, EachEndpointSendsItsRequestAndDecodesItsAnswer)
          std::nullopt},
         {"care consent only",
          [&] {
-             auto [request, outcome] = exchange(client->carePreferences(false));
+             auto [request, outcome] = exchange(client->account().carePreferences(false));
              EXPECT_FALSE(outcome.value->emailConsent);
              EXPECT_EQ(QJsonDocument::fromJson(request->body).object().value("emailConsent"), QJsonValue(false));
              return request;
@@ -101,7 +101,7 @@ TEST_F(AccountEndpoints, EachEndpointSendsItsRequestAndDecodesItsAnswer)
          std::nullopt},
         {"care level only",
          [&] {
-             auto [request, outcome] = exchange(client->carePreferences(std::nullopt, QStringLiteral("low")));
+             auto [request, outcome] = exchange(client->account().carePreferences(std::nullopt, QStringLiteral("low")));
              EXPECT_EQ(outcome.value->level, "low");
              return request;
          },
@@ -111,7 +111,7 @@ TEST_F(AccountEndpoints, EachEndpointSendsItsRequestAndDecodesItsAnswer)
          {"level"},
          std::nullopt},
         {"first password",
-         [&] { return exchange(client->changePassword("n3w-Secret")).first; },
+         [&] { return exchange(client->account().changePassword("n3w-Secret")).first; },
          "POST",
          "/api/native/v1/account/password",
          {},
@@ -119,7 +119,7 @@ TEST_F(AccountEndpoints, EachEndpointSendsItsRequestAndDecodesItsAnswer)
          std::nullopt},
         {"changed password",
          [&] {
-             auto [request, outcome] = exchange(client->changePassword("n3w-Secret", QString()));
+             auto [request, outcome] = exchange(client->account().changePassword("n3w-Secret", QString()));
              const QJsonObject body = QJsonDocument::fromJson(request->body).object();
              EXPECT_EQ(body.value("revokeOtherSessions"), QJsonValue(false));
              EXPECT_EQ(body.value("currentPassword"), QJsonValue(QString()));
@@ -131,21 +131,21 @@ TEST_F(AccountEndpoints, EachEndpointSendsItsRequestAndDecodesItsAnswer)
          {"currentPassword", "newPassword", "revokeOtherSessions"},
          std::nullopt},
         {"device",
-         [&] { return exchange(client->unregisterDevice(hexToken)).first; },
+         [&] { return exchange(client->account().unregisterDevice(hexToken)).first; },
          "DELETE",
          "/api/native/v1/devices/" + hexToken.toUtf8(),
          {},
          {},
          std::nullopt},
         {"share",
-         [&] { return exchange(client->revokeShare("shr_A-9")).first; },
+         [&] { return exchange(client->direct().revokeShare("shr_A-9")).first; },
          "DELETE",
          "/api/shares/shr_A-9",
          {},
          {},
          std::nullopt},
         {"resource",
-         [&] { return exchange(client->deleteResource("api/owner-photos/ph_1")).first; },
+         [&] { return exchange(client->direct().deleteResource("api/owner-photos/ph_1")).first; },
          "DELETE",
          "/api/owner-photos/ph_1",
          {},
@@ -153,7 +153,7 @@ TEST_F(AccountEndpoints, EachEndpointSendsItsRequestAndDecodesItsAnswer)
          std::nullopt},
         {"creation read",
          [&] {
-             auto [request, outcome] = exchange(client->creationService("voices", "GET"));
+             auto [request, outcome] = exchange(client->creationService().request("voices", "GET"));
              EXPECT_EQ((*outcome.value)["voices"].array().size(), 2);
              EXPECT_EQ((*outcome.value)["voices"].array().at(0)["asset_id"], JSONValue("voice_warm_01"));
              return request;
@@ -167,7 +167,7 @@ TEST_F(AccountEndpoints, EachEndpointSendsItsRequestAndDecodesItsAnswer)
          [&] {
              const JSONValue body(JSONValue::Object{{"templateId", JSONValue("tpl_shiba")}, {"look_id", JSONValue(3)}});
              auto [request, outcome] =
-                 exchange(client->creationService("quick-build", "POST", body, {{"locale", "en"}}));
+                 exchange(client->creationService().request("quick-build", "POST", body, {{"locale", "en"}}));
              EXPECT_EQ((*outcome.value)["job"]["status"], JSONValue("queued"));
              return request;
          },
@@ -178,8 +178,8 @@ TEST_F(AccountEndpoints, EachEndpointSendsItsRequestAndDecodesItsAnswer)
          std::nullopt},
         {"creation image",
          [&] {
-             auto [request, outcome] =
-                 exchange(client->creationMedia("image", JSONValue(JSONValue::Object{{"prompt", JSONValue("sunny")}})));
+             auto [request, outcome] = exchange(client->creationService().media(
+                 "image", JSONValue(JSONValue::Object{{"prompt", JSONValue("sunny")}})));
              EXPECT_TRUE(outcome.value->startsWith("\x89PNG"));
              return request;
          },
@@ -190,8 +190,8 @@ TEST_F(AccountEndpoints, EachEndpointSendsItsRequestAndDecodesItsAnswer)
          std::nullopt},
         {"creation voice",
          [&] {
-             auto [request, outcome] = exchange(
-                 client->creationMedia("voice", JSONValue(JSONValue::Object{{"text", JSONValue("Hi there")}})));
+             auto [request, outcome] = exchange(client->creationService().media(
+                 "voice", JSONValue(JSONValue::Object{{"text", JSONValue("Hi there")}})));
              EXPECT_TRUE(outcome.value->startsWith("RIFF"));
              return request;
          },
@@ -205,7 +205,7 @@ TEST_F(AccountEndpoints, EachEndpointSendsItsRequestAndDecodesItsAnswer)
              NativeChatLatency latency;
              latency.path = NativeChatLatency::Path::spoken;
              latency.completeMs = 2300;
-             auto [request, outcome] = exchange(client->recordChatLatency(latency));
+             auto [request, outcome] = exchange(client->account().recordChatLatency(latency));
              const QJsonObject body = QJsonDocument::fromJson(request->body).object();
              EXPECT_TRUE(body.value("message_id").isNull());
              EXPECT_EQ(body.value("path"), QJsonValue("spoken"));
@@ -221,12 +221,12 @@ TEST_F(AccountEndpoints, EachEndpointSendsItsRequestAndDecodesItsAnswer)
         {"workout",
          [&] {
              auto received = std::make_shared<QList<JSONValue>>();
-             auto [request, outcome] =
-                 exchange(client->streamWorkoutReply("pet_mochi", JSONValue(JSONValue::Object{{"reps", JSONValue(12)}}),
-                                                     [received](JSONValue object) -> QCoro::Task<void> {
-                                                         received->append(object);
-                                                         co_return;
-                                                     }));
+             auto [request, outcome] = exchange(
+                 client->workout().streamReply("pet_mochi", JSONValue(JSONValue::Object{{"reps", JSONValue(12)}}),
+                                               [received](JSONValue object) -> QCoro::Task<void> {
+                                                   received->append(object);
+                                                   co_return;
+                                               }));
              EXPECT_EQ(received->size(), 3);
              return request;
          },
@@ -255,80 +255,83 @@ TEST_F(AccountEndpoints, EachEndpointSendsItsRequestAndDecodesItsAnswer)
 
 TEST_F(AccountEndpoints, RefusedInputsSendNothing)
 {
-    refusedUnsent(client->unregisterDevice(QString(63, u'a')), "63 digits");
-    refusedUnsent(client->unregisterDevice(QString(201, u'F')), "201 digits");
-    refusedUnsent(client->unregisterDevice(QString(63, u'a') + u'g'), "beyond f");
-    refusedUnsent(client->revokeShare("a:b"), "colon");
-    refusedUnsent(client->revokeShare("a/b"), "slash");
-    refusedUnsent(client->revokeShare(""), "empty share");
-    refusedUnsent(client->revokeShare(QString(129, u'x')), "129 characters");
-    refusedUnsent(client->creationMedia("Voice", JSONValue()), "capital kind");
-    refusedUnsent(client->creationService("../admin", "GET"), "parent path");
+    refusedUnsent(client->account().unregisterDevice(QString(63, u'a')), "63 digits");
+    refusedUnsent(client->account().unregisterDevice(QString(201, u'F')), "201 digits");
+    refusedUnsent(client->account().unregisterDevice(QString(63, u'a') + u'g'), "beyond f");
+    refusedUnsent(client->direct().revokeShare("a:b"), "colon");
+    refusedUnsent(client->direct().revokeShare("a/b"), "slash");
+    refusedUnsent(client->direct().revokeShare(""), "empty share");
+    refusedUnsent(client->direct().revokeShare(QString(129, u'x')), "129 characters");
+    refusedUnsent(client->creationService().media("Voice", JSONValue()), "capital kind");
+    refusedUnsent(client->creationService().request("../admin", "GET"), "parent path");
     const auto handler = [](JSONValue) -> QCoro::Task<void> { co_return; };
-    refusedUnsent(client->streamWorkoutReply("a/b", JSONValue(), handler), "workout slash");
-    refusedUnsent(client->streamWorkoutReply("a b", JSONValue(), handler), "workout space");
+    refusedUnsent(client->workout().streamReply("a/b", JSONValue(), handler), "workout slash");
+    refusedUnsent(client->workout().streamReply("a b", JSONValue(), handler), "workout space");
 
     const QUrl base = url("/");
     QUrl otherPort = url("/api/native/v1/replies/r1/audio");
     otherPort.setPort(base.port() + 1);
     QUrl otherScheme = url("/api/native/v1/replies/r1/audio");
     otherScheme.setScheme("http");
-    refusedUnsent(client->authorizedData(otherPort), "other port");
-    refusedUnsent(client->authorizedData(otherScheme), "other scheme");
+    refusedUnsent(client->direct().authorizedData(otherPort), "other port");
+    refusedUnsent(client->direct().authorizedData(otherScheme), "other scheme");
 
     // The longest accepted inputs go out.
-    EXPECT_FALSE(run(client->unregisterDevice(QString(100, u'A') + QString(100, u'f'))).error);
-    EXPECT_FALSE(run(client->revokeShare(QString(128, u'x'))).error);
+    EXPECT_FALSE(run(client->account().unregisterDevice(QString(100, u'A') + QString(100, u'f'))).error);
+    EXPECT_FALSE(run(client->direct().revokeShare(QString(128, u'x'))).error);
 }
 
 TEST_F(AccountEndpoints, EachOperationJudgesStatusesByItsOwnRule)
 {
     service().route("DELETE", "/api/shares/{id}", Answer::json(200, "{}"));
-    const auto share = palvineError(run(client->revokeShare("s1")).error);
+    const auto share = palvineError(run(client->direct().revokeShare("s1")).error);
     ASSERT_TRUE(share);
     EXPECT_EQ(share->status(), 200);
 
     for (const int status : {200, 202, 204}) {
         service().route("DELETE", "/api/things/{id}", Answer::bytes(status, "", "application/json"));
-        EXPECT_FALSE(run(client->deleteResource("api/things/t1")).error) << status;
+        EXPECT_FALSE(run(client->direct().deleteResource("api/things/t1")).error) << status;
     }
     service().route("DELETE", "/api/things/{id}", Answer::bytes(409, QByteArray("in use \xff", 8), "text/plain"));
-    const auto refused = palvineError(run(client->deleteResource("api/things/t1")).error);
+    const auto refused = palvineError(run(client->direct().deleteResource("api/things/t1")).error);
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->status(), 409);
     EXPECT_EQ(refused->body(), QStringLiteral("in use \uFFFD"));
 
     for (const int status : {200, 404}) {
         service().route("DELETE", "/api/native/v1/devices/{token}", Answer::json(status, "{}"));
-        EXPECT_EQ(kindOf(run(client->unregisterDevice(hexToken)).error), PalvineError::Kind::invalidResponse) << status;
+        EXPECT_EQ(kindOf(run(client->account().unregisterDevice(hexToken)).error), PalvineError::Kind::invalidResponse)
+            << status;
     }
 
     service().route("POST", "/api/auth/change-password", Answer::bytes(400, "Password is too weak", "text/plain"));
-    const auto weak = palvineError(run(client->changePassword("a", QStringLiteral("b"))).error);
+    const auto weak = palvineError(run(client->account().changePassword("a", QStringLiteral("b"))).error);
     ASSERT_TRUE(weak);
     EXPECT_EQ(weak->status(), 400);
     EXPECT_EQ(weak->body(), "Password is too weak");
     service().route("POST", "/api/native/v1/account/password", Answer::bytes(204, "", "application/json"));
-    EXPECT_FALSE(run(client->changePassword("a")).error);
+    EXPECT_FALSE(run(client->account().changePassword("a")).error);
 
     service().route("POST", "/api/user/age-confirm", Answer::json(200, R"({"ok":false})"));
-    EXPECT_EQ(kindOf(run(client->confirmAge()).error), PalvineError::Kind::invalidResponse);
+    EXPECT_EQ(kindOf(run(client->account().confirmAge()).error), PalvineError::Kind::invalidResponse);
     service().route("POST", "/api/user/age-confirm", Answer::json(200, R"({"confirmed":true})"));
-    EXPECT_TRUE(run(client->confirmAge()).errorAs<DecodingError>());
+    EXPECT_TRUE(run(client->account().confirmAge()).errorAs<DecodingError>());
     service().route("GET", "/api/care/prefs", Answer::json(200, R"({"level":"low"})"));
-    EXPECT_TRUE(run(client->carePreferences()).errorAs<DecodingError>());
+    EXPECT_TRUE(run(client->account().carePreferences()).errorAs<DecodingError>());
 
     service().route("POST", "/api/native/v1/creation/service/media/{kind}", Answer::bytes(201, "png", "image/png"));
-    EXPECT_EQ(kindOf(run(client->creationMedia("image", JSONValue())).error), PalvineError::Kind::invalidResponse);
+    EXPECT_EQ(kindOf(run(client->creationService().media("image", JSONValue())).error),
+              PalvineError::Kind::invalidResponse);
     service().route("POST", "/api/native/v1/creation/service/media/{kind}",
                     Answer::bytes(200, QByteArray(2 * 1024 * 1024, 'p'), "image/png"));
-    EXPECT_EQ(run(client->creationMedia("image", JSONValue())).value->size(), 2 * 1024 * 1024);
-    EXPECT_EQ(kindOf(run(client->creationMedia("voice", JSONValue())).error), PalvineError::Kind::invalidResponse);
+    EXPECT_EQ(run(client->creationService().media("image", JSONValue())).value->size(), 2 * 1024 * 1024);
+    EXPECT_EQ(kindOf(run(client->creationService().media("voice", JSONValue())).error),
+              PalvineError::Kind::invalidResponse);
 }
 
 TEST_F(AccountEndpoints, AuthorizedDataCarriesOnlyTheBearerAndTakesStatus200Alone)
 {
-    const auto audio = run(client->authorizedData(url("/api/native/v1/replies/r1/audio")));
+    const auto audio = run(client->direct().authorizedData(url("/api/native/v1/replies/r1/audio")));
     ASSERT_FALSE(audio.error) << describe(audio.error);
     EXPECT_TRUE(audio.value->startsWith("RIFF"));
     const RecordedRequest request = service().requests().constLast();
@@ -338,19 +341,19 @@ TEST_F(AccountEndpoints, AuthorizedDataCarriesOnlyTheBearerAndTakesStatus200Alon
 
     for (const int status : {204, 206}) {
         service().route("GET", "/api/native/v1/replies/{id}/audio", Answer::bytes(status, "", "audio/wav"));
-        EXPECT_EQ(kindOf(run(client->authorizedData(url("/api/native/v1/replies/r1/audio"))).error),
+        EXPECT_EQ(kindOf(run(client->direct().authorizedData(url("/api/native/v1/replies/r1/audio"))).error),
                   PalvineError::Kind::invalidResponse)
             << status;
     }
     setToken(std::nullopt);
-    EXPECT_EQ(kindOf(run(client->authorizedData(url("/api/native/v1/replies/r1/audio"))).error),
+    EXPECT_EQ(kindOf(run(client->direct().authorizedData(url("/api/native/v1/replies/r1/audio"))).error),
               PalvineError::Kind::unauthenticated);
 }
 
 TEST_F(AccountEndpoints, DeletionAnsweredAfterTheTokenChangedEndsCancelled)
 {
     service().route("DELETE", "/api/shares/{id}", Answer::bytes(204, "", "application/json").after(300ms));
-    auto outcome = start(client->revokeShare("s1"));
+    auto outcome = start(client->direct().revokeShare("s1"));
     ASSERT_TRUE(service().waitForRequests(1));
     setToken(QStringLiteral("token-2"));
     ASSERT_TRUE(spinUntil([&] { return outcome->finished; }));
@@ -385,7 +388,7 @@ TEST_F(AccountEndpoints, ConsentReturnsTheRefreshedUserOnlyWhenTheyMayEnter)
         SCOPED_TRACE(entry.name);
         service().clearRequests();
         service().route("GET", "/api/auth/get-session", Answer::json(200, entry.session));
-        const auto outcome = run(client->recordAIDataConsent());
+        const auto outcome = run(client->account().recordAIDataConsent());
         if (entry.enters) {
             ASSERT_FALSE(outcome.error) << describe(outcome.error);
             EXPECT_EQ(outcome.value->id, "usr_7f3a");
@@ -402,7 +405,7 @@ TEST_F(AccountEndpoints, ConsentReturnsTheRefreshedUserOnlyWhenTheyMayEnter)
 
     service().route("POST", "/api/me/ai-consent", Answer::json(200, R"({"ok":false})"));
     service().clearRequests();
-    EXPECT_EQ(kindOf(run(client->recordAIDataConsent()).error), PalvineError::Kind::invalidResponse);
+    EXPECT_EQ(kindOf(run(client->account().recordAIDataConsent()).error), PalvineError::Kind::invalidResponse);
     EXPECT_EQ(service().requests().size(), 1); // no refresh after a refusal
 }
 
@@ -432,14 +435,14 @@ TEST_F(AccountEndpoints, LatencyReportIsDroppedSilentlyOutsideItsSignInAndOverIt
         latency.messageID = QString(entry.bodySize - emptySize, u'm');
         ASSERT_EQ(latency.body().data().size(), entry.bodySize);
         const QUuid generation = entry.currentGeneration ? auth->telemetryID() : QUuid::createUuid();
-        const auto outcome = run(client->recordChatLatency(latency, generation));
+        const auto outcome = run(client->account().recordChatLatency(latency, generation));
         EXPECT_FALSE(outcome.error);
         EXPECT_EQ(service().requests().size(), entry.sent ? 1 : 0);
     }
 
     setToken(QStringLiteral("token-1"));
     service().route("POST", "/api/telemetry/chat-latency", Answer::json(500, R"({"error":"down"})"));
-    EXPECT_FALSE(run(client->recordChatLatency(NativeChatLatency{})).error);
+    EXPECT_FALSE(run(client->account().recordChatLatency(NativeChatLatency{})).error);
 }
 
 TEST_F(AccountEndpoints, WorkoutStreamEndsOnlyAtItsMarker)
@@ -471,11 +474,11 @@ TEST_F(AccountEndpoints, WorkoutStreamEndsOnlyAtItsMarker)
         SCOPED_TRACE(entry.name);
         service().route("POST", "/api/native/v1/companions/{id}/life/workout/reply", entry.answer);
         auto handled = std::make_shared<int>(0);
-        const auto outcome = run(client->streamWorkoutReply("pet_mochi", JSONValue(JSONValue::Object{}),
-                                                            [handled](JSONValue) -> QCoro::Task<void> {
-                                                                ++*handled;
-                                                                co_return;
-                                                            }));
+        const auto outcome = run(client->workout().streamReply("pet_mochi", JSONValue(JSONValue::Object{}),
+                                                               [handled](JSONValue) -> QCoro::Task<void> {
+                                                                   ++*handled;
+                                                                   co_return;
+                                                               }));
         EXPECT_EQ(*handled, entry.handled);
         EXPECT_EQ(kindOf(outcome.error), entry.failure) << describe(outcome.error);
     }
@@ -486,11 +489,11 @@ TEST_F(AccountEndpoints, WorkoutStreamStopsAtTheNextLineAfterASignOut)
     service().route("POST", "/api/native/v1/companions/{id}/life/workout/reply",
                     Answer::stream({"{\"a\":1}\n", "{\"a\":2}\n", "{\"end\":true}\n"}, 200ms));
     auto handled = std::make_shared<int>(0);
-    auto outcome = start(client->streamWorkoutReply("pet_mochi", JSONValue(JSONValue::Object{}),
-                                                    [handled](JSONValue) -> QCoro::Task<void> {
-                                                        ++*handled;
-                                                        co_return;
-                                                    }));
+    auto outcome = start(client->workout().streamReply("pet_mochi", JSONValue(JSONValue::Object{}),
+                                                       [handled](JSONValue) -> QCoro::Task<void> {
+                                                           ++*handled;
+                                                           co_return;
+                                                       }));
     ASSERT_TRUE(spinUntil([&] { return *handled == 1 || outcome->finished; }));
     setToken(std::nullopt);
     ASSERT_TRUE(spinUntil([&] { return outcome->finished; }));

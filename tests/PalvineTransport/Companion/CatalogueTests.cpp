@@ -34,7 +34,7 @@ using Catalogue = ClientFixture;
 
 TEST_F(Catalogue, AllTemplatesThenThePeopleOnesWithoutRemovingDuplicates)
 {
-    const auto outcome = run(client->catalogTemplates());
+    const auto outcome = run(client->catalogue().templates());
     ASSERT_FALSE(outcome.error) << describe(outcome.error);
     QStringList ids;
     for (const CatalogTemplate& entry : *outcome.value)
@@ -51,7 +51,7 @@ TEST_F(Catalogue, AllTemplatesThenThePeopleOnesWithoutRemovingDuplicates)
         const bool people = request.queryValue("family") == QStringLiteral("person");
         return Answer::json(200, templatesJSON(people ? QStringList{"t1", "t2"} : QStringList{"t1"}));
     });
-    const auto doubled = run(client->catalogTemplates());
+    const auto doubled = run(client->catalogue().templates());
     ASSERT_FALSE(doubled.error);
     ASSERT_EQ(doubled.value->size(), 3);
     EXPECT_EQ(doubled.value->at(0).id, "t1");
@@ -65,7 +65,7 @@ TEST_F(Catalogue, EitherReadFailingFailsTheWhole)
             return Answer::json(500, R"({"error":"down"})");
         return Answer::json(200, templatesJSON({"t1"}));
     });
-    const auto people = palvineError(run(client->catalogTemplates()).error);
+    const auto people = palvineError(run(client->catalogue().templates()).error);
     ASSERT_TRUE(people);
     EXPECT_EQ(people->status(), 500);
 
@@ -75,7 +75,7 @@ TEST_F(Catalogue, EitherReadFailingFailsTheWhole)
             return Answer::json(200, templatesJSON({"t1"})).after(std::chrono::milliseconds(200));
         return Answer::json(403, R"({"error":"no"})");
     });
-    const auto general = palvineError(run(client->catalogTemplates()).error);
+    const auto general = palvineError(run(client->catalogue().templates()).error);
     ASSERT_TRUE(general);
     EXPECT_EQ(general->status(), 403);
 }
@@ -138,7 +138,8 @@ TEST_F(Catalogue, AdoptionBodyFollowsTheTemplate)
     EXPECT_TRUE(NativeCopy::contains("adopt.detail.address_default", "en"));
     for (const Row& row : rows) {
         service().clearRequests();
-        const auto outcome = run(client->adopt(row.from, row.typed, row.profile, row.custom, row.personality));
+        const auto outcome =
+            run(client->catalogue().adopt(row.from, row.typed, row.profile, row.custom, row.personality));
         ASSERT_FALSE(outcome.error) << row.name << describe(outcome.error);
         ASSERT_EQ(service().requests().size(), 1);
         EXPECT_EQ(bodyOf(service().requests()[0]), row.expected) << row.name;
@@ -159,7 +160,8 @@ TEST_F(Catalogue, CreationBodyAddsTheProfileOnlyWhenThereIsOne)
     };
     for (const Row& row : rows) {
         service().clearRequests();
-        const auto outcome = run(client->createCompanion("tpl_ren", " Ren ", "warm", row.profile, row.custom));
+        const auto outcome =
+            run(client->catalogue().createCompanion("tpl_ren", " Ren ", "warm", row.profile, row.custom));
         ASSERT_FALSE(outcome.error) << describe(outcome.error);
         QJsonObject expected{{"template_id", "tpl_ren"}, {"name", " Ren "}, {"personality", "warm"}};
         for (auto it = row.extra.begin(); it != row.extra.end(); ++it)
@@ -170,5 +172,6 @@ TEST_F(Catalogue, CreationBodyAddsTheProfileOnlyWhenThereIsOne)
         EXPECT_FALSE(request.header("X-Palvine-Collection-Version"));
     }
     service().route("POST", "/api/companions", Answer::json(201, R"({"id":"pet_kumo"})"));
-    EXPECT_TRUE(run(client->createCompanion("tpl_ren", "Ren", "warm", std::nullopt, "")).errorAs<DecodingError>());
+    EXPECT_TRUE(
+        run(client->catalogue().createCompanion("tpl_ren", "Ren", "warm", std::nullopt, "")).errorAs<DecodingError>());
 }

@@ -74,7 +74,7 @@ TEST_F(CompanionDeletion, DeletedOrGoneForgetsTheCompanionsSnapshotsAndStartsANe
             snapshots->write("{}", key, "u1");
         service().route("DELETE", "/api/companions/{id}", Answer::json(status, "{}"));
         const QUuid epoch = client->localEpoch();
-        const auto outcome = run(client->deleteCompanion("pet_mochi"));
+        const auto outcome = run(client->deletion().deleteCompanion("pet_mochi"));
         ASSERT_FALSE(outcome.error) << status << describe(outcome.error);
         EXPECT_EQ(service().requests().last().path, "/api/companions/pet_mochi");
         EXPECT_EQ(service().requests().last().method, "DELETE");
@@ -89,7 +89,7 @@ TEST_F(CompanionDeletion, ARefusalTouchesNothingLocal)
 {
     service().route("DELETE", "/api/companions/{id}", Answer::bytes(409, "busy \xc3", "text/plain"));
     const QUuid epoch = client->localEpoch();
-    const auto failure = palvineError(run(client->deleteCompanion("pet_mochi")).error);
+    const auto failure = palvineError(run(client->deletion().deleteCompanion("pet_mochi")).error);
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->status(), 409);
     EXPECT_EQ(failure->body(), QStringLiteral("busy \uFFFD"));
@@ -118,7 +118,7 @@ TEST_F(CompanionDeletion, AChangeOfAccountDuringTheCallSkipsTheCleanUp)
                         Answer::json(200, "{}").after(std::chrono::milliseconds(200)));
         service().clearRequests();
         const QUuid epoch = client->localEpoch();
-        auto outcome = start(client->deleteCompanion("pet_mochi"));
+        auto outcome = start(client->deletion().deleteCompanion("pet_mochi"));
         ASSERT_TRUE(service().waitForRequests(1)) << row.name;
         if (row.during)
             signIn(*row.during);

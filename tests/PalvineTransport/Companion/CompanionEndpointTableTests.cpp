@@ -71,26 +71,27 @@ TEST_F(CompanionEndpointTable, EveryEndpointSendsItsRequestAndDecodesTheFixture)
          "DELETE", "/api/companions/pet_mochi/memories/mem_0003", "", ""},
         {"preparation",
          [&] {
-             return check(client->preparation("pet_kumo"), [](const auto& preparation) {
+             return check(client->catalogue().preparation("pet_kumo"), [](const auto& preparation) {
                  EXPECT_EQ(preparation.stage, "moves");
                  ASSERT_TRUE(preparation.facts);
                  EXPECT_EQ(preparation.facts->completed, 2);
              });
          },
          "GET", "/api/companions/pet_kumo/progress", "", ""},
-        {"first preparation push", [&] { return check(client->triggerPreparation("pet_kumo", true)); }, "POST",
-         "/api/companions/pet_kumo/progress", "", "{}"},
-        {"preparation retry", [&] { return check(client->triggerPreparation("pet_kumo", false)); }, "POST",
+        {"first preparation push", [&] { return check(client->catalogue().triggerPreparation("pet_kumo", true)); },
+         "POST", "/api/companions/pet_kumo/progress", "", "{}"},
+        {"preparation retry", [&] { return check(client->catalogue().triggerPreparation("pet_kumo", false)); }, "POST",
          "/api/companions/pet_kumo/progress/retry", "", "{}"},
         {"meeting action",
          [&] {
-             return check(client->postMeetingAction("pet_mochi", "open", std::nullopt, std::nullopt, "env_20240501_b"),
-                          [](const auto& first) { EXPECT_EQ(first, true); });
+             return check(
+                 client->meeting().postAction("pet_mochi", "open", std::nullopt, std::nullopt, "env_20240501_b"),
+                 [](const auto& first) { EXPECT_EQ(first, true); });
          },
          "POST", "/api/native/v1/companions/pet_mochi/meeting", "", ""},
         {"visit",
          [&] {
-             return check(client->recordVisit("pet_mochi", QUuid("{6F9619FF-8B86-D011-B42D-00C04FC964FF}")),
+             return check(client->room().recordVisit("pet_mochi", QUuid("{6F9619FF-8B86-D011-B42D-00C04FC964FF}")),
                           [](const auto& visit) {
                               EXPECT_EQ(visit.visitId, "visit_7f3a");
                               EXPECT_EQ(visit.metAt, "2024-04-28T09:32:10Z");
@@ -127,14 +128,14 @@ TEST_F(CompanionEndpointTable, EveryEndpointSendsItsRequestAndDecodesTheFixture)
          "/api/native/v1/companions/pet_mochi/events/evt_0042/read", "", "{}"},
         {"life request",
          [&] {
-             return check(client->lifeRequest("pet_mochi", "songs/options", "GET", std::nullopt, {{"limit", "2"}}),
+             return check(client->life().request("pet_mochi", "songs/options", "GET", std::nullopt, {{"limit", "2"}}),
                           [](const auto& reply) { EXPECT_EQ(reply["default_id"], JSONValue("song_sunny")); });
          },
          "GET", "/api/native/v1/companions/pet_mochi/life/songs/options", "limit=2", ""},
         {"life request with a body",
          [&] {
-             return check(client->lifeRequest("pet_mochi", "profile", "PATCH",
-                                              JSONValue(JSONValue::Object{{"voiceId", JSONValue("voice_warm_2")}})));
+             return check(client->life().request("pet_mochi", "profile", "PATCH",
+                                                 JSONValue(JSONValue::Object{{"voiceId", JSONValue("voice_warm_2")}})));
          },
          "PATCH", "/api/native/v1/companions/pet_mochi/life/profile", "", R"({"voiceId":"voice_warm_2"})"},
         {"adoption",
@@ -143,7 +144,7 @@ TEST_F(CompanionEndpointTable, EveryEndpointSendsItsRequestAndDecodesTheFixture)
              shiba.id = "tpl_shiba";
              shiba.kit = "dog";
              shiba.personalityPreset = "playful";
-             return check(client->adopt(shiba, "Kumo", std::nullopt, "", std::nullopt),
+             return check(client->catalogue().adopt(shiba, "Kumo", std::nullopt, "", std::nullopt),
                           [](const auto& pet) { EXPECT_EQ(pet.id, "pet_kumo"); });
          },
          "POST", "/api/companions", localeQuery, ""},
@@ -175,21 +176,21 @@ TEST_F(CompanionEndpointTable, IdentifiersThatDoNotFillOneSegmentAreRefusedBefor
         {"history", [&] { return run(client->chatHistory().messages("a/b")).error; }},
         {"memories", [&] { return run(client->chatHistory().memories("")).error; }},
         {"memory deletion", [&] { return run(client->chatHistory().deleteMemory("pet_mochi", "m/1")).error; }},
-        {"preparation", [&] { return run(client->preparation("")).error; }},
-        {"meeting", [&] { return run(client->meetingDay("a/b", "room", {})).error; }},
-        {"visit", [&] { return run(client->recordVisit("", QUuid::createUuid())).error; }},
-        {"voice", [&] { return run(client->welcomeVoice("a/b", "Hi")).error; }},
+        {"preparation", [&] { return run(client->catalogue().preparation("")).error; }},
+        {"meeting", [&] { return run(client->meeting().day("a/b", "room", {})).error; }},
+        {"visit", [&] { return run(client->room().recordVisit("", QUuid::createUuid())).error; }},
+        {"voice", [&] { return run(client->room().welcomeVoice("a/b", "Hi")).error; }},
         {"task", [&] { return run(client->tasks().remove("pet_mochi", "")).error; }},
         {"task creation",
          [&] { return run(client->tasks().createReminder("x/y", "t", "x", QDateTime(), "en")).error; }},
         {"event", [&] { return run(client->events().detail("pet_mochi", "e/1", false)).error; }},
         {"event parent reference", [&] { return run(client->events().markRead("pet_mochi", "..")).error; }},
-        {"deletion", [&] { return run(client->deleteCompanion("pet mochi")).error; }},
-        {"deletion line break", [&] { return run(client->deleteCompanion("pet_mochi\n")).error; }},
-        {"life identifier", [&] { return run(client->lifeRequest("pet mochi", "today", "GET")).error; }},
-        {"life dot", [&] { return run(client->lifeRequest("pet_mochi", "photo-wall/a.jpg", "GET")).error; }},
-        {"life parent", [&] { return run(client->lifeRequest("pet_mochi", "../secrets", "GET")).error; }},
-        {"life question mark", [&] { return run(client->lifeRequest("pet_mochi", "today?x=1", "GET")).error; }},
+        {"deletion", [&] { return run(client->deletion().deleteCompanion("pet mochi")).error; }},
+        {"deletion line break", [&] { return run(client->deletion().deleteCompanion("pet_mochi\n")).error; }},
+        {"life identifier", [&] { return run(client->life().request("pet mochi", "today", "GET")).error; }},
+        {"life dot", [&] { return run(client->life().request("pet_mochi", "photo-wall/a.jpg", "GET")).error; }},
+        {"life parent", [&] { return run(client->life().request("pet_mochi", "../secrets", "GET")).error; }},
+        {"life question mark", [&] { return run(client->life().request("pet_mochi", "today?x=1", "GET")).error; }},
     };
     for (const auto& [name, call] : calls)
         EXPECT_EQ(kindOf(call()), PalvineError::Kind::invalidResponse) << name;

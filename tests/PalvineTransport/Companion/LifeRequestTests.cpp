@@ -22,7 +22,7 @@ TEST_F(LifeRequest, PathsTravelAsGivenOnceEveryPieceIsChecked)
                           {"/trip", "/api/native/v1/companions/pet:mochi-1/life//trip"}};
     for (const Row& row : rows) {
         service().clearRequests();
-        const auto outcome = run(client->lifeRequest("pet:mochi-1", row.path, "GET"));
+        const auto outcome = run(client->life().request("pet:mochi-1", row.path, "GET"));
         EXPECT_FALSE(outcome.error) << row.path.toStdString() << " " << describe(outcome.error);
         ASSERT_EQ(service().requests().size(), 1);
         EXPECT_EQ(service().requests()[0].path, row.sent);
@@ -32,15 +32,15 @@ TEST_F(LifeRequest, PathsTravelAsGivenOnceEveryPieceIsChecked)
 TEST_F(LifeRequest, AnswersAreJudgedAfterTheSessionCheck)
 {
     service().route("POST", "/api/native/v1/companions/{id}/life/warm", Answer::bytes(204, "ignored", "text/plain"));
-    const auto noContent = run(client->lifeRequest("pet_mochi", "warm", "POST", JSONValue(JSONValue::Object{})));
+    const auto noContent = run(client->life().request("pet_mochi", "warm", "POST", JSONValue(JSONValue::Object{})));
     ASSERT_FALSE(noContent.error);
     EXPECT_EQ(*noContent.value, JSONValue());
 
     service().route("GET", "/api/native/v1/companions/{id}/life/trip", Answer::bytes(200, {}, "application/json"));
-    EXPECT_TRUE(run(client->lifeRequest("pet_mochi", "trip", "GET")).errorAs<DecodingError>());
+    EXPECT_TRUE(run(client->life().request("pet_mochi", "trip", "GET")).errorAs<DecodingError>());
 
     service().route("GET", "/api/native/v1/companions/{id}/life/rps", Answer::bytes(409, "round closed", "text/plain"));
-    const auto conflict = palvineError(run(client->lifeRequest("pet_mochi", "rps", "GET")).error);
+    const auto conflict = palvineError(run(client->life().request("pet_mochi", "rps", "GET")).error);
     ASSERT_TRUE(conflict);
     EXPECT_EQ(conflict->status(), 409);
     EXPECT_EQ(conflict->body(), "round closed");
@@ -49,7 +49,7 @@ TEST_F(LifeRequest, AnswersAreJudgedAfterTheSessionCheck)
     service().route("GET", "/api/native/v1/companions/{id}/life/gym",
                     Answer::json(200, "{}").after(std::chrono::milliseconds(300)));
     service().clearRequests();
-    auto late = start(client->lifeRequest("pet_mochi", "gym", "GET"));
+    auto late = start(client->life().request("pet_mochi", "gym", "GET"));
     ASSERT_TRUE(service().waitForRequests(1));
     setToken(std::nullopt);
     ASSERT_TRUE(spinUntil([&] { return late->finished; }));

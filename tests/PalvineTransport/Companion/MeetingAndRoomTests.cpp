@@ -52,7 +52,7 @@ TEST_F(MeetingAndRoom, MeetingDayQueryInItsOwnOrderWithMinutesWestOfUTC)
     for (const Row& row : rows) {
         const TimeZone zone(row.zone);
         service().clearRequests();
-        const auto day = run(client->meetingDay("pet_mochi", "living room", {"shell", "feather", "acorn"}));
+        const auto day = run(client->meeting().day("pet_mochi", "living room", {"shell", "feather", "acorn"}));
         ASSERT_FALSE(day.error) << describe(day.error);
         EXPECT_EQ(day.value->discovered, QStringList({"feather", "shell"}));
         ASSERT_EQ(day.value->envelopes.size(), 2);
@@ -64,13 +64,13 @@ TEST_F(MeetingAndRoom, MeetingDayQueryInItsOwnOrderWithMinutesWestOfUTC)
 
         service().clearRequests();
         ASSERT_FALSE(
-            run(client->postMeetingAction("pet_mochi", "discover", "feather", "living room", std::nullopt)).error);
+            run(client->meeting().postAction("pet_mochi", "discover", "feather", "living room", std::nullopt)).error);
         const QJsonObject body = QJsonDocument::fromJson(service().requests()[0].body).object();
         EXPECT_EQ(body.value("tzOffsetMinutes"), QJsonValue(row.minutes.toInt())) << row.zone;
     }
 
     service().clearRequests();
-    ASSERT_FALSE(run(client->meetingDay("pet_mochi", "room", {})).error);
+    ASSERT_FALSE(run(client->meeting().day("pet_mochi", "room", {})).error);
     EXPECT_TRUE(service().requests()[0].query.endsWith("&scene=room&loaded="));
 }
 
@@ -79,7 +79,7 @@ TEST_F(MeetingAndRoom, MeetingDayAcceptsOnly200)
     for (const int status : {201, 304, 500}) {
         service().route("GET", "/api/native/v1/companions/{id}/meeting",
                         Answer::json(status, R"({"discovered":[],"envelopes":[]})"));
-        EXPECT_EQ(palvineError(run(client->meetingDay("pet_mochi", "room", {})).error)->kind(),
+        EXPECT_EQ(palvineError(run(client->meeting().day("pet_mochi", "room", {})).error)->kind(),
                   PalvineError::Kind::invalidResponse)
             << status;
     }
@@ -90,7 +90,7 @@ TEST_F(MeetingAndRoom, MeetingActionsCarryAFreshIdentifierAndOnlyTheGivenMembers
     QStringList ids;
     for (int i = 0; i < 2; ++i) {
         service().clearRequests();
-        ASSERT_FALSE(run(client->postMeetingAction("pet_mochi", "discover", "feather", "room", std::nullopt)).error);
+        ASSERT_FALSE(run(client->meeting().postAction("pet_mochi", "discover", "feather", "room", std::nullopt)).error);
         const QJsonObject body = QJsonDocument::fromJson(service().requests()[0].body).object();
         EXPECT_EQ(QStringList(body.keys()),
                   QStringList({"id", "kind", "locale", "operation", "scene", "tzOffsetMinutes"}));
@@ -101,14 +101,14 @@ TEST_F(MeetingAndRoom, MeetingActionsCarryAFreshIdentifierAndOnlyTheGivenMembers
     EXPECT_NE(ids[0], ids[1]);
 
     service().clearRequests();
-    ASSERT_FALSE(run(client->postMeetingAction("pet_mochi", "open", std::nullopt, std::nullopt, "env_1")).error);
+    ASSERT_FALSE(run(client->meeting().postAction("pet_mochi", "open", std::nullopt, std::nullopt, "env_1")).error);
     const QJsonObject open = QJsonDocument::fromJson(service().requests()[0].body).object();
     EXPECT_EQ(open.value("surpriseId"), "env_1");
     EXPECT_FALSE(open.contains("kind"));
 
     for (const QByteArray& reply : {QByteArray("{}"), QByteArray(R"({"first":null})")}) {
         service().route("POST", "/api/native/v1/companions/{id}/meeting", Answer::json(200, reply));
-        const auto first = run(client->postMeetingAction("pet_mochi", "open", std::nullopt, std::nullopt, "e"));
+        const auto first = run(client->meeting().postAction("pet_mochi", "open", std::nullopt, std::nullopt, "e"));
         ASSERT_FALSE(first.error);
         EXPECT_FALSE(*first.value) << reply.toStdString();
     }
@@ -120,7 +120,7 @@ TEST_F(MeetingAndRoom, WelcomeVoiceFetchesOnlyServiceAudioPathsFromTheOrigin)
     service().route("POST", "/v2/api/native/v1/companions/{id}/meeting/voice",
                     Answer::json(200, R"({"url":"/api/native/media/welcome_pet_mochi.wav","duration_ms":1800})"));
     client = makeClient(100, url("/v2/"));
-    const auto voice = run(client->welcomeVoice("pet_mochi", "Welcome home!"));
+    const auto voice = run(client->room().welcomeVoice("pet_mochi", "Welcome home!"));
     ASSERT_FALSE(voice.error) << describe(voice.error);
     EXPECT_TRUE(voice.value->startsWith("RIFF"));
     const auto requests = service().requests();
@@ -130,7 +130,7 @@ TEST_F(MeetingAndRoom, WelcomeVoiceFetchesOnlyServiceAudioPathsFromTheOrigin)
     EXPECT_EQ(requests[1].header("Authorization"), "Bearer token-1");
 
     service().clearRequests();
-    ASSERT_FALSE(run(client->welcomeVoice("pet_mochi", "Hi", QString("rcpt_1"))).error);
+    ASSERT_FALSE(run(client->room().welcomeVoice("pet_mochi", "Hi", QString("rcpt_1"))).error);
     EXPECT_EQ(QJsonDocument::fromJson(service().requests()[0].body).object(),
               QJsonObject({{"text", "Hi"}, {"receipt", "rcpt_1"}}));
 
@@ -142,7 +142,7 @@ TEST_F(MeetingAndRoom, WelcomeVoiceFetchesOnlyServiceAudioPathsFromTheOrigin)
         service().route("POST", "/v2/api/native/v1/companions/{id}/meeting/voice",
                         Answer::json(200, QJsonDocument(reply).toJson()));
         service().clearRequests();
-        EXPECT_EQ(palvineError(run(client->welcomeVoice("pet_mochi", "Hi")).error)->kind(),
+        EXPECT_EQ(palvineError(run(client->room().welcomeVoice("pet_mochi", "Hi")).error)->kind(),
                   PalvineError::Kind::invalidResponse)
             << url.toStdString();
         EXPECT_EQ(service().requests().size(), 1) << "no audio request for " << url.toStdString();
@@ -153,13 +153,13 @@ TEST_F(MeetingAndRoom, FirstGreetingLineIsTheGreetingsSayOrNothing)
 {
     service().route("GET", "/api/companions/{id}/greeting",
                     Answer::json(200, R"({"say":"There you are!","receipt":"r1","message_id":"m1"})"));
-    const auto line = run(client->firstGreetingLine("pet_mochi"));
+    const auto line = run(client->room().firstGreetingLine("pet_mochi"));
     ASSERT_FALSE(line.error) << describe(line.error);
     EXPECT_EQ(*line.value, "There you are!");
     EXPECT_EQ(service().requests().last().queryValue("first"), "1");
 
     service().route("GET", "/api/companions/{id}/greeting", Answer::json(200, R"({"receipt":"r1"})"));
-    const auto silent = run(client->firstGreetingLine("pet_mochi"));
+    const auto silent = run(client->room().firstGreetingLine("pet_mochi"));
     ASSERT_FALSE(silent.error);
     EXPECT_FALSE(*silent.value);
 }

@@ -174,15 +174,15 @@ TEST_F(FeatureEndpoints, EachRequestAndItsDecodedAnswer)
          R"({"message_id":"msg_1","reason":"funny","value":"like"})"},
         {"read the greeting",
          [&] {
-             return expect<NativeGreeting>(client->fetchGreeting(pet),
+             return expect<NativeGreeting>(client->greeting().fetch(pet),
                                            [](const auto& g) { return g.receipt == "rcpt_2f7d9a61" && !g.messageId; });
          },
          "GET", "/api/companions/pet_mochi/greeting", "first=1&locale=" + locale.toUtf8() + "&tz=*", ""},
         {"post a greeting with a receipt and a line",
          [&] {
              return expect<NativeGreeting>(
-                 client->postGreeting(pet,
-                                      NativeGreeting{QStringLiteral("Hi"), QStringLiteral("rcpt_1"), std::nullopt}),
+                 client->greeting().post(pet,
+                                         NativeGreeting{QStringLiteral("Hi"), QStringLiteral("rcpt_1"), std::nullopt}),
                  [](const auto& g) { return !g.receipt && g.messageId == "msg_greet_01" && g.say; });
          },
          "POST", "/api/companions/pet_mochi/greeting", "locale=" + locale.toUtf8() + "&tz=*",
@@ -190,7 +190,7 @@ TEST_F(FeatureEndpoints, EachRequestAndItsDecodedAnswer)
         {"post a greeting without a line or receipt",
          [&] {
              return expect<NativeGreeting>(
-                 client->postGreeting(pet, NativeGreeting{QString(), std::nullopt, std::nullopt}),
+                 client->greeting().post(pet, NativeGreeting{QString(), std::nullopt, std::nullopt}),
                  [](const auto&) { return true; });
          },
          "POST", "/api/companions/pet_mochi/greeting", "locale=" + locale.toUtf8() + "&tz=*", R"({"fallback":true})"},
@@ -211,7 +211,7 @@ TEST_F(FeatureEndpoints, EachRequestAndItsDecodedAnswer)
         {"weather in US units",
          [&] {
              return expect<std::optional<ChatWeatherCard>>(
-                 client->fetchWeather(pet, 120, "en", QLocale(QLocale::English, QLocale::UnitedStates)),
+                 client->weather().fetch(pet, 120, "en", QLocale(QLocale::English, QLocale::UnitedStates)),
                  [](const auto& c) {
                      return c && c->place == "Lisbon" && c->forecast && c->forecast->days->size() == 2 &&
                             c->forecast->line;
@@ -221,14 +221,14 @@ TEST_F(FeatureEndpoints, EachRequestAndItsDecodedAnswer)
         {"weather in metric units on a 24-hour clock",
          [&] {
              return expect<std::optional<ChatWeatherCard>>(
-                 client->fetchWeather(pet, -840, "fr", QLocale(QLocale::French, QLocale::France)),
+                 client->weather().fetch(pet, -840, "fr", QLocale(QLocale::French, QLocale::France)),
                  [](const auto& c) { return bool(c); });
          },
          "GET", "/api/companions/pet_mochi/weather", "hour12=false&locale=fr&tz=-840&unit=c", ""},
         {"weather in the United Kingdom",
          [&] {
              return expect<std::optional<ChatWeatherCard>>(
-                 client->fetchWeather(pet, 840, "en", QLocale(QLocale::English, QLocale::UnitedKingdom)),
+                 client->weather().fetch(pet, 840, "en", QLocale(QLocale::English, QLocale::UnitedKingdom)),
                  [](const auto& c) { return bool(c); });
          },
          "GET", "/api/companions/pet_mochi/weather", "hour12=false&locale=en&tz=840&unit=c", ""},

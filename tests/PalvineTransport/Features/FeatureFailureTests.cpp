@@ -78,7 +78,7 @@ TEST_F(FeatureFailures, UnusableInputIsRefusedBeforeAnythingIsSent)
          }},
         {"report with a bad message", [&] { return refused(client->chat().reportMessage(pet, "m/1", "r", "")); }},
         {"feedback with a bad companion", [&] { return refused(client->chat().sendFeedback("", "m1", std::nullopt)); }},
-        {"greeting path with a slash", [&] { return refused(client->fetchGreeting("a/b")); }},
+        {"greeting path with a slash", [&] { return refused(client->greeting().fetch("a/b")); }},
         {"bedtime companion with a blank", [&] { return refused(client->bedtime().createStory("pet mochi", {})); }},
         {"story with upper-case digits",
          [&] { return refused(client->bedtime().audio(pet, QStringLiteral("bedtime:") + QString(64, u'A'))); }},
@@ -86,10 +86,10 @@ TEST_F(FeatureFailures, UnusableInputIsRefusedBeforeAnythingIsSent)
         {"story with 65 digits", [&] { return refused(client->bedtime().audio(pet, stamp + "a")); }},
         {"story without its prefix", [&] { return refused(client->bedtime().audio(pet, QString(64, u'a'))); }},
         {"valid story, bad companion", [&] { return refused(client->bedtime().audio("a/b", stamp)); }},
-        {"offset 841", [&] { return refused(client->fetchWeather(pet, 841, "en")); }},
-        {"offset -841", [&] { return refused(client->fetchWeather(pet, -841, "en")); }},
-        {"German", [&] { return refused(client->fetchWeather(pet, 0, "de")); }},
-        {"weather companion with a slash", [&] { return refused(client->fetchWeather("a/b", 0, "en")); }},
+        {"offset 841", [&] { return refused(client->weather().fetch(pet, 841, "en")); }},
+        {"offset -841", [&] { return refused(client->weather().fetch(pet, -841, "en")); }},
+        {"German", [&] { return refused(client->weather().fetch(pet, 0, "de")); }},
+        {"weather companion with a slash", [&] { return refused(client->weather().fetch("a/b", 0, "en")); }},
         {"note with a space", [&] { return refused(client->notes().remove(pet, "note 1")); }},
         {"note with a dot", [&] { return refused(client->notes().remove(pet, "note.1")); }},
         {"work of 65 characters", [&] { return refused(client->plaza().work(QString(65, u'w'))); }},
@@ -120,24 +120,25 @@ TEST_F(FeatureFailures, MomentOpenerNeedsALineInTheReply)
 
 TEST_F(FeatureFailures, GreetingMadeHereIsNotPostedAndGetsAnIdentifier)
 {
-    auto outcome = run(client->postGreeting(pet, NativeGreeting{QStringLiteral("Hello!"), std::nullopt, std::nullopt}));
+    auto outcome =
+        run(client->greeting().post(pet, NativeGreeting{QStringLiteral("Hello!"), std::nullopt, std::nullopt}));
     ASSERT_TRUE(outcome.value);
     EXPECT_EQ(outcome.value->messageId, QStringLiteral("firstgreeting:pet_mochi"));
     EXPECT_EQ(outcome.value->say, QStringLiteral("Hello!"));
     outcome =
-        run(client->postGreeting(pet, NativeGreeting{QStringLiteral("Hello!"), std::nullopt, QStringLiteral("m7")}));
+        run(client->greeting().post(pet, NativeGreeting{QStringLiteral("Hello!"), std::nullopt, QStringLiteral("m7")}));
     EXPECT_EQ(outcome.value->messageId, QStringLiteral("m7"));
     EXPECT_TRUE(service().requests().isEmpty());
 
     // A posted greeting whose reply has no identifier gets the default one; its receipt is dropped.
     service().route("POST", "/api/companions/{id}/greeting", Answer::json(200, R"({"say":"Hi","receipt":"r2"})"));
-    outcome = run(client->postGreeting(pet, NativeGreeting{std::nullopt, QStringLiteral("r1"), std::nullopt}));
+    outcome = run(client->greeting().post(pet, NativeGreeting{std::nullopt, QStringLiteral("r1"), std::nullopt}));
     ASSERT_TRUE(outcome.value);
     EXPECT_EQ(outcome.value->messageId, QStringLiteral("firstgreeting:pet_mochi"));
     EXPECT_FALSE(outcome.value->receipt);
 
     service().route("GET", "/api/companions/{id}/greeting", Answer::json(200, "{}"));
-    const auto empty = run(client->fetchGreeting(pet));
+    const auto empty = run(client->greeting().fetch(pet));
     ASSERT_TRUE(empty.value);
     EXPECT_FALSE(empty.value->say || empty.value->receipt || empty.value->messageId);
 }
@@ -148,7 +149,7 @@ TEST_F(FeatureFailures, GreetingOffsetIsWholeMinutesEastOfUTC)
     for (const auto& [zone, minutes] : zones) {
         const ZoneScope scope(zone);
         service().clearRequests();
-        ASSERT_FALSE(run(client->fetchGreeting(pet)).error);
+        ASSERT_FALSE(run(client->greeting().fetch(pet)).error);
         EXPECT_EQ(onlyRequest().queryValue("tz"), minutes) << zone;
     }
 }
@@ -185,7 +186,7 @@ TEST_F(FeatureFailures, WeatherAnswerIsCheckedAndMerged)
     };
     for (const Case& entry : cases) {
         service().route("GET", "/api/companions/{id}/weather", Answer::json(200, entry.answer.toUtf8()));
-        const auto outcome = run(client->fetchWeather(pet, 60, "en"));
+        const auto outcome = run(client->weather().fetch(pet, 60, "en"));
         if (entry.fails) {
             EXPECT_TRUE(isPalvineError(outcome.error, PalvineError::Kind::invalidResponse))
                 << entry.answer.left(80).toStdString();
@@ -199,14 +200,14 @@ TEST_F(FeatureFailures, WeatherAnswerIsCheckedAndMerged)
     inside.insert(inside.size() - 1, QStringLiteral(R"(,"line":"inside")"));
     service().route("GET", "/api/companions/{id}/weather",
                     Answer::json(200, QStringLiteral(R"({"card":%1,"line":"outside"})").arg(inside).toUtf8()));
-    auto outcome = run(client->fetchWeather(pet, 60, "en"));
+    auto outcome = run(client->weather().fetch(pet, 60, "en"));
     ASSERT_TRUE(outcome.value && *outcome.value);
     EXPECT_EQ((*outcome.value)->forecast->line, QStringLiteral("outside"));
     EXPECT_FALSE((*outcome.value)->forecast->days);
 
     for (const char* none : {R"({"line":"no card"})", R"({"card":null})", "[]"}) {
         service().route("GET", "/api/companions/{id}/weather", Answer::json(200, none));
-        outcome = run(client->fetchWeather(pet, 60, "en"));
+        outcome = run(client->weather().fetch(pet, 60, "en"));
         EXPECT_FALSE(outcome.error) << none;
         EXPECT_TRUE(outcome.value && !*outcome.value) << none;
     }
@@ -216,7 +217,7 @@ TEST_F(FeatureFailures, WeatherForAnEarlierSignInIsDropped)
 {
     service().route("GET", "/api/companions/{id}/weather",
                     Answer::json(200, R"({"card":null})").after(std::chrono::milliseconds(300)));
-    auto pending = start(client->fetchWeather(pet, 0, "en"));
+    auto pending = start(client->weather().fetch(pet, 0, "en"));
     ASSERT_TRUE(service().waitForRequests(1));
     setToken(QStringLiteral("token-2"));
     ASSERT_TRUE(spinUntil([&] { return pending->finished; }));

@@ -30,7 +30,7 @@ protected:
                                              [this](const QVariantMap& payload) { received.append(payload); });
     }
 
-    std::exception_ptr signal(const QString& word) { return run(client->wishSignal(pet, word)).error; }
+    std::exception_ptr signal(const QString& word) { return run(client->wishes().signal(pet, word)).error; }
     QStringList paths()
     {
         QStringList list;
@@ -117,8 +117,8 @@ TEST_F(WishSignal, AcceptedEventIsNotSentAgainWhenTheRereadFails)
 
 TEST_F(WishSignal, ConcurrentSignalsShareOneRun)
 {
-    auto first = start(client->wishSignal(pet, "chat_sent"));
-    auto second = start(client->wishSignal(pet, "chat_sent"));
+    auto first = start(client->wishes().signal(pet, "chat_sent"));
+    auto second = start(client->wishes().signal(pet, "chat_sent"));
     ASSERT_TRUE(spinUntil([&] { return first->finished && second->finished; }));
     EXPECT_FALSE(first->error) << describe(first->error);
     EXPECT_FALSE(second->error) << describe(second->error);
@@ -129,7 +129,7 @@ TEST_F(WishSignal, ConcurrentSignalsShareOneRun)
 TEST_F(WishSignal, SignOutDuringTheEventCancelsAndRecordsNothing)
 {
     service().route("POST", events, Answer::json(200, R"({"ok":true})").after(std::chrono::milliseconds(300)));
-    auto pending = start(client->wishSignal(pet, "chat_sent"));
+    auto pending = start(client->wishes().signal(pet, "chat_sent"));
     ASSERT_TRUE(service().waitForRequests(2));
     setToken(std::nullopt);
     ASSERT_TRUE(spinUntil([&] { return pending->finished; }));

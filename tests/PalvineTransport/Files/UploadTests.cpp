@@ -35,17 +35,19 @@ TEST_F(Uploads, EachUploadSendsItsPathFileAndFieldsInOrder)
         QByteArray type;
     };
     const QList<Case> cases{
-        {"wardrobe", [](PalvineClient& c, QByteArray b) { return c.uploadWardrobeReference("p_1:x-2", b); },
+        {"wardrobe", [](PalvineClient& c, QByteArray b) { return c.uploads().uploadWardrobeReference("p_1:x-2", b); },
          "/api/native/v1/companions/p_1:x-2/life/wardrobe-reference", "", "outfit.jpg", "image/jpeg"},
-        {"life photo", [](PalvineClient& c, QByteArray b) { return c.uploadLifePhoto("pet-1", b); },
+        {"life photo", [](PalvineClient& c, QByteArray b) { return c.uploads().uploadLifePhoto("pet-1", b); },
          "/api/native/v1/companions/pet-1/life/upload", "", "photo.jpg", "image/jpeg"},
-        {"life image", [](PalvineClient& c, QByteArray b) { return c.uploadLifeImage("pet-1", b); },
+        {"life image", [](PalvineClient& c, QByteArray b) { return c.uploads().uploadLifeImage("pet-1", b); },
          "/api/native/v1/companions/pet-1/life/upload", "purpose=image;", "photo.png", "image/png"},
-        {"avatar", [](PalvineClient& c, QByteArray b) { return c.uploadAvatar(b); }, "/api/native/v1/account/upload",
-         "", "avatar.jpg", "image/jpeg"},
-        {"owner photo", [](PalvineClient& c, QByteArray b) { return c.uploadOwnerPhoto(b); }, "/api/owner-photos",
-         "consent_version=self-v1;kind=likeness;self_confirmed=true;", "reference.png", "image/png"},
-        {"creation reference", [](PalvineClient& c, QByteArray b) { return c.uploadCreationReference("pet-1", b); },
+        {"avatar", [](PalvineClient& c, QByteArray b) { return c.uploads().uploadAvatar(b); },
+         "/api/native/v1/account/upload", "", "avatar.jpg", "image/jpeg"},
+        {"owner photo", [](PalvineClient& c, QByteArray b) { return c.uploads().uploadOwnerPhoto(b); },
+         "/api/owner-photos", "consent_version=self-v1;kind=likeness;self_confirmed=true;", "reference.png",
+         "image/png"},
+        {"creation reference",
+         [](PalvineClient& c, QByteArray b) { return c.uploads().uploadCreationReference("pet-1", b); },
          "/api/companions/pet-1/creation-refs", "affirmed=true;consent_version=v1;purpose=scene;subject_id=self;",
          "reference.png", "image/png"},
     };
@@ -87,11 +89,13 @@ TEST_F(Uploads, EachUploadSendsItsPathFileAndFieldsInOrder)
 TEST_F(Uploads, FieldsGoInNameOrderAndEveryUploadHasItsOwnBoundary)
 {
     const QMap<QString, QString> fields{{"b", "2"}, {"A", ""}, {"_x", "3"}};
-    const auto first = run(client->upload("api/owner-photos", QByteArray(), "empty.png", "image/png", fields));
+    const auto first =
+        run(client->uploads().multipart("api/owner-photos", QByteArray(), "empty.png", "image/png", fields));
     ASSERT_FALSE(first.error) << describe(first.error);
     EXPECT_EQ((*first.value)["parts"], JSONValue::decode(R"(["A","_x","b","file"])"));
     EXPECT_EQ((*first.value)["fields"]["A"], JSONValue(QString()));
-    const auto second = run(client->upload("api/owner-photos", QByteArray(), "empty.png", "audio/mp4", {}));
+    const auto second =
+        run(client->uploads().multipart("api/owner-photos", QByteArray(), "empty.png", "audio/mp4", {}));
     ASSERT_FALSE(second.error) << describe(second.error);
     ASSERT_EQ(service().requests().size(), 2);
     EXPECT_NE(boundaryOf(service().requests()[0]), boundaryOf(service().requests()[1]));
@@ -110,34 +114,40 @@ TEST_F(Uploads, RefusedInputsFailBeforeAnythingIsSent)
     const QByteArray tooLarge(31'457'281, 'x');
     const QString longID(129, u'a');
     const QList<Case> cases{
-        {"file over 30 MiB", [&](PalvineClient& c) { return c.uploadAvatar(tooLarge); },
+        {"file over 30 MiB", [&](PalvineClient& c) { return c.uploads().uploadAvatar(tooLarge); },
          PalvineError::Kind::oversizedStream},
-        {"quote in file name", [](PalvineClient& c) { return c.upload("api/x", "a", "a\".png", "image/png", {}); },
+        {"quote in file name",
+         [](PalvineClient& c) { return c.uploads().multipart("api/x", "a", "a\".png", "image/png", {}); },
          PalvineError::Kind::oversizedStream},
-        {"line feed in file name", [](PalvineClient& c) { return c.upload("api/x", "a", "a\n.png", "image/png", {}); },
+        {"line feed in file name",
+         [](PalvineClient& c) { return c.uploads().multipart("api/x", "a", "a\n.png", "image/png", {}); },
          PalvineError::Kind::oversizedStream},
         {"digit in field name",
-         [](PalvineClient& c) { return c.upload("api/x", "a", "a.png", "image/png", {{"field1", "v"}}); },
+         [](PalvineClient& c) { return c.uploads().multipart("api/x", "a", "a.png", "image/png", {{"field1", "v"}}); },
          PalvineError::Kind::invalidResponse},
         {"hyphen in field name",
-         [](PalvineClient& c) { return c.upload("api/x", "a", "a.png", "image/png", {{"a-b", "v"}}); },
+         [](PalvineClient& c) { return c.uploads().multipart("api/x", "a", "a.png", "image/png", {{"a-b", "v"}}); },
          PalvineError::Kind::invalidResponse},
-        {"near MIME spelling", [](PalvineClient& c) { return c.upload("api/x", "a", "a.jpg", "image/jpg", {}); },
+        {"near MIME spelling",
+         [](PalvineClient& c) { return c.uploads().multipart("api/x", "a", "a.jpg", "image/jpg", {}); },
          PalvineError::Kind::invalidResponse},
-        {"upper-case MIME type", [](PalvineClient& c) { return c.upload("api/x", "a", "a.png", "IMAGE/PNG", {}); },
+        {"upper-case MIME type",
+         [](PalvineClient& c) { return c.uploads().multipart("api/x", "a", "a.png", "IMAGE/PNG", {}); },
          PalvineError::Kind::invalidResponse},
-        {"empty identifier", [](PalvineClient& c) { return c.uploadLifePhoto("", "a"); },
+        {"empty identifier", [](PalvineClient& c) { return c.uploads().uploadLifePhoto("", "a"); },
          PalvineError::Kind::invalidResponse},
-        {"slash in identifier", [](PalvineClient& c) { return c.uploadWardrobeReference("a/b", "a"); },
+        {"slash in identifier", [](PalvineClient& c) { return c.uploads().uploadWardrobeReference("a/b", "a"); },
          PalvineError::Kind::invalidResponse},
-        {"dot in identifier", [](PalvineClient& c) { return c.uploadLifePhoto("a.b", "a"); },
+        {"dot in identifier", [](PalvineClient& c) { return c.uploads().uploadLifePhoto("a.b", "a"); },
          PalvineError::Kind::invalidResponse},
-        {"non-ASCII identifier", [](PalvineClient& c) { return c.uploadLifePhoto(QStringLiteral("pé"), "a"); },
+        {"non-ASCII identifier",
+         [](PalvineClient& c) { return c.uploads().uploadLifePhoto(QStringLiteral("pé"), "a"); },
          PalvineError::Kind::invalidResponse},
-        {"129 characters for the photo wall", [&](PalvineClient& c) { return c.uploadLifeImage(longID, "a"); },
+        {"129 characters for the photo wall",
+         [&](PalvineClient& c) { return c.uploads().uploadLifeImage(longID, "a"); },
          PalvineError::Kind::invalidResponse},
         {"path leaving the service",
-         [](PalvineClient& c) { return c.upload("api/../x", "a", "a.png", "image/png", {}); },
+         [](PalvineClient& c) { return c.uploads().multipart("api/../x", "a", "a.png", "image/png", {}); },
          PalvineError::Kind::invalidResponse},
     };
     for (const Case& c : cases) {
@@ -147,12 +157,12 @@ TEST_F(Uploads, RefusedInputsFailBeforeAnythingIsSent)
     EXPECT_TRUE(service().requests().isEmpty());
 
     // Without an identifier length limit, the same 129 characters go out.
-    EXPECT_FALSE(run(client->uploadLifePhoto(longID, "a")).error);
+    EXPECT_FALSE(run(client->uploads().uploadLifePhoto(longID, "a")).error);
 }
 
 TEST_F(Uploads, TheLargestFileIsSentWhole)
 {
-    const auto outcome = run(client->uploadAvatar(QByteArray(31'457'280, 'j')));
+    const auto outcome = run(client->uploads().uploadAvatar(QByteArray(31'457'280, 'j')));
     ASSERT_FALSE(outcome.error) << describe(outcome.error);
     EXPECT_EQ((*outcome.value)["file"]["bytes"], JSONValue(31'457'280.0));
 }
@@ -160,14 +170,14 @@ TEST_F(Uploads, TheLargestFileIsSentWhole)
 TEST_F(Uploads, RefusalsCarryTheBodyTextAndASignOutDropsTheReply)
 {
     service().route("POST", "/api/native/v1/account/upload", Answer::bytes(413, "too \xff big", "text/plain"));
-    const auto refused = palvineError(run(client->uploadAvatar("a")).error);
+    const auto refused = palvineError(run(client->uploads().uploadAvatar("a")).error);
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->kind(), PalvineError::Kind::server);
     EXPECT_EQ(refused->status(), 413);
     EXPECT_EQ(refused->body(), QStringLiteral("too \uFFFD big"));
 
     service().route("POST", "/api/native/v1/account/upload", Answer::json(201, "{}").after(300ms));
-    auto pending = start(client->uploadAvatar("a"));
+    auto pending = start(client->uploads().uploadAvatar("a"));
     ASSERT_TRUE(service().waitForRequests(2));
     setToken(std::nullopt);
     ASSERT_TRUE(spinUntil([&] { return pending->finished; }));
@@ -175,7 +185,7 @@ TEST_F(Uploads, RefusalsCarryTheBodyTextAndASignOutDropsTheReply)
 
     setToken(QStringLiteral("token-1"));
     service().route("POST", "/api/native/v1/account/upload", Answer::bytes(200, "", "application/json"));
-    const auto empty = run(client->uploadAvatar("a"));
+    const auto empty = run(client->uploads().uploadAvatar("a"));
     EXPECT_TRUE(empty.error);
     EXPECT_FALSE(empty.value);
 }
@@ -193,27 +203,32 @@ TEST_F(OwnerPhotosAndCreations, JSONCallsReachTheirRoutes)
         QByteArray body;
     };
     const QList<Case> cases{
-        {"owner photos", [](PalvineClient& c) { return c.ownerPhotos(); }, "GET", "/api/owner-photos", "", ""},
-        {"check again", [](PalvineClient& c) { return c.retryOwnerPhoto("self:42"); }, "POST",
+        {"owner photos", [](PalvineClient& c) { return c.uploads().ownerPhotos(); }, "GET", "/api/owner-photos", "",
+         ""},
+        {"check again", [](PalvineClient& c) { return c.uploads().retryOwnerPhoto("self:42"); }, "POST",
          "/api/owner-photos/self:42", "", ""},
-        {"creations", [](PalvineClient& c) { return c.creations("pet-1"); }, "GET", "/api/companions/pet-1/creations",
-         "", ""},
+        {"creations", [](PalvineClient& c) { return c.uploads().creations("pet-1"); }, "GET",
+         "/api/companions/pet-1/creations", "", ""},
         {"create",
-         [](PalvineClient& c) { return c.createCreation("pet-1", JSONValue::decode(R"({"scene_id":"park"})")); },
+         [](PalvineClient& c) {
+             return c.uploads().createCreation("pet-1", JSONValue::decode(R"({"scene_id":"park"})"));
+         },
          "POST", "/api/companions/pet-1/creations", "", R"({"scene_id":"park"})"},
-        {"creation", [](PalvineClient& c) { return c.creation("pet-1", "cr_1"); }, "GET",
+        {"creation", [](PalvineClient& c) { return c.uploads().creation("pet-1", "cr_1"); }, "GET",
          "/api/companions/pet-1/creations/cr_1", "", ""},
-        {"keep", [](PalvineClient& c) { return c.keepCreation("pet-1", "cr_1"); }, "POST",
+        {"keep", [](PalvineClient& c) { return c.uploads().keepCreation("pet-1", "cr_1"); }, "POST",
          "/api/companions/pet-1/creations/cr_1/keep", "", ""},
-        {"shorts", [](PalvineClient& c) { return c.shortsRequest("pet-1", "", "GET"); }, "GET",
+        {"shorts", [](PalvineClient& c) { return c.uploads().shortsRequest("pet-1", "", "GET"); }, "GET",
          "/api/companions/pet-1/shorts", "", ""},
         {"shorts plan",
          [](PalvineClient& c) {
-             return c.shortsRequest("pet-1", "/plans/plan-1", "GET", {}, {{"b", "2"}, {"a", "1"}});
+             return c.uploads().shortsRequest("pet-1", "/plans/plan-1", "GET", {}, {{"b", "2"}, {"a", "1"}});
          },
          "GET", "/api/companions/pet-1/shorts/plans/plan-1", "a=1&b=2", ""},
         {"shorts post",
-         [](PalvineClient& c) { return c.shortsRequest("pet-1", "/plans", "POST", JSONValue::decode(R"({"k":1})")); },
+         [](PalvineClient& c) {
+             return c.uploads().shortsRequest("pet-1", "/plans", "POST", JSONValue::decode(R"({"k":1})"));
+         },
          "POST", "/api/companions/pet-1/shorts/plans", "", R"({"k":1})"},
     };
     for (const Case& c : cases) {
@@ -233,9 +248,9 @@ TEST_F(OwnerPhotosAndCreations, JSONCallsReachTheirRoutes)
 
 TEST_F(OwnerPhotosAndCreations, DeletionsSucceedOnNoContent)
 {
-    EXPECT_FALSE(run(client->deleteOwnerPhoto("op_1")).error);
-    EXPECT_FALSE(run(client->deleteCreation("pet-1", "cr_1")).error);
-    EXPECT_FALSE(run(client->deleteCreationReference("pet-1", "ref-1")).error);
+    EXPECT_FALSE(run(client->uploads().deleteOwnerPhoto("op_1")).error);
+    EXPECT_FALSE(run(client->uploads().deleteCreation("pet-1", "cr_1")).error);
+    EXPECT_FALSE(run(client->uploads().deleteCreationReference("pet-1", "ref-1")).error);
     ASSERT_EQ(service().requests().size(), 3);
     EXPECT_EQ(service().requests()[0].method, "DELETE");
     EXPECT_EQ(service().requests()[0].path, "/api/owner-photos/op_1");
@@ -246,19 +261,20 @@ TEST_F(OwnerPhotosAndCreations, RefusedIdentifiersAndSubpathsSendNothing)
 {
     const QString longID(129, u'a');
     const QList<std::function<QCoro::Task<JSONValue>()>> calls{
-        [&] { return client->retryOwnerPhoto("a/b"); },
-        [&] { return client->retryOwnerPhoto("a b"); },
-        [&] { return client->retryOwnerPhoto(longID); },
-        [&] { return client->creation("bad.id", "cr_1"); },
-        [&] { return client->creation("pet-1", "bad.id"); },
-        [&] { return client->shortsRequest("pet-1", "plans", "GET"); },
-        [&] { return client->shortsRequest("pet-1", "/plans/", "GET"); },
-        [&] { return client->shortsRequest("pet-1", "/a/b/c", "GET"); },
-        [&] { return client->shortsRequest("pet-1", "/plans/p:1", "GET"); },
+        [&] { return client->uploads().retryOwnerPhoto("a/b"); },
+        [&] { return client->uploads().retryOwnerPhoto("a b"); },
+        [&] { return client->uploads().retryOwnerPhoto(longID); },
+        [&] { return client->uploads().creation("bad.id", "cr_1"); },
+        [&] { return client->uploads().creation("pet-1", "bad.id"); },
+        [&] { return client->uploads().shortsRequest("pet-1", "plans", "GET"); },
+        [&] { return client->uploads().shortsRequest("pet-1", "/plans/", "GET"); },
+        [&] { return client->uploads().shortsRequest("pet-1", "/a/b/c", "GET"); },
+        [&] { return client->uploads().shortsRequest("pet-1", "/plans/p:1", "GET"); },
     };
     for (qsizetype i = 0; i < calls.size(); ++i)
         EXPECT_EQ(kindOf(run(calls[i]()).error), PalvineError::Kind::invalidResponse) << "case " << i;
-    EXPECT_EQ(kindOf(run(client->deleteOwnerPhoto(longID)).error), PalvineError::Kind::invalidResponse);
-    EXPECT_EQ(kindOf(run(client->deleteCreationReference("pet-1", "r/1")).error), PalvineError::Kind::invalidResponse);
+    EXPECT_EQ(kindOf(run(client->uploads().deleteOwnerPhoto(longID)).error), PalvineError::Kind::invalidResponse);
+    EXPECT_EQ(kindOf(run(client->uploads().deleteCreationReference("pet-1", "r/1")).error),
+              PalvineError::Kind::invalidResponse);
     EXPECT_TRUE(service().requests().isEmpty());
 }

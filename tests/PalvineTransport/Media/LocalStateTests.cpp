@@ -153,24 +153,24 @@ TEST_F(LocalState, GoodAnswersOfTheLocalAccountBecomeItsSnapshots)
 {
     // Before the account is local nothing is kept.
     ASSERT_TRUE(run(client->companions().collection()).value);
-    EXPECT_FALSE(run(client->cachedCompanions()).value.value());
+    EXPECT_FALSE(run(client->cached().companions()).value.value());
 
     activate();
     const auto live = run(client->companions().collection());
     ASSERT_TRUE(live.value) << describe(live.error);
-    const auto cached = run(client->cachedCompanions()).value.value();
+    const auto cached = run(client->cached().companions()).value.value();
     ASSERT_TRUE(cached);
     EXPECT_EQ(cached->pets.size(), live.value->pets.size());
 
     const auto detail = run(client->companions().detail("pet_mochi"));
     ASSERT_TRUE(detail.value) << describe(detail.error);
-    const auto cachedDetail = run(client->cachedCompanionDetail("pet_mochi")).value.value();
+    const auto cachedDetail = run(client->cached().companionDetail("pet_mochi")).value.value();
     ASSERT_TRUE(cachedDetail);
     EXPECT_EQ(cachedDetail->pet.id, detail.value->pet.id);
 
-    const auto day = run(client->meetingDay("pet_mochi", "park", {}));
+    const auto day = run(client->meeting().day("pet_mochi", "park", {}));
     ASSERT_TRUE(day.value) << describe(day.error);
-    const auto cachedDay = run(client->cachedMeetingDay("pet_mochi", "park")).value.value();
+    const auto cachedDay = run(client->cached().meetingDay("pet_mochi", "park")).value.value();
     ASSERT_TRUE(cachedDay);
     EXPECT_EQ(cachedDay->discovered, day.value->discovered);
     EXPECT_EQ(cachedDay->envelopes.size(), day.value->envelopes.size());
@@ -181,5 +181,5 @@ TEST_F(LocalState, GoodAnswersOfTheLocalAccountBecomeItsSnapshots)
     // Clearing the local account forgets them.
     run(client->clearLocalAccount());
     activate();
-    EXPECT_FALSE(run(client->cachedCompanions()).value.value());
+    EXPECT_FALSE(run(client->cached().companions()).value.value());
 }

@@ -80,13 +80,13 @@ using SentOnceClientTest = test::ClientFixture;
 TEST_F(SentOnceClientTest, DroppedConnectionsReachTheServiceAtMostTheAllowedTimes)
 {
     service().route("POST", "/api/adopt", Answer::closeConnection());
-    const auto post = run(client->send<JSONValue>("api/adopt", "POST", "{}"));
+    const auto post = run(client->send<JSONValue>({"api/adopt", "POST", "{}"}));
     EXPECT_EQ(post.errorAs<URLError>().value_or(URLError(URLError::unknown)).code(), URLError::networkConnectionLost);
     EXPECT_EQ(service().requests().size(), 1);
 
     service().clearRequests();
     service().route("GET", "/api/list", Answer::closeConnection());
-    auto get = start(client->send<JSONValue>("api/list", "GET"));
+    auto get = start(client->send<JSONValue>({"api/list", "GET"}));
     ASSERT_TRUE(test::spinUntil([&] { return clock->pendingSleeps() == 1 || get->finished; }));
     clock->advance(1s);
     ASSERT_TRUE(test::spinUntil([&] { return get->finished; }));

@@ -75,7 +75,7 @@ TEST_F(ActivityEvents, FlushUploadsInNameOrderAndDeletesWhatWasAccepted)
     outbox->enqueue(timer(earlier), QStringLiteral("user-1"), origin, pet);
     service().clearRequests();
 
-    const auto flushed = run(client->flushActivityEvents(pet, &*outbox));
+    const auto flushed = run(client->activity().flush(pet, &*outbox));
     ASSERT_FALSE(flushed.error) << test::describe(flushed.error);
     ASSERT_EQ(uploads().size(), 2);
     EXPECT_EQ(JSONValue::decode(uploads()[0]), timer(earlier));
@@ -86,7 +86,7 @@ TEST_F(ActivityEvents, FlushUploadsInNameOrderAndDeletesWhatWasAccepted)
 
     // Nothing queued: no request at all.
     service().clearRequests();
-    EXPECT_FALSE(run(client->flushActivityEvents(pet, &*outbox)).error);
+    EXPECT_FALSE(run(client->activity().flush(pet, &*outbox)).error);
     EXPECT_TRUE(service().requests().isEmpty());
 }
 
@@ -98,7 +98,7 @@ TEST_F(ActivityEvents, ARefusedUploadKeepsTheEventAndStopsTheFlush)
     service().route("POST", QStringLiteral("/api/native/v1/companions/{id}/life/events"),
                     Answer::json(422, "{\"error\":\"bad\"}"));
     service().clearRequests();
-    const auto refused = run(client->flushActivityEvents(pet, &*outbox));
+    const auto refused = run(client->activity().flush(pet, &*outbox));
     const auto error = refused.errorAs<PalvineError>();
     ASSERT_TRUE(error) << test::describe(refused.error);
     EXPECT_EQ(error->kind(), PalvineError::Kind::server);
@@ -117,7 +117,7 @@ TEST_F(ActivityEvents, AnotherAccountSigningInStopsTheFlushBeforeTheNextUpload)
     service().route("POST", QStringLiteral("/api/native/v1/companions/{id}/life/events"),
                     Answer::json(200, "{\"ok\":true}").after(std::chrono::milliseconds(300)));
     service().clearRequests();
-    auto flush = start(client->flushActivityEvents(pet, &*outbox));
+    auto flush = start(client->activity().flush(pet, &*outbox));
     ASSERT_TRUE(service().waitForRequests(1));
     signIn(QStringLiteral("user-2"), QStringLiteral("token.two"));
     ASSERT_TRUE(test::spinUntil([&] { return flush->finished; }));
@@ -130,13 +130,13 @@ TEST_F(ActivityEvents, AnotherAccountSigningInStopsTheFlushBeforeTheNextUpload)
 TEST_F(ActivityEvents, PostingQueuesFirstAndNeedsASignedInUser)
 {
     const JSONValue event = timer(QUuid::createUuid().toString(QUuid::WithoutBraces));
-    const auto posted = run(client->postActivityEvent(event, pet, &*outbox));
+    const auto posted = run(client->activity().post(event, pet, &*outbox));
     ASSERT_FALSE(posted.error) << test::describe(posted.error);
     EXPECT_EQ(uploads().size(), 1);
 
     run(signedIn->signOut());
     const auto refused =
-        run(client->postActivityEvent(timer(QUuid::createUuid().toString(QUuid::WithoutBraces)), pet, &*outbox));
+        run(client->activity().post(timer(QUuid::createUuid().toString(QUuid::WithoutBraces)), pet, &*outbox));
     const auto error = refused.errorAs<PalvineError>();
     ASSERT_TRUE(error) << test::describe(refused.error);
     EXPECT_EQ(error->kind(), PalvineError::Kind::unauthenticated);

@@ -43,10 +43,10 @@ protected:
 TEST_F(ClientSnapshots, MeetingKeyNamesCompanionSceneLanguageAndUTCDay)
 {
     const QString language = NativeCopy::locale();
-    EXPECT_EQ(client->meetingSnapshotKey(QStringLiteral("pet-1"), QStringLiteral("garden")),
+    EXPECT_EQ(client->cached().meetingKey(QStringLiteral("pet-1"), QStringLiteral("garden")),
               QStringLiteral("meeting/pet-1/garden/") + language + QStringLiteral("/2025-03-09"));
     clock->setWallNow(QDateTime(QDate(2025, 3, 10), QTime(0, 0, 1), Qt::UTC));
-    EXPECT_EQ(client->meetingSnapshotKey(QStringLiteral("pet-1"), QStringLiteral("garden")),
+    EXPECT_EQ(client->cached().meetingKey(QStringLiteral("pet-1"), QStringLiteral("garden")),
               QStringLiteral("meeting/pet-1/garden/") + language + QStringLiteral("/2025-03-10"));
 }
 
@@ -57,10 +57,10 @@ TEST_F(ClientSnapshots, NothingIsAnsweredWithoutALocalAccount)
                      QStringLiteral("user-1"));
     snapshots->write(R"({"companions":[]})", QStringLiteral("api/companions"), QStringLiteral("user-1"));
     ASSERT_FALSE(client->localAccount());
-    EXPECT_FALSE(read(client->cachedCapabilities()));
-    EXPECT_FALSE(read(client->cachedCompanions()));
-    EXPECT_FALSE(read(client->cachedCompanionDetail(QStringLiteral("pet-1"))));
-    EXPECT_FALSE(read(client->cachedMeetingDay(QStringLiteral("pet-1"), QStringLiteral("garden"))));
+    EXPECT_FALSE(read(client->cached().capabilities()));
+    EXPECT_FALSE(read(client->cached().companions()));
+    EXPECT_FALSE(read(client->cached().companionDetail(QStringLiteral("pet-1"))));
+    EXPECT_FALSE(read(client->cached().meetingDay(QStringLiteral("pet-1"), QStringLiteral("garden"))));
     // The files are left alone: nothing was read.
     EXPECT_TRUE(QFileInfo::exists(snapshots->fileFor(QStringLiteral("capabilities"), QStringLiteral("user-1"))));
 }

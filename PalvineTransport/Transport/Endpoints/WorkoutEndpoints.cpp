@@ -1,4 +1,5 @@
-// The companion's coaching reply during a camera workout, read as one JSON object per line.
+#include "PalvineTransport/Transport/Endpoints/WorkoutEndpoints.h"
+
 #include "PalvineModels/Core/PalvineError.h"
 #include "PalvineTransport/Transport/BearerCredential.h"
 #include "PalvineTransport/Transport/NDJSONLineReader.h"
@@ -36,22 +37,20 @@ QCoro::Task<void> requireSameSignIn(std::shared_ptr<AuthSession> auth, QByteArra
         throw CancellationError();
 }
 
-} // namespace
-
-QCoro::Task<void> PalvineClient::streamWorkoutReply(QString companionID, JSONValue body, WorkoutHandler handler,
-                                                    CancellationToken token)
+QCoro::Task<void> streamWorkoutReply(QPointer<PalvineClient> self, QString companionID, JSONValue body,
+                                     WorkoutEndpoints::Handler handler, CancellationToken token)
 {
-    const QPointer<PalvineClient> self(this);
+    ensureAlive(self);
     if (!RequestChecks::isIdentifier(companionID, true))
         throw PalvineError::invalidResponse();
     const QString path =
         QStringLiteral("api/native/v1/companions/") + companionID + QStringLiteral("/life/workout/reply");
     const QByteArray encoded = body.data();
-    const ServiceRequest built = co_await authorizedRequest(path, QStringLiteral("POST"), encoded, {});
+    const ServiceRequest built = co_await self->authorizedRequest(path, QStringLiteral("POST"), encoded, {});
     ensureAlive(self);
-    const auto auth = m_auth;
+    const auto auth = self->authSession();
     const QByteArray authorization = built.authorization();
-    NetworkSession::Opened opened = co_await m_session->open(built.request, built.method, encoded, token);
+    NetworkSession::Opened opened = co_await self->session().open(built.request, built.method, encoded, token);
     if (opened.head.status != 200)
         throw PalvineError::invalidResponse(); // the body is not read
 
@@ -107,6 +106,14 @@ QCoro::Task<void> PalvineClient::streamWorkoutReply(QString companionID, JSONVal
     if (!isTrue(document["capped"]))
         throw PalvineError::invalidResponse();
     co_await handler(document);
+}
+
+} // namespace
+
+QCoro::Task<void> WorkoutEndpoints::streamReply(QString companionID, JSONValue body, Handler handler,
+                                                CancellationToken token) const
+{
+    return streamWorkoutReply(m_client, std::move(companionID), std::move(body), std::move(handler), std::move(token));
 }
 
 } // namespace palvine

@@ -1,4 +1,5 @@
-// The companion's life area: one open-JSON operation for every route below .../life/.
+#include "PalvineTransport/Transport/Endpoints/LifeEndpoints.h"
+
 #include "PalvineModels/Core/PalvineError.h"
 #include "PalvineTransport/Transport/BearerCredential.h"
 #include "PalvineTransport/Transport/CompanionRequestRules.h"
@@ -9,11 +10,12 @@
 
 namespace palvine {
 
+namespace {
+
 using namespace companionrequests;
 
-QCoro::Task<JSONValue> PalvineClient::lifeRequest(QString companionID, QString path, QString method,
-                                                  std::optional<JSONValue> body, QMap<QString, QString> query,
-                                                  CancellationToken token)
+QCoro::Task<JSONValue> lifeRequest(QPointer<PalvineClient> client, QString companionID, QString path, QString method,
+                                   std::optional<JSONValue> body, QMap<QString, QString> query, CancellationToken token)
 {
     if (!isServiceIdentifier(companionID))
         throw PalvineError::invalidResponse();
@@ -27,14 +29,14 @@ QCoro::Task<JSONValue> PalvineClient::lifeRequest(QString companionID, QString p
     if (body)
         encoded = body->data(); // keys travel exactly as the caller wrote them
 
-    const QPointer<PalvineClient> self(this);
-    const auto auth = m_auth;
-    ServiceRequest built = co_await authorizedRequest(fullPath, method, std::move(encoded), std::move(query));
-    ensureAlive(self);
-    const HttpReply reply = co_await m_session->data(built.request, built.method, built.body.value_or(QByteArray()),
-                                                     maximumAnswerBytes, token);
+    ensureAlive(client);
+    const auto auth = client->authSession();
+    ServiceRequest built = co_await client->authorizedRequest(fullPath, method, std::move(encoded), std::move(query));
+    ensureAlive(client);
+    const HttpReply reply = co_await client->session().data(
+        built.request, built.method, built.body.value_or(QByteArray()), PalvineClient::maximumAnswerBytes, token);
     token.checkCancelled();
-    ensureAlive(self);
+    ensureAlive(client);
     // A reply that arrives after a sign-out or a change of account is dropped, whatever its status.
     const std::optional<QString> stored = co_await auth->store().load();
     token.checkCancelled();
@@ -45,6 +47,16 @@ QCoro::Task<JSONValue> PalvineClient::lifeRequest(QString companionID, QString p
     if (reply.status == 204)
         co_return JSONValue();
     co_return JSONValue::decode(reply.body);
+}
+
+} // namespace
+
+QCoro::Task<JSONValue> LifeEndpoints::request(QString companionID, QString path, QString method,
+                                              std::optional<JSONValue> body, QMap<QString, QString> query,
+                                              CancellationToken token) const
+{
+    return lifeRequest(m_client, std::move(companionID), std::move(path), std::move(method), std::move(body),
+                       std::move(query), std::move(token));
 }
 
 } // namespace palvine

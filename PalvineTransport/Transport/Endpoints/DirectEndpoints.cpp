@@ -1,5 +1,5 @@
-// Requests that judge their replies by rules of their own rather than through the typed send:
-// same-origin raw bytes, share revocation and resource deletion.
+#include "PalvineTransport/Transport/Endpoints/DirectEndpoints.h"
+
 #include "PalvineModels/Core/PalvineError.h"
 #include "PalvineTransport/Transport/BearerCredential.h"
 #include "PalvineTransport/Transport/PalvineClient.h"
@@ -15,10 +15,11 @@ namespace {
 constexpr qint64 authorizedDataLimit = 64 * 1024 * 1024;
 
 // Sends a DELETE built by the client and judges its reply: 204 alone, or any 2xx status.
-QCoro::Task<void> deleteWithRule(QPointer<PalvineClient> self, std::shared_ptr<AuthSession> auth, QString path,
-                                 bool noContentOnly, CancellationToken token)
+QCoro::Task<void> deleteWithRule(QPointer<PalvineClient> self, QString path, bool noContentOnly,
+                                 CancellationToken token)
 {
     ensureAlive(self);
+    const auto auth = self->authSession();
     const ServiceRequest built = co_await self->authorizedRequest(path, QStringLiteral("DELETE"), {}, {});
     ensureAlive(self);
     const HttpReply reply =
@@ -34,16 +35,14 @@ QCoro::Task<void> deleteWithRule(QPointer<PalvineClient> self, std::shared_ptr<A
     ServiceAnswer::accept(reply, accepted);
 }
 
-} // namespace
-
-QCoro::Task<QByteArray> PalvineClient::authorizedData(QUrl url, CancellationToken token)
+QCoro::Task<QByteArray> fetchAuthorizedData(QPointer<PalvineClient> self, QUrl url, CancellationToken token)
 {
-    const QPointer<PalvineClient> self(this);
-    const QUrl base = m_configuration.baseURL();
+    ensureAlive(self);
+    const QUrl base = self->configuration().baseURL();
     // The token goes to the service's own origin only; an explicit port never matches an implicit one.
     if (url.scheme() != base.scheme() || url.host() != base.host() || url.port() != base.port())
         throw PalvineError::invalidResponse();
-    const auto auth = m_auth;
+    const auto auth = self->authSession();
     const std::optional<QString> stored = co_await auth->store().load();
     ensureAlive(self);
     if (!stored)
@@ -53,7 +52,7 @@ QCoro::Task<QByteArray> PalvineClient::authorizedData(QUrl url, CancellationToke
     request.setRawHeader("Authorization", BearerCredential::header(*stored));
     HttpReply reply;
     try {
-        reply = co_await m_session->data(request, "GET", {}, authorizedDataLimit, token);
+        reply = co_await self->session().data(request, "GET", {}, authorizedDataLimit, token);
     } catch (const PalvineError& error) {
         if (error.kind() == PalvineError::Kind::oversizedStream)
             throw PalvineError::invalidResponse();
@@ -64,17 +63,28 @@ QCoro::Task<QByteArray> PalvineClient::authorizedData(QUrl url, CancellationToke
     co_return std::move(reply.body);
 }
 
-QCoro::Task<void> PalvineClient::revokeShare(QString id, CancellationToken token)
+QCoro::Task<void> revokeShareOf(QPointer<PalvineClient> self, QString id, CancellationToken token)
 {
     if (!RequestChecks::isIdentifier(id, false, 128))
         throw PalvineError::invalidResponse();
-    co_await deleteWithRule(QPointer<PalvineClient>(this), m_auth, QStringLiteral("api/shares/") + id, true,
-                            std::move(token));
+    co_await deleteWithRule(self, QStringLiteral("api/shares/") + id, true, std::move(token));
 }
 
-QCoro::Task<void> PalvineClient::deleteResource(QString path, CancellationToken token)
+} // namespace
+
+QCoro::Task<QByteArray> DirectEndpoints::authorizedData(QUrl url, CancellationToken token) const
 {
-    co_await deleteWithRule(QPointer<PalvineClient>(this), m_auth, std::move(path), false, std::move(token));
+    return fetchAuthorizedData(m_client, std::move(url), std::move(token));
+}
+
+QCoro::Task<void> DirectEndpoints::revokeShare(QString id, CancellationToken token) const
+{
+    return revokeShareOf(m_client, std::move(id), std::move(token));
+}
+
+QCoro::Task<void> DirectEndpoints::deleteResource(QString path, CancellationToken token) const
+{
+    return deleteWithRule(m_client, std::move(path), false, std::move(token));
 }
 
 } // namespace palvine

@@ -1,9 +1,11 @@
-// Weather at the companion's place: the card and the forecast beside it, in the user's units.
+#include "PalvineTransport/Transport/Endpoints/WeatherEndpoints.h"
+
 #include "PalvineModels/Core/PalvineError.h"
 #include "PalvineModels/Text/NativeCopy.h"
 #include "PalvineTransport/Transport/PalvineClient.h"
 #include "PalvineTransport/Transport/RequestChecks.h"
 #include "Platform/Async/CancellationError.h"
+#include "Platform/Async/EnsureAlive.h"
 
 namespace palvine {
 
@@ -20,28 +22,34 @@ bool usesTwelveHourClock(const QLocale& locale)
     return format.contains(u'a') || format.contains(u'A');
 }
 
-} // namespace
-
-QCoro::Task<std::optional<ChatWeatherCard>> PalvineClient::fetchWeather(QString companionID, int offsetMinutes,
-                                                                        QString language, QLocale locale,
-                                                                        CancellationToken token)
+// The call is built outside the coroutine: g++ 12 mishandles braced class values inside them.
+ServiceCall weatherCall(const QString& companionID, int offsetMinutes, const QString& language, const QLocale& locale)
 {
     if (!RequestChecks::isIdentifier(companionID, true) || offsetMinutes < -offsetLimitMinutes ||
         offsetMinutes > offsetLimitMinutes || !NativeCopy::supportedLanguages().contains(language))
         throw PalvineError::invalidResponse();
 
-    const QMap<QString, QString> query{
+    QMap<QString, QString> query{
         {QStringLiteral("tz"), QString::number(offsetMinutes)},
         {QStringLiteral("locale"), language},
         {QStringLiteral("unit"),
          locale.measurementSystem() == QLocale::ImperialUSSystem ? QStringLiteral("f") : QStringLiteral("c")},
         {QStringLiteral("hour12"), usesTwelveHourClock(locale) ? QStringLiteral("true") : QStringLiteral("false")},
     };
-    const QString path = QStringLiteral("api/companions/") + companionID + QStringLiteral("/weather");
+    return ServiceCall{QStringLiteral("api/companions/") + companionID + QStringLiteral("/weather"),
+                       QStringLiteral("GET"), std::nullopt, std::move(query)};
+}
 
-    const auto auth = m_auth;
+QCoro::Task<std::optional<ChatWeatherCard>> fetchWeather(QPointer<PalvineClient> client, QString companionID,
+                                                         int offsetMinutes, QString language, QLocale locale,
+                                                         CancellationToken token)
+{
+    ServiceCall call = weatherCall(companionID, offsetMinutes, language, locale);
+    ensureAlive(client);
+    const auto auth = client->authSession();
     const std::optional<QString> before = co_await auth->store().load();
-    const JSONValue answer = co_await send<JSONValue>(path, QStringLiteral("GET"), {}, query, {}, token);
+    ensureAlive(client);
+    const JSONValue answer = co_await client->send<JSONValue>(std::move(call), token);
     token.checkCancelled();
     if (!before)
         throw CancellationError();
@@ -64,6 +72,16 @@ QCoro::Task<std::optional<ChatWeatherCard>> PalvineClient::fetchWeather(QString 
     if (!unitKnown || !hoursFit || !daysFit)
         throw PalvineError::invalidResponse();
     co_return std::move(weather);
+}
+
+} // namespace
+
+QCoro::Task<std::optional<ChatWeatherCard>> WeatherEndpoints::fetch(QString companionID, int offsetMinutes,
+                                                                    QString language, QLocale locale,
+                                                                    CancellationToken token) const
+{
+    return fetchWeather(m_client, std::move(companionID), offsetMinutes, std::move(language), std::move(locale),
+                        std::move(token));
 }
 
 } // namespace palvine
