@@ -393,8 +393,8 @@ QCoro::Task<void> NativePropsSession::commit(JSONValue input, Changed changed)
         }
         if (event["kind"].string() == QLatin1String("gift")) {
             try {
-                co_await client->wishSignal(petID, QString::fromLatin1("gift_given"), std::nullopt, std::nullopt,
-                                            token);
+                co_await client->wishes().signal(petID, QString::fromLatin1("gift_given"), std::nullopt, std::nullopt,
+                                                 token);
             } catch (...) {
                 if (isCancellation(std::current_exception()))
                     throw;

@@ -118,7 +118,7 @@ QCoro::Task<void> NativeRoomLines::warm(PalvineClient* client, QString companion
         if (!self || !capabilities.features.bond || !holds(copy, token))
             co_return;
         const JSONValue body = warmBody();
-        co_await client->lifeRequest(companionID, latin("warm"), latin("POST"), body, {}, token);
+        co_await client->life().request(companionID, latin("warm"), latin("POST"), body, {}, token);
     } catch (...) {
         // A warm-up is a hint to the service; its failure changes nothing here.
     }
@@ -149,7 +149,7 @@ QCoro::Task<bool> NativeRoomLines::greet(PalvineClient* client, QString companio
         if (!self || !capabilities.features.bond || !holds(copy, token))
             co_return false;
         const JSONValue answer =
-            co_await client->lifeRequest(companionID, latin("greeting"), latin("GET"), std::nullopt, query, token);
+            co_await client->life().request(companionID, latin("greeting"), latin("GET"), std::nullopt, query, token);
         if (!self || !holds(copy, token))
             co_return false;
         const std::optional<QString> say = nonEmpty(answer[latin("say")]);
@@ -227,7 +227,7 @@ QCoro::Task<void> NativeRoomLines::load(QString key, PalvineClient* client, Comp
             co_return;
         if (m_lines.isNull()) {
             const JSONValue table =
-                co_await client->lifeRequest(petID, latin("lines"), latin("GET"), std::nullopt, tableQuery(), token);
+                co_await client->life().request(petID, latin("lines"), latin("GET"), std::nullopt, tableQuery(), token);
             if (!self || !holds(copy, token))
                 co_return;
             m_lines = table[latin("lines")];
@@ -242,11 +242,11 @@ QCoro::Task<void> NativeRoomLines::load(QString key, PalvineClient* client, Comp
         if (m_hasAudio || m_generation != copy)
             co_return;
         const JSONValue body = prepareBody();
-        co_await client->lifeRequest(petID, latin("lines"), latin("POST"), body, {}, token);
+        co_await client->life().request(petID, latin("lines"), latin("POST"), body, {}, token);
         if (!self)
             co_return;
         const JSONValue again =
-            co_await client->lifeRequest(petID, latin("lines"), latin("GET"), std::nullopt, tableQuery(), token);
+            co_await client->life().request(petID, latin("lines"), latin("GET"), std::nullopt, tableQuery(), token);
         if (!self || !holds(copy, token))
             co_return;
         m_lines = again[latin("lines")];
@@ -296,7 +296,7 @@ void NativeRoomLines::playAudio(PalvineClient* client, const QString& companionI
         const QString text = *m_text;
         const std::optional<QString> receipt = m_greetingReceipt;
         loader = [client, companionID, text, receipt](CancellationToken token) {
-            return client->welcomeVoice(companionID, text, receipt, token);
+            return client->room().welcomeVoice(companionID, text, receipt, token);
         };
     }
     // Only the caller's two hooks: the line has nothing of its own to prepare.

@@ -223,7 +223,7 @@ void NativePasswordView::save()
     const std::optional<QString> currentPassword = *m_hasPassword ? std::optional<QString>(current()) : std::nullopt;
     m_saving.start(
         [client = m_client, password = password(), currentPassword](CancellationToken token) {
-            return client->changePassword(password, currentPassword, std::move(token));
+            return client->account().changePassword(password, currentPassword, std::move(token));
         },
         [this] {
             m_busy = false;

@@ -29,7 +29,7 @@ void WelcomeVoicePlayback::play(PalvineClient* client, QString companionID, QStr
             if (fetch)
                 audio = co_await run(fetch(run.token()));
             else if (client)
-                audio = co_await run(client->welcomeVoice(companionID, text, std::nullopt, run.token()));
+                audio = co_await run(client->room().welcomeVoice(companionID, text, std::nullopt, run.token()));
             else
                 throw CancellationError();
             PCMPlayer::Presenter presenter = [present = hooks.present]() -> QCoro::Task<bool> {

@@ -74,8 +74,8 @@ QCoro::Task<void> RoomEngine::cueFocusBreak(QUuid owner, bool sound, std::functi
 
     JSONValue answer;
     try {
-        answer = co_await m_model.m_client->lifeRequest(companionID, QString::fromLatin1("lines"),
-                                                        QString::fromLatin1("GET"), std::nullopt, focusLinesQuery());
+        answer = co_await m_model.m_client->life().request(companionID, QString::fromLatin1("lines"),
+                                                           QString::fromLatin1("GET"), std::nullopt, focusLinesQuery());
     } catch (...) {
         co_return;
     }

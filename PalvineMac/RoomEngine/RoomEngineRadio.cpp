@@ -40,7 +40,7 @@ QCoro::Task<void> RoomEngine::syncRadioCompanion()
     if (NativeLifeFeature(NativeLifeFeature::songs).enabled(m_model.m_lifeFeatures)) {
         const QMap<QString, QString> query = songsQuery(currentSceneID());
         try {
-            const JSONValue answer = co_await m_model.m_client->lifeRequest(
+            const JSONValue answer = co_await m_model.m_client->life().request(
                 companionID, QString::fromLatin1("songs/options"), QString::fromLatin1("GET"), std::nullopt, query);
             songs = NativeRadio::songs(answer);
         } catch (...) {

@@ -22,8 +22,8 @@ QCoro::Task<JSONValue> fetchProps(QPointer<PalvineClient> client, QString compan
 {
     ensureAlive(client);
     const QMap<QString, QString> query = propsQuery(tzOffsetMinutes, locale);
-    co_return co_await client->lifeRequest(companionID, QString::fromLatin1("props"), QString::fromLatin1("GET"),
-                                           std::nullopt, query, std::move(token));
+    co_return co_await client->life().request(companionID, QString::fromLatin1("props"), QString::fromLatin1("GET"),
+                                              std::nullopt, query, std::move(token));
 }
 
 QCoro::Task<void> sendEvent(QPointer<PalvineClient> client, QString companionID, JSONValue event, QString locale,
@@ -32,8 +32,8 @@ QCoro::Task<void> sendEvent(QPointer<PalvineClient> client, QString companionID,
     ensureAlive(client);
     const std::optional<JSONValue> body = event;
     const QMap<QString, QString> query = localeQuery(locale);
-    co_await client->lifeRequest(companionID, QString::fromLatin1("events"), QString::fromLatin1("POST"), body, query,
-                                 std::move(token));
+    co_await client->life().request(companionID, QString::fromLatin1("events"), QString::fromLatin1("POST"), body,
+                                    query, std::move(token));
 }
 
 } // namespace

@@ -17,8 +17,8 @@ QCoro::Task<JSONValue> fetchDay(QPointer<PalvineClient> client, QString path, QS
 {
     ensureAlive(client);
     const QMap<QString, QString> query = dayQuery(tzOffsetMinutes, locale);
-    co_return co_await client->lifeRequest(companionID, path, QString::fromLatin1("GET"), std::nullopt, query,
-                                           std::move(token));
+    co_return co_await client->life().request(companionID, path, QString::fromLatin1("GET"), std::nullopt, query,
+                                              std::move(token));
 }
 
 } // namespace
