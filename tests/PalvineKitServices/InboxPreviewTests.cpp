@@ -151,7 +151,8 @@ TEST_F(InboxPreviewTest, SlowFailedAndEmptyStates)
 TEST_F(InboxPreviewTest, AnotherAccountNeverSeesTheFormerRows)
 {
     Answer late = Answer::json(200, R"({"notifications": [{"id": "old", "body": "for user-1"}]})");
-    late.delay = 300ms;
+    // Long enough that the second sign-in ends first even on a busy machine.
+    late.delay = 1500ms;
     local.service().route("GET", inbox, late);
     auto view = popover();
     ASSERT_TRUE(previews.busy());
@@ -162,7 +163,7 @@ TEST_F(InboxPreviewTest, AnotherAccountNeverSeesTheFormerRows)
     EXPECT_TRUE(find(view.get(), QStringLiteral("inbox.preview.waiting")));
     ASSERT_TRUE(test::spinUntil([&] { return previews.loaded(); }));
     settle();
-    test::settle(400); // the former account's answer arrives and is dropped
+    test::settle(1600); // the former account's answer arrives and is dropped
     EXPECT_EQ(previews.account(), QStringLiteral("user-2"));
     EXPECT_TRUE(find(view.get(), QStringLiteral("inbox.preview.row.new")));
     EXPECT_FALSE(maybe(view.get(), QStringLiteral("inbox.preview.row.old")));
