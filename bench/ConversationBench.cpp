@@ -265,8 +265,13 @@ void labelDelta(benchmark::State& state)
     label->setWordWrap(true);
     label->setTextFormat(Qt::PlainText);
     label->setGeometry(14, 10, int(ConversationBubbleLayout::maximumWidth), 200);
+    PaintProbe probe;
+    label->installEventFilter(&probe);
     window.show();
-    waitUntil([&] { return window.isVisible(); });
+    if (!waitUntil([&] { return probe.painted; })) {
+        state.SkipWithError("the label never painted");
+        return;
+    }
     int step = 0;
     for (auto _ : state) {
         label->setText(streamed(step++));
