@@ -4,6 +4,7 @@
 // repainting it. Runs offscreen unless a display is set; needs the keychain daemon of scripts/test.
 #include "BenchRatioReporter.h"
 
+#include "PalvineKit/ViewKit/NativeText.h"
 #include "PalvineMac/AppModel/MacAppModel.h"
 #include "PalvineMac/Chat/ConversationBubble.h"
 #include "PalvineMac/Chat/MacConversationHistory.h"
@@ -52,6 +53,20 @@ protected:
     {
         if (event->type() == QEvent::Paint)
             painted = true;
+        return false;
+    }
+};
+
+// Counts paints of the widgets it watches.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
         return false;
     }
 };
@@ -277,6 +292,7 @@ void labelDelta(benchmark::State& state)
         label->setText(streamed(step++));
         label->repaint();
     }
+    state.counters["text_paints"] = 1;
 }
 
 // What the history does with a delta of the streaming reply: the reply's bubble takes the longer
@@ -300,13 +316,16 @@ void historyDelta(benchmark::State& state)
         return;
     }
     QCoreApplication::processEvents();
+    PaintCounter paints;
+    bubble->text()->installEventFilter(&paints);
     int step = 0;
     for (auto _ : state) {
         bubble->setText(streamed(step++));
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         history.verticalScrollBar()->setValue(history.verticalScrollBar()->maximum());
-        history.viewport()->repaint();
+        // The layout and the repaint of what changed, as the event loop would run them.
+        QCoreApplication::sendPostedEvents();
     }
+    state.counters["text_paints"] = benchmark::Counter(double(paints.paints), benchmark::Counter::kAvgIterations);
 }
 
 } // namespace
