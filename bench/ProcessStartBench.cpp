@@ -1,5 +1,5 @@
 // The whole `palvine` program from its start to the first paint of its sign-in window, against the
-// local service program in a fresh home, beside a bare Qt window program (this program run with
+// local service program in a home of its own, beside a bare Qt window program (this program run with
 // "--bare-window") started the same way; and the program's resident memory at that paint. Both report
 // their first paint on standard output and quit. Runs offscreen unless a display is set; needs the
 // keychain daemon of scripts/test and a development build of the programs.
@@ -112,14 +112,15 @@ private:
 double timeToFirstPaint(benchmark::State& state, const QString& program, const QStringList& arguments,
                         const QProcessEnvironment& environment)
 {
-    double residentMB = -1;
-    for (auto _ : state) {
-        QTemporaryDir home;
-        QProcessEnvironment run = environment;
-        run.insert(QStringLiteral("HOME"), home.path());
-        run.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral(".config")));
-        run.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral(".local/share")));
-        run.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral(".cache")));
+    // One home for the run; its first start, untimed, leaves the caches a desktop keeps between starts
+    // (GStreamer's plugin registry, the font cache).
+    QTemporaryDir home;
+    QProcessEnvironment run = environment;
+    run.insert(QStringLiteral("HOME"), home.path());
+    run.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral(".config")));
+    run.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral(".local/share")));
+    run.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral(".cache")));
+    const auto start = [&](QByteArray& output) {
         QProcess process;
         process.setProcessEnvironment(run);
         process.setProcessChannelMode(QProcess::SeparateChannels);
@@ -127,12 +128,19 @@ double timeToFirstPaint(benchmark::State& state, const QString& program, const Q
         QElapsedTimer timer;
         timer.start();
         process.start(program, arguments);
-        QByteArray output;
         while (!output.contains('\n') && process.waitForReadyRead(20'000))
             output += process.readAllStandardOutput();
         const qint64 elapsed = timer.nsecsElapsed();
         if (!process.waitForFinished(10'000))
             process.kill();
+        return elapsed;
+    };
+    QByteArray first;
+    start(first);
+    double residentMB = -1;
+    for (auto _ : state) {
+        QByteArray output;
+        const qint64 elapsed = start(output);
         const qsizetype at = output.indexOf("first_paint rss_kb=");
         if (at < 0) {
             state.SkipWithError("the program never reported its first paint");
