@@ -209,6 +209,7 @@ TEST_F(ConversationHistory, ALongConversationBuildsItsNewestRowsAndEarlierOnesAs
     QWidget* same = named("conversation.message").at(kept);
     EXPECT_NE(same, top) << "the rows were rebuilt";
     EXPECT_NEAR(same->mapTo(history->viewport(), QPoint()).y(), 0, 40) << "the reader lost their place";
+    Views::save(history.get(), QStringLiteral("conversation-earlier-page"));
 
     bar->setValue(bar->minimum());
     ASSERT_TRUE(spinUntil([&] { return texts().size() == 150; })) << "the first messages never showed";
