@@ -2,6 +2,7 @@
 #include "PalvineMac/MainWindow/MacMainWindowGroup.h"
 #include "PalvineMac/Settings/MacSettingsScene.h"
 #include "PalvineMac/Shell/AppConfiguration.h"
+#include "PalvineMac/Shell/FirstPaintExit.h"
 #include "PalvineMac/Shell/MacSessionServices.h"
 #include "PalvineMac/Shell/MacTrayIcon.h"
 #include "PalvineMac/Shell/PalvineMacApp.h"
@@ -19,6 +20,7 @@ int main(int argc, char* argv[])
     QApplication::setOrganizationName(QStringLiteral("palvine"));
     QApplication::setDesktopFileName(QStringLiteral("app.palvine.Palvine"));
     palvine::TerminationSignals::install();
+    palvine::FirstPaintExit::installIfAsked();
 
     palvine::SingleInstance instance(palvine::BundleInfo::string(QStringLiteral("CFBundleIdentifier"))
                                          .value_or(QStringLiteral("app.palvine.Palvine")));

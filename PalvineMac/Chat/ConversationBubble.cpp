@@ -93,6 +93,7 @@ void ConversationBubble::setText(const QString& text)
     if (m_text->text() == text)
         return;
     m_text->setText(text);
+    m_measured.clear();
     updateGeometry();
     m_bubble->setGeometry(
         m_layout.place(QRectF(rect()), [this](double offered) { return measure(offered); }).toAlignedRect());
@@ -100,6 +101,14 @@ void ConversationBubble::setText(const QString& text)
 
 QSizeF ConversationBubble::measure(double width) const
 {
+    // Cards may change their size later (a picture arrives); only text alone is kept.
+    if (!m_hasCards) {
+        const QFont font = m_text->font();
+        for (const Measured& measured : std::as_const(m_measured)) {
+            if (measured.width == width && measured.font == font)
+                return measured.size;
+        }
+    }
     double natural = width;
     if (!m_hasCards) {
         // Text alone hugs its longest line.
@@ -110,7 +119,14 @@ QSizeF ConversationBubble::measure(double width) const
         natural = std::min(width, std::ceil(line) + 2 * sidePadding + 2);
     }
     const int height = m_bubble->heightForWidth(int(natural));
-    return {natural, double(height >= 0 ? height : m_bubble->sizeHint().height())};
+    const QSizeF size(natural, double(height >= 0 ? height : m_bubble->sizeHint().height()));
+    if (!m_hasCards) {
+        // The offered widths are few: the cap, and the panel's width while it is narrower.
+        if (m_measured.size() >= 4)
+            m_measured.removeFirst();
+        m_measured.append({m_text->font(), width, size});
+    }
+    return size;
 }
 
 int ConversationBubble::heightForWidth(int width) const

@@ -2,6 +2,8 @@
 
 #include "PalvineModels/Chat/ChatMessage.h"
 
+#include <QFont>
+#include <QList>
 #include <QRectF>
 #include <QSizeF>
 #include <QWidget>
@@ -59,6 +61,15 @@ protected:
 
 private:
     QSizeF measure(double width) const;
+
+    // Text alone is measured once per text, font and width: every layout pass of the history asks
+    // each bubble again, and a streamed reply changes only its own bubble.
+    struct Measured {
+        QFont font;
+        double width = 0;
+        QSizeF size;
+    };
+    mutable QList<Measured> m_measured;
 
     ConversationBubbleLayout m_layout;
     NativeChatBubble* m_bubble;

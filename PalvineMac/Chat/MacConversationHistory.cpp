@@ -23,6 +23,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace palvine {
 
 namespace {
@@ -69,6 +71,17 @@ MacConversationHistory::MacConversationHistory(MacAppModel& model, QWidget* pare
     connect(&m_model, &MacAppModel::changed, this, &MacConversationHistory::followIdentity);
     connect(&m_model, &MacAppModel::changed, this, &MacConversationHistory::scheduleRebuild);
     m_identity = {m_model.user() ? m_model.user()->id : QString(), m_model.selectedID().value_or(QString())};
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &MacConversationHistory::showEarlier);
+    rebuild();
+}
+
+void MacConversationHistory::showEarlier(int value)
+{
+    const QScrollBar* bar = verticalScrollBar();
+    if (m_placing || m_hiddenCount == 0 || value != bar->minimum() || bar->maximum() == bar->minimum())
+        return;
+    m_shownLimit += rowsPerPage;
+    m_keepFromEnd = bar->maximum() - value;
     rebuild();
 }
 
@@ -85,6 +98,7 @@ void MacConversationHistory::followIdentity()
     if (identity == m_identity)
         return;
     m_identity = identity;
+    m_shownLimit = rowsPerPage;
     setSearch(QString());
 }
 
@@ -93,6 +107,7 @@ void MacConversationHistory::setSearch(QString search)
     if (m_search == search)
         return;
     m_search = std::move(search);
+    m_shownLimit = rowsPerPage;
     rebuild();
 }
 
@@ -219,7 +234,9 @@ void MacConversationHistory::rebuild()
     m_column->setSpacing(m_style.spacing);
 
     const QList<ChatMessage>& messages = m_model.messages();
-    const QList<ChatMessage> visible = MacConversationSearch::visibleMessages(messages, m_search);
+    const QList<ChatMessage> matching = MacConversationSearch::visibleMessages(messages, m_search);
+    m_hiddenCount = std::max<qsizetype>(0, matching.size() - m_shownLimit);
+    const QList<ChatMessage> visible = matching.mid(m_hiddenCount);
     if (messages.isEmpty() && !m_model.pendingText()) {
         m_column->addWidget(new ConversationEmptyState);
     } else if (visible.isEmpty() && !messages.isEmpty()) {
@@ -270,10 +287,21 @@ void MacConversationHistory::rebuild()
     m_column->addStretch(1);
     setWidget(m_content);
 
-    // Follows the conversation's end unless a search holds the reader's place.
-    QTimer::singleShot(0, this, [this, searching, before] {
+    // Follows the conversation's end unless a search or earlier messages being shown hold the
+    // reader's place.
+    m_placing = true;
+    QTimer::singleShot(0, this, [this, searching, before, fromEnd = std::exchange(m_keepFromEnd, std::nullopt)] {
         QScrollBar* bar = verticalScrollBar();
-        bar->setValue(searching ? before : bar->maximum());
+        if (fromEnd)
+            bar->setValue(bar->maximum() - *fromEnd);
+        else
+            bar->setValue(searching ? before : bar->maximum());
+        m_placing = false;
+        // Nothing to scroll yet: the earlier page is shown at once.
+        if (m_hiddenCount > 0 && bar->maximum() == bar->minimum()) {
+            m_shownLimit += rowsPerPage;
+            rebuild();
+        }
     });
 }
 

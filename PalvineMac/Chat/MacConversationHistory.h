@@ -82,6 +82,9 @@ private:
     // The like and dislike controls under the one reply that may be rated, shown while the pointer
     // is over that reply.
     void addFeedbackRow(const ChatMessage& message, ConversationBubble* last);
+    // The reader reached the top: the page of messages before the shown ones is built, and the
+    // reader's place is kept.
+    void showEarlier(int value);
 
     Style m_style;
     Actions m_actions;
@@ -96,6 +99,14 @@ private:
     QList<QPointer<ConversationBubble>> m_streamingTexts;
     QPointer<NativeChatFeedbackRow> m_feedbackRow;
     bool m_rebuildPending = false;
+    // The newest messages are built first and earlier ones a page at a time as the reader scrolls up
+    // to them, so that a long conversation opens as fast as a short one.
+    static constexpr qsizetype rowsPerPage = 60;
+    qsizetype m_shownLimit = rowsPerPage;
+    qsizetype m_hiddenCount = 0;
+    // Set while a rebuild has not yet placed the scroll position.
+    bool m_placing = false;
+    std::optional<int> m_keepFromEnd;
 };
 
 } // namespace palvine

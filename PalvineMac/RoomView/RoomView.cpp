@@ -43,12 +43,13 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
+        // The clear upper half is left unpainted: the shade repaints with every video frame.
         QPainter painter(this);
-        QLinearGradient gradient(0, 0, 0, height());
+        const int top = height() / 2;
+        QLinearGradient gradient(0, top, 0, height());
         gradient.setColorAt(0, Qt::transparent);
-        gradient.setColorAt(0.5, Qt::transparent);
         gradient.setColorAt(1, withOpacity(NativeCreationStyle::shadowInk(), 0.2));
-        painter.fillRect(rect(), gradient);
+        painter.fillRect(QRect(0, top, width(), height() - top), gradient);
     }
 };
 

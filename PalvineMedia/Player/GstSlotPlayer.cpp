@@ -116,7 +116,7 @@ void GstSlotPlayer::ensureInitialised()
 
 GstSlotPlayer::GstSlotPlayer(QObject* parent) : SlotPlayer(parent)
 {
-    ensureInitialised();
+    // GStreamer starts with the first item: a player made at start (before any clip) costs nothing.
     m_rateTimer.setSingleShot(true);
     connect(&m_rateTimer, &QTimer::timeout, this, &GstSlotPlayer::applyRate);
     m_sinceRateChange.start();
@@ -169,6 +169,7 @@ void GstSlotPlayer::replaceItem(const QUrl& address)
         return;
     }
 
+    ensureInitialised();
     GstElement* videoBin = joinedBin("videoconvert name=convert ! appsink name=sink");
     GstElement* audioBin = joinedBin("audioconvert ! audioresample ! autoaudiosink");
     if (!videoBin || !audioBin) {

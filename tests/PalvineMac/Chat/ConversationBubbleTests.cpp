@@ -69,3 +69,20 @@ TEST_F(ConversationBubbleView, TheUsersLineIsWhiteOnTheTrailingSideAndALongReply
     EXPECT_GT(long_.bubble()->height(), 2 * short_.bubble()->height()) << "the long reply wraps";
     save(&column, QStringLiteral("conversation-bubbles"));
 }
+
+TEST_F(ConversationBubbleView, AGrowingReplyIsMeasuredAfresh)
+{
+    ChatMessage reply;
+    reply.id = QStringLiteral("m1");
+    reply.role = QStringLiteral("pet");
+    reply.content = QStringLiteral("I found");
+    QWidget column;
+    ConversationBubble bubble(reply, QStringLiteral("Mochi"), {}, &column);
+    show(&column, QSize(420, 240));
+    const int oneLine = bubble.heightForWidth(420);
+    bubble.setText(QStringLiteral("I found a sunny spot by the window, and the birds outside, and the warm floor, "
+                                  "far wider than one bubble."));
+    const int wrapped = bubble.heightForWidth(420);
+    EXPECT_GT(wrapped, oneLine) << "the longer text kept the short one's height";
+    EXPECT_GT(bubble.bubble()->width(), 200) << "the bubble kept the short text's width";
+}

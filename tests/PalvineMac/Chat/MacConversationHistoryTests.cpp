@@ -8,7 +8,9 @@
 #include "tests/support/CompanionFixture.h"
 #include "tests/support/ViewHarness.h"
 
+#include <QJsonArray>
 #include <QLabel>
+#include <QScrollBar>
 
 using namespace palvine;
 using namespace palvine::test;
@@ -170,4 +172,46 @@ TEST_F(ConversationHistory, OnlyTheNewestRatedReplyCarriesTheFeedbackRowOnceItIs
 
     history->setSearch(QStringLiteral(" "));
     EXPECT_EQ(history->feedbackRow(), nullptr) << "a search hides the row";
+}
+
+TEST_F(ConversationHistory, ALongConversationBuildsItsNewestRowsAndEarlierOnesAsTheReaderScrollsUp)
+{
+    QJsonArray messages;
+    for (int i = 0; i < 150; ++i)
+        messages.append(QJsonObject{{"id", QStringLiteral("msg_%1").arg(i, 3, 10, QLatin1Char('0'))},
+                                    {"role", i % 2 == 0 ? "user" : "assistant"},
+                                    {"content", QStringLiteral("Line %1").arg(i)},
+                                    {"created_at", "2024-05-01T07:58:12Z"}});
+    service().route("GET", QStringLiteral("/api/companions/{id}/chat"),
+                    Answer::json(200, QJsonValue(QJsonObject{{"messages", messages}})));
+    open();
+    Views::settle();
+    const auto texts = [&] {
+        QStringList shown;
+        for (QWidget* row : named("conversation.message"))
+            shown.append(row->findChild<QLabel*>()->text());
+        return shown;
+    };
+    const QStringList newest = texts();
+    ASSERT_LT(newest.size(), 150) << "every row was built at once";
+    EXPECT_EQ(newest.last(), QStringLiteral("Line 149"));
+    QScrollBar* bar = history->verticalScrollBar();
+    EXPECT_EQ(bar->value(), bar->maximum()) << "the history follows the end";
+
+    // The reader reaches the top: the page before is built above, and the same row stays in view.
+    QWidget* top = named("conversation.message").first();
+    bar->setValue(bar->minimum());
+    ASSERT_TRUE(spinUntil([&] { return texts().size() > newest.size(); }));
+    Views::settle();
+    const QStringList more = texts();
+    EXPECT_EQ(more.mid(more.size() - newest.size()), newest);
+    const qsizetype kept = more.indexOf(newest.first());
+    QWidget* same = named("conversation.message").at(kept);
+    EXPECT_NE(same, top) << "the rows were rebuilt";
+    EXPECT_NEAR(same->mapTo(history->viewport(), QPoint()).y(), 0, 40) << "the reader lost their place";
+    Views::save(history.get(), QStringLiteral("conversation-earlier-page"));
+
+    bar->setValue(bar->minimum());
+    ASSERT_TRUE(spinUntil([&] { return texts().size() == 150; })) << "the first messages never showed";
+    EXPECT_EQ(texts().first(), QStringLiteral("Line 0"));
 }
