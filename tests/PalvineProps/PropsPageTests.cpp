@@ -198,7 +198,8 @@ TEST_F(PropsPageTest, FailuresSayWhatFailedAndRetry)
     EXPECT_EQ(view->failedPictures(), QSet<QString>({"lamp"}));
     EXPECT_EQ(find<QLabel>(view, "gifts.failure.text")->text(),
               macFormat("mac.gifts.missing", {{QStringLiteral("n"), QStringLiteral("1")}}));
-    EXPECT_TRUE(find<NativeGiftPicture>(view, "gifts.picture.lamp")->failed());
+    // The notice rebuilds the tiles, whose new picture tries once more before it shows the failure.
+    EXPECT_TRUE(test::spinUntil([&] { return find<NativeGiftPicture>(view, "gifts.picture.lamp")->failed(); }));
 
     local.service().route("GET", propsRoute, Answer::json(200, fixture("props/props.json")));
     click(find<QAbstractButton>(view, "gifts.retry"));
