@@ -203,7 +203,10 @@ void MacCompanionColumn::refresh()
                                                   QStringLiteral("shell.spend_time_here"));
         m_layout->insertWidget(barIndex, m_notice);
     } else if (owns && m_notice) {
-        delete m_notice.data();
+        // The notice may be inside its own button's click: it goes once the event is over.
+        m_notice->hide();
+        m_notice->deleteLater();
+        m_notice = nullptr;
     }
 
     const std::optional<QString>& error = m_model->error();

@@ -70,7 +70,10 @@ void MacRoomComposer::refresh()
         m_notice = new MacTextSendOwnershipNotice(m_model->playback(), *m_context, this);
         m_layout->insertWidget(0, m_notice);
     } else if (!showNotice && m_notice) {
-        delete m_notice.data();
+        // The notice may be inside its own button's click: it goes once the event is over.
+        m_notice->hide();
+        m_notice->deleteLater();
+        m_notice = nullptr;
     }
 
     const std::optional<QString>& selected = m_model->selectedID();
