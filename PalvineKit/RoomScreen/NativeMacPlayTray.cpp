@@ -63,7 +63,8 @@ NativeMacPlayTray::NativeMacPlayTray(NativeSpacePlay play, Options options, QWid
     auto* head = new QHBoxLayout;
     head->setContentsMargins(0, 0, 0, 0);
     head->addWidget(m_title);
-    head->addWidget(m_busy, 1);
+    head->addWidget(m_busy);
+    head->addStretch(1);
     head->addWidget(close);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(12, 8, 12, 8);
