@@ -21,6 +21,7 @@
 #include "PalvineMac/MainWindow/MacMainWindowRules.h"
 #include "PalvineMac/MainWindow/MacMainWindowText.h"
 #include "PalvineMac/MainWindow/MacMemoriesView.h"
+#include "PalvineMac/MainWindow/MacPlayPopoverContent.h"
 #include "PalvineMac/MainWindow/MacPlayPopoverRoutes.h"
 #include "PalvineMac/MainWindow/MacRoomColumns.h"
 #include "PalvineMac/MainWindow/MacRouting.h"
@@ -234,8 +235,7 @@ MacWindowToolbar::Values MacRootView::toolbarValues() const
     // The desktop companion is not part of this application yet, so its control stays away.
     values.desktopAvailable = false;
     values.playPresented = m_context->playPresented();
-    // The play popover belongs to the room view; until it stands here play offers nothing.
-    values.playAvailable = false;
+    values.playAvailable = room;
     values.unread = 0;
     values.toolboxGlows = tour() == 2;
     values.toolboxPresented = m_context->toolboxPresented();
@@ -452,6 +452,10 @@ void MacRootView::buildSplit()
 
     MacWindowToolbar::Actions actions;
     actions.setPlayPresented = [this](bool presented) { m_context->setPlayPresented(presented); };
+    actions.playContent = [this](const std::function<void()>& close) {
+        return MacPlayPopoverContent::make(m_model, *m_context, *m_playRoutes,
+                                           ViewEnvironment::values(this).reduceMotion, close);
+    };
     actions.rooms = [this] { m_context->setRoomPage(QStringLiteral("rooms")); };
     actions.events = [this] { m_context->setInboxPresented(true); };
     actions.eventsContent = [this](const std::function<void()>& close) -> QWidget* {

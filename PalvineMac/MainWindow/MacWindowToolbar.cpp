@@ -25,6 +25,38 @@ void MacWindowToolbar::setValues(const Values& values)
         return;
     m_values = values;
     rebuild();
+    syncPlayPopover();
+}
+
+NativePopover* MacWindowToolbar::playPopover() const
+{
+    return m_playPopover;
+}
+
+void MacWindowToolbar::syncPlayPopover()
+{
+    const bool wanted = m_values.showsCompanion && m_values.playPresented && m_values.playAvailable;
+    if (!wanted || !m_actions.playContent) {
+        if (m_playPopover)
+            m_playPopover->close();
+        return;
+    }
+    if (m_playPopover)
+        return;
+    const QPointer<MacWindowToolbar> self(this);
+    auto close = [self] {
+        if (self && self->m_actions.setPlayPresented)
+            self->m_actions.setPlayPresented(false);
+    };
+    m_playPopover = new NativePopover(m_actions.playContent(close), this);
+    m_playPopover->setAttribute(Qt::WA_DeleteOnClose);
+    // Closed from outside (a click elsewhere, Escape): play is no longer presented.
+    connect(m_playPopover, &QObject::destroyed, this, [this] {
+        if (m_values.playPresented && m_actions.setPlayPresented)
+            m_actions.setPlayPresented(false);
+    });
+    if (QWidget* anchor = control(QStringLiteral("window.play")))
+        m_playPopover->popup(anchor);
 }
 
 MacToolbarButton* MacWindowToolbar::control(const QString& identifier) const

@@ -36,6 +36,8 @@ public:
     using PopoverContent = std::function<QWidget*(std::function<void()> close)>;
     struct Actions {
         std::function<void(bool)> setPlayPresented;
+        // The play popover's content, shown while play is presented and available.
+        PopoverContent playContent;
         std::function<void()> rooms;
         std::function<void()> desktop;
         PopoverContent desktopContent;
@@ -54,6 +56,7 @@ public:
     bool desktopPresented() const { return m_desktopPresented; }
     bool eventsPresented() const { return m_eventsPresented; }
     MacToolbarButton* control(const QString& identifier) const;
+    NativePopover* playPopover() const;
 
 signals:
     // The controls changed: the host places the row again.
@@ -63,6 +66,7 @@ private:
     void rebuild();
     MacToolbarButton* addControl(class MacToolbarPanel* panel, const QString& identifier, const QString& title,
                                  const QString& symbol, bool on, int badge, std::function<void()> action);
+    void syncPlayPopover();
     void toggleDesktop();
     void toggleEvents();
     void showPopover(QPointer<NativePopover>& popover, bool& presented, const PopoverContent& content,
@@ -75,6 +79,7 @@ private:
     bool m_eventsPresented = false;
     QPointer<NativePopover> m_desktopPopover;
     QPointer<NativePopover> m_eventsPopover;
+    QPointer<NativePopover> m_playPopover;
     QHBoxLayout* m_layout;
 };
 

@@ -114,6 +114,7 @@ RoomView::RoomView(MacAppModel& model, MacWindowContext& context, QWidget* paren
             self->m_context->setRoomPage(page);
     };
     m_playRouter = new RoomPlayRouter(model, context, RoomPlayRouter::Chrome::room, std::move(playHooks), this);
+    connect(m_playRouter, &RoomPlayRouter::changed, this, &RoomView::refresh);
     // A click on the stage focuses the room, so that Escape reaches it.
     setFocusPolicy(Qt::ClickFocus);
     auto* exit = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -300,6 +301,7 @@ void RoomView::refresh()
                            NativeCopy::locale()));
     m_lower->setCardsHidden(m_model->defaults().boolValue(QStringLiteral("palvine.mac.hideRoomCards")).value_or(false));
     m_lower->refresh();
+    updatePlayTray();
     layoutLayers();
     update();
 }
@@ -381,6 +383,7 @@ void RoomView::layoutLayers()
     m_lower->raise();
     layoutExchange();
     // Sheets stay above every layer of the room.
+    layoutPlayTray();
     if (m_lifeSheet && m_lifeSheet->parentWidget() == this)
         m_lifeSheet->raise();
 }

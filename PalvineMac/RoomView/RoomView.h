@@ -29,6 +29,8 @@ class NativeRoomArrival;
 class NativeRoomBackdrop;
 class RoomConversation;
 class RoomPlayRouter;
+class NativeMacPlayTray;
+struct MacRoomPlayCatalog;
 class NativeStageExchange;
 class RoomLowerColumn;
 class UserDefaults;
@@ -139,6 +141,10 @@ public:
     bool showsArrival() const { return m_arrival != nullptr; }
     // The room's play routing and the board game, life page and sheets it opens.
     RoomPlayRouter* playRouter() const { return m_playRouter; }
+    // The room's play catalogue, built fresh from the model and the window.
+    MacRoomPlayCatalog playCatalog();
+    // The play tray under the stage, while the window asks for it.
+    NativeMacPlayTray* playTray() const { return m_playTray; }
 
 signals:
     // A finished touch was answered by the room engine (with or without an answer).
@@ -160,6 +166,8 @@ private:
     void disappear();
     void refresh();
     void layoutLayers();
+    void updatePlayTray();
+    void layoutPlayTray();
     void updateBackdrop();
     void updateArrival();
     void submitTouch(QList<TouchSample> samples, QPointF point, QString pressID);
@@ -195,6 +203,7 @@ private:
     RoomLowerColumn* m_lower;
     QPointer<RoomConversation> m_conversation;
     RoomPlayRouter* m_playRouter = nullptr;
+    NativeMacPlayTray* m_playTray = nullptr;
     bool m_onScreen = false;
     int m_headerHeight = 0;
     bool m_sendBlocked = false;

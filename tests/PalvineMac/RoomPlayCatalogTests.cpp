@@ -1,4 +1,5 @@
 #include "PalvineMac/AppModel/MacAppModel.h"
+#include "PalvineMac/MainWindow/MacWindowContext.h"
 #include "PalvineMac/Rooms/MacRoomPlayCatalog.h"
 #include "PalvineMedia/Testing/FakeCompanionPlayback.h"
 #include "Platform/UserDefaults.h"
@@ -60,6 +61,60 @@ TEST_F(RoomPlayCatalogTest, EntriesReadTheModelAndRunsSaveTheFlippedSetting)
     EXPECT_TRUE(hideCards);
     built[3].run(); // a stale entry flips the current value back
     EXPECT_FALSE(model->autoNight());
+}
+
+} // namespace
+} // namespace palvine::test
+
+namespace palvine::test {
+namespace {
+
+TEST_F(RoomPlayCatalogTest, TheFirstBlockingReasonWins)
+{
+    auto* playback = dynamic_cast<FakeCompanionPlayback*>(model->playback().get());
+    ASSERT_NE(playback, nullptr);
+    MacWindowContext context;
+    const QUuid other = QUuid::createUuid();
+    enum class Holder { none, here, other };
+    const struct {
+        const char* name;
+        Holder holder;
+        bool suspended;
+        bool reduceMotion;
+        bool tripAway;
+        bool mainRoom;
+        bool voice;
+        std::optional<QString> key;
+    } cases[] = {
+        {"free", Holder::here, false, false, false, true, false, std::nullopt},
+        {"nobody holds the playback", Holder::none, false, false, false, true, false, "play.busy"},
+        {"another window holds it", Holder::other, false, false, false, true, false, "play.otherWindow"},
+        {"suspended here", Holder::here, true, false, false, true, false, "play.busy"},
+        {"reduce motion", Holder::here, false, true, false, true, false, "play.reduceMotion"},
+        {"a trip before reduce motion", Holder::here, false, true, true, true, false, "b2.trip_away"},
+        {"a trip outside the main room", Holder::here, false, false, true, false, false, std::nullopt},
+        {"a voice conversation held here", Holder::here, false, false, false, true, true, "play.speaking"},
+    };
+    for (const auto& c : cases) {
+        playback->holder = c.holder == Holder::none   ? std::nullopt
+                           : c.holder == Holder::here ? std::optional(context.id())
+                                                      : std::optional(other);
+        playback->suspended = c.suspended;
+        playback->tripAway = c.tripAway;
+        model->setVoiceConversationActive(false, context.id());
+        model->setVoiceConversationActive(c.voice, context.id());
+        MacRoomPlayCatalog catalog;
+        catalog.model = model.get();
+        catalog.context = &context;
+        catalog.reduceMotion = c.reduceMotion;
+        catalog.mainRoom = c.mainRoom;
+        EXPECT_EQ(catalog.blockReasonKey(), c.key) << c.name;
+        EXPECT_EQ(catalog.away(), c.tripAway) << c.name;
+        const NativeSpacePlay play = catalog.spacePlay();
+        EXPECT_EQ(play.roomsBusy, c.tripAway || c.holder != Holder::here) << c.name;
+        ASSERT_EQ(play.otherEntries.size(), 1) << c.name;
+        EXPECT_EQ(play.otherEntries[0].id, QStringLiteral("account"));
+    }
 }
 
 } // namespace

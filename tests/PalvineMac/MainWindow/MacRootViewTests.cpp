@@ -1,5 +1,7 @@
 #include "PalvineKit/Notifications/MacInboxView.h"
+#include "PalvineKit/RoomScreen/NativePlaySheet.h"
 #include "PalvineKit/Shared/NativeGoodbyeView.h"
+#include "PalvineKit/ViewKit/NativePopover.h"
 #include "PalvineMac/AppModel/MacAppModel.h"
 #include "PalvineMac/MainWindow/MacMainWindowGroup.h"
 #include "PalvineMac/MainWindow/MacMemoriesView.h"
@@ -140,9 +142,9 @@ TEST_F(MacRootViewTest, ASignedInWindowShowsTheSidebarTheRoomAndItsControls)
     EXPECT_EQ(detail(root)->objectName(), QStringLiteral("room.stage"));
     EXPECT_EQ(root->window()->windowTitle(), QStringLiteral("Mochi"));
 
-    // What a person can press: play waits for the room view, the room's own controls are live.
+    // What a person can press: play and the room's own controls are live.
     MacWindowToolbar* toolbar = root->toolbar();
-    const QList<std::pair<const char*, bool>> enabled = {{"window.play", false},
+    const QList<std::pair<const char*, bool>> enabled = {{"window.play", true},
                                                          {"window.rooms", true},
                                                          {"window.toolbox", true},
                                                          {"window.events", true},
@@ -156,6 +158,19 @@ TEST_F(MacRootViewTest, ASignedInWindowShowsTheSidebarTheRoomAndItsControls)
     EXPECT_EQ(toolbar->control(QStringLiteral("window.refresh")), nullptr);
     EXPECT_EQ(toolbar->control(QStringLiteral("window.callHome")), nullptr) << "the companion is at home";
     views.save(root, QStringLiteral("mainwindow-room"));
+
+    // Play opens its popover on the toolbar; closing the popover ends play's presentation.
+    views.click(toolbar->control(QStringLiteral("window.play")));
+    views.settle();
+    ASSERT_TRUE(root->context().playPresented());
+    NativePopover* popover = toolbar->playPopover();
+    ASSERT_NE(popover, nullptr);
+    EXPECT_NE(popover->findChild<NativePlaySheet*>(), nullptr);
+    views.save(popover, QStringLiteral("mainwindow-play-popover"));
+    popover->close();
+    views.settle();
+    EXPECT_FALSE(root->context().playPresented());
+    EXPECT_EQ(toolbar->playPopover(), nullptr);
 
     // Choosing another companion in the sidebar opens it in this window.
     Views::click(root->findChild<QWidget*>(QStringLiteral("sidebar.companion.pet_bo")));
