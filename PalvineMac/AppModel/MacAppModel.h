@@ -125,6 +125,7 @@ public:
     bool meetingSaveFailed() const { return m_meetingSaveFailed; }
     const std::optional<QString>& visitNotice() const { return m_visitNotice; }
     const std::optional<QString>& welcomeLine() const { return m_welcomeLine; }
+    bool hasSpoken() const { return m_hasSpoken; }
 
     // Account.
     QCoro::Task<void> applySignedIn(AuthUser user);

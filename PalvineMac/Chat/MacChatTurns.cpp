@@ -112,6 +112,15 @@ void MacChatTurns::finishLatency(bool cancelled)
 QCoro::Task<bool> MacChatTurns::send(QString text, std::optional<NativeChatPhoto> photo, bool spoken,
                                      std::optional<NativeAgentTurnRequest> request)
 {
+    // The person spoke: what the companion was saying on its own ends, even when the send is refused.
+    if (m_model.m_roomEngine) {
+        RoomEngine& engine = *m_model.m_roomEngine;
+        engine.cancelDesktopReminderVoice();
+        engine.welcomeVoice().cancel();
+        engine.cancelOpeningGreeting();
+    }
+    m_model.assign(m_model.m_hasSpoken, true);
+    m_model.assign(m_model.m_welcomeLine, std::optional<QString>());
     if (!m_model.m_detail || !m_model.m_authenticated || m_model.m_sending)
         co_return false;
     startLatency(photo.has_value(), spoken);

@@ -31,6 +31,7 @@
 #include "PalvineMac/RoomEngine/RoomEngine.h"
 #include "PalvineMac/RoomView/MacRoomInspector.h"
 #include "PalvineMac/RoomView/RoomConversation.h"
+#include "PalvineMac/RoomView/RoomInspectorPages.h"
 #include "PalvineMac/RoomView/RoomView.h"
 #include "PalvineModels/Catalogue/CatalogMediaURL.h"
 #include "PalvineModels/Text/NativeCompanionDay.h"
@@ -625,7 +626,9 @@ void MacRootView::updateDetail()
     m_columns->setRoom(makeDetail(identity));
     if (auto* room = qobject_cast<RoomView*>(m_columns->room())) {
         room->setHeaderHeight(titleRowHeight);
-        m_columns->setConversation(new MacRoomInspector(m_model, *m_context, room->conversation(), m_columns));
+        auto* inspector = new MacRoomInspector(m_model, *m_context, room->conversation(), m_columns);
+        fillRoomInspectorPages(*inspector);
+        m_columns->setConversation(inspector);
         return;
     }
     if (!m_columns->conversation() || qobject_cast<MacRoomInspector*>(m_columns->conversation())) {

@@ -1,5 +1,6 @@
 #include "PalvineMac/RoomView/RoomCards.h"
 
+#include "PalvineKit/Rooms/NativeRoomLines.h"
 #include "PalvineKit/ViewKit/NativeButton.h"
 #include "PalvineKit/ViewKit/NativeCompanionBoard.h"
 #include "PalvineKit/ViewKit/NativeGlassChrome.h"
@@ -7,6 +8,8 @@
 #include "PalvineKit/ViewKit/ViewEnvironment.h"
 #include "PalvineMac/AppModel/MacAppModel.h"
 #include "PalvineMac/Chat/MacChatTurns.h"
+#include "PalvineMac/Chat/MacRoomNotices.h"
+#include "PalvineMac/Chat/StageButtonStyles.h"
 #include "PalvineMac/MainWindow/MacWindowContext.h"
 #include "PalvineMac/RoomEngine/RoomEngine.h"
 #include "PalvineMedia/Arrival/CompanionArrival.h"
@@ -66,7 +69,17 @@ RoomCards::RoomCards(MacAppModel& model, MacWindowContext& context, QWidget* par
     setAttribute(Qt::WA_NoSystemBackground);
     m_stack->setContentsMargins(0, 0, 0, 0);
     m_stack->setSpacing(cardSpacing);
+    // The room line and its voice change on their own, outside the model's changes.
+    NativeRoomLines& lines = model.roomEngine().roomLines();
+    connect(&lines, &NativeRoomLines::changed, this, &RoomCards::refresh);
+    connect(&lines.voice(), &WelcomeVoicePlayback::changed, this, &RoomCards::refresh);
     refresh();
+}
+
+void RoomCards::playRoomLine()
+{
+    if (m_model && m_context)
+        m_model->roomEngine().speakRoomLine(m_context->id());
 }
 
 bool RoomCards::ownsPlayback() const
@@ -92,8 +105,23 @@ void RoomCards::refresh()
     const std::optional<QString> welcome = arriving ? std::nullopt : m_model->welcomeLine();
     const bool listening = m_model->chat().listening();
     const std::optional<QString> reaction = m_model->roomEngine().reactionNotice();
-    const QString key = QString::number(int(otherWindow)) + u'\x1f' + welcome.value_or(QString()) + u'\x1f' +
-                        QString::number(int(listening)) + u'\x1f' + reaction.value_or(QString());
+    const NativeRoomLines& lines = m_model->roomEngine().roomLines();
+    const bool sending = m_model->sending();
+    const std::optional<QString> roomLine = lines.greeting() || listening || sending ? std::nullopt : lines.text();
+    const bool lineAudio = roomLine && lines.hasAudio();
+    const bool lineVoiceBusy = lines.voice().busy();
+    const bool lineListenEnabled = m_model->soundEnabled() && !lineVoiceBusy;
+    const std::optional<QString> lineNotice = roomLine ? lines.displayNotice() : std::nullopt;
+    const bool waiting = m_model->pendingClip().has_value() || (core && core->pendingRequestKind().has_value());
+    const QString key = QStringList{QString::number(int(otherWindow)),
+                                    welcome.value_or(QString()),
+                                    QString::number(int(listening)),
+                                    reaction.value_or(QString()),
+                                    roomLine.value_or(QString()),
+                                    QString::number(int(lineAudio) | int(lineVoiceBusy) << 1 |
+                                                    int(lineListenEnabled) << 2 | int(waiting) << 3),
+                                    lineNotice.value_or(QString())}
+                            .join(u'\x1f');
     if (key == m_key)
         return;
     m_key = key;
@@ -129,10 +157,32 @@ void RoomCards::refresh()
         line->setObjectName(QStringLiteral("space.welcome"));
         m_stack->addWidget(line);
     }
+    if (roomLine) {
+        auto* line = stageText(*roomLine, NativeTextRole::callout, this);
+        line->setObjectName(QStringLiteral("room.line"));
+        m_stack->addWidget(line);
+        if (lineAudio) {
+            auto* listen =
+                new NativeButton(NativeCopy::text(lineVoiceBusy ? "native.welcomeBusy" : "native.welcomeListen"), this);
+            listen->setObjectName(QStringLiteral("room.line.listen"));
+            listen->setSymbol(QStringLiteral("speaker.wave.2"));
+            listen->setStyle(StageBarButtonStyle{});
+            listen->setEnabled(lineListenEnabled);
+            connect(listen, &QAbstractButton::clicked, this, &RoomCards::playRoomLine);
+            m_stack->addWidget(listen, 0, Qt::AlignLeft);
+        }
+        if (lineNotice)
+            m_stack->addWidget(stageText(*lineNotice, NativeTextRole::footnote, this));
+    }
     if (listening)
         m_stack->addWidget(stageText(NativeCopy::text("actions.listening"), NativeTextRole::footnote, this));
     if (reaction)
         m_stack->addWidget(stageText(*reaction, NativeTextRole::footnote, this));
+    if (waiting) {
+        auto* notice = new MacRoomWaitingNotice(this);
+        notice->setObjectName(QStringLiteral("room.waiting"));
+        m_stack->addWidget(notice, 0, Qt::AlignHCenter);
+    }
     updateGeometry();
 }
 

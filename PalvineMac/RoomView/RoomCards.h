@@ -13,7 +13,8 @@ class MacAppModel;
 class MacWindowContext;
 
 // The short-lived cards over the lower stage: the notice that another window holds the companion
-// (with the press that brings it here), the welcome line, and the listening and reaction notes.
+// (with the press that brings it here), the welcome line, the room line with its listen press, the
+// listening and reaction notes, and the waiting notice while a clip is on its way.
 // Each shows only while its condition holds; the cards keep no state.
 class RoomCards : public QWidget {
     Q_OBJECT
@@ -28,6 +29,7 @@ public:
 private:
     bool ownsPlayback() const;
     void takePlaybackHere();
+    void playRoomLine();
 
     QPointer<MacAppModel> m_model;
     QPointer<MacWindowContext> m_context;

@@ -21,7 +21,7 @@ constexpr int minimumGap = 12;
 
 RoomLowerColumn::RoomLowerColumn(MacAppModel& model, MacWindowContext& context, QWidget* parent)
     : QWidget(parent), m_model(&model), m_cards(new RoomCards(model, context, this)),
-      m_footer(new RoomFooter(model, this))
+      m_footer(new RoomFooter(model, context, this))
 {
     setObjectName(QStringLiteral("room.lowerColumn"));
     setAttribute(Qt::WA_NoSystemBackground);

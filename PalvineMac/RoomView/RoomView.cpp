@@ -9,6 +9,7 @@
 #include "PalvineMac/MainWindow/MacWindowContext.h"
 #include "PalvineMac/RoomEngine/RoomEngine.h"
 #include "PalvineMac/RoomView/RoomConversation.h"
+#include "PalvineMac/RoomView/RoomFooter.h"
 #include "PalvineMac/RoomView/RoomLowerColumn.h"
 #include "PalvineMac/RoomView/RoomPlayRouter.h"
 #include "PalvineMac/RoomView/RoomTouchLayer.h"
@@ -105,6 +106,10 @@ RoomView::RoomView(MacAppModel& model, MacWindowContext& context, QWidget* paren
         },
         this);
     m_conversation->hide();
+    m_lower->footer()->setSubmit([self] {
+        if (self)
+            self->submitDraft();
+    });
 
     // A life page kept while the play surface closes goes through the room's page requests; the
     // window-level features the router hands over are not part of the application yet.

@@ -257,3 +257,20 @@ TEST_F(MacChat, AnEngineEventAppliesItsStateAndWritesTheNewAffection)
     EXPECT_EQ(QJsonDocument::fromJson(writes.first().body).object().value("affection").toDouble(), after);
     EXPECT_FALSE(model->error());
 }
+
+TEST_F(MacChat, ASendMarksThatThePersonHasSpokenAndEndsTheWelcome)
+{
+    EXPECT_FALSE(model->hasSpoken()) << "a fresh opening starts unspoken";
+    service().route(
+        "POST", turnsPath,
+        Answer::ndjson({line({{"type", "say_open"}}), delta("Hi."), finished("Hi.")}, std::chrono::milliseconds(100)));
+    auto sending = start(model->sendChatTurn(QStringLiteral("Hi")));
+    EXPECT_TRUE(model->hasSpoken());
+    EXPECT_FALSE(model->welcomeLine());
+    auto refused = start(model->sendChatTurn(QStringLiteral("Again")));
+    ASSERT_TRUE(spinUntil([&] { return refused->finished; }));
+    EXPECT_FALSE(refused->value.value_or(true)) << "a second send while one is sending went through";
+    EXPECT_TRUE(model->hasSpoken());
+    ASSERT_TRUE(spinUntil([&] { return sending->finished; }));
+    EXPECT_TRUE(model->hasSpoken()) << "the end of the turn forgot that the person spoke";
+}

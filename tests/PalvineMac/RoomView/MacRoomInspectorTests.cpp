@@ -1,5 +1,8 @@
+#include "PalvineKit/Props/NativeMacRoomPropsView.h"
+#include "PalvineKit/Today/NativeMacRoomTodayView.h"
 #include "PalvineMac/RoomView/MacInspectorTabs.h"
 #include "PalvineMac/RoomView/MacRoomInspector.h"
+#include "PalvineMac/RoomView/RoomInspectorPages.h"
 #include "tests/PalvineMac/RoomView/RoomViewFixture.h"
 
 #include <QAbstractButton>
@@ -92,5 +95,48 @@ TEST_F(RoomViewTest, TheInspectorsTabsSwitchPagesAndAMomentShowsOnlyForItsCompan
     inspector->openPage(QStringLiteral("goodnight"));
     ASSERT_EQ(features.size(), 1);
     EXPECT_FALSE(first.roomPage());
+    view->conversation()->setParent(view);
+}
+
+TEST_F(RoomViewTest, TheRoomsInspectorShowsTheTodayAndPropsPagesOfTheSelectedCompanion)
+{
+    serveDetailAtCurrentRevision();
+    open();
+    RoomView* view = room(first);
+    auto* inspector = new MacRoomInspector(*model, first, view->conversation());
+    const std::unique_ptr<MacRoomInspector> owned(inspector);
+    fillRoomInspectorPages(*inspector);
+    Views::show(inspector, QSize(360, 640));
+
+    QTest::mouseClick(inspector->tabs()->button(Tab::today), Qt::LeftButton);
+    ASSERT_EQ(inspector->page(), Page::today);
+    auto* today = qobject_cast<NativeMacRoomTodayView*>(inspector->content());
+    ASSERT_NE(today, nullptr);
+    QTest::qWait(300);
+    EXPECT_TRUE(today->isVisible());
+    EXPECT_FALSE(view->conversation()->isVisible());
+    Views::save(inspector, QStringLiteral("room-inspector-today-page"));
+
+    // The goodnight row goes through the window's room page to the room's feature.
+    QSignalSpy features(view, &RoomView::roomFeatureRequested);
+    auto* goodnight = today->findChild<QAbstractButton*>(QStringLiteral("inspector.goodnight"));
+    ASSERT_NE(goodnight, nullptr);
+    QTest::mouseClick(goodnight, Qt::LeftButton);
+    ASSERT_EQ(features.size(), 1);
+    EXPECT_EQ(features.first().first().toString(), QStringLiteral("goodnight"));
+
+    QTest::mouseClick(inspector->tabs()->button(Tab::props), Qt::LeftButton);
+    ASSERT_EQ(inspector->page(), Page::props);
+    auto* props = qobject_cast<NativeMacRoomPropsView*>(inspector->content());
+    ASSERT_NE(props, nullptr);
+    EXPECT_EQ(props->session()->petID(), *model->selectedID());
+    QTest::qWait(300);
+    EXPECT_TRUE(props->isVisible());
+    Views::save(inspector, QStringLiteral("room-inspector-props-page"));
+
+    QTest::mouseClick(inspector->tabs()->button(Tab::conversation), Qt::LeftButton);
+    EXPECT_EQ(inspector->page(), Page::conversation);
+    EXPECT_EQ(inspector->content(), nullptr) << "the props page outlived its tab";
+    EXPECT_TRUE(view->conversation()->isVisible());
     view->conversation()->setParent(view);
 }
