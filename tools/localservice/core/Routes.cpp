@@ -29,6 +29,7 @@ QList<RouteGroup> groups()
         linesRoutes(),
         propsRoutes(),
         signInMethodsRoutes(),
+        updatesRoutes(),
     };
     // clang-format on
 }

@@ -59,5 +59,6 @@ RouteGroup chatHistoryRoutes();
 RouteGroup linesRoutes();
 RouteGroup propsRoutes();
 RouteGroup signInMethodsRoutes();
+RouteGroup updatesRoutes();
 
 } // namespace palvine::localservice
