@@ -141,7 +141,7 @@ TEST_F(UpdatesViewTest, TryingHandsTheTargetWithItsPlaybookOrSaysItIsUnavailable
     const auto tries = local.requestsTo(tryPrefix + QStringLiteral("shared-photos"), "GET");
     ASSERT_EQ(tries.size(), 1);
     EXPECT_EQ(tries[0].queryItems.size(), 1);
-    EXPECT_EQ(opened[0]["kind"].string(), QStringLiteral("settings"));
+    EXPECT_EQ(opened[0]["type"].string(), QStringLiteral("create"));
     EXPECT_EQ(opened[0]["playbook"]["steps"].qt().toInt(), 1);
     EXPECT_EQ(view->error(), std::nullopt);
 
