@@ -30,6 +30,7 @@ QList<RouteGroup> groups()
         propsRoutes(),
         signInMethodsRoutes(),
         updatesRoutes(),
+        sharedPhotosRoutes(),
     };
     // clang-format on
 }

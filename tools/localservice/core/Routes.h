@@ -60,5 +60,6 @@ RouteGroup linesRoutes();
 RouteGroup propsRoutes();
 RouteGroup signInMethodsRoutes();
 RouteGroup updatesRoutes();
+RouteGroup sharedPhotosRoutes();
 
 } // namespace palvine::localservice
