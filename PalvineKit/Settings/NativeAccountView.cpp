@@ -9,6 +9,7 @@
 #include "PalvineKit/Settings/NativeSettingsRow.h"
 #include "PalvineKit/Settings/NativeSharedLinksView.h"
 #include "PalvineKit/Settings/NativeUpdatesEmailToggle.h"
+#include "PalvineKit/Settings/NativeUpdatesView.h"
 #include "PalvineKit/ViewKit/NativeButton.h"
 #include "PalvineKit/ViewKit/NativeCreationStyle.h"
 #include "PalvineKit/ViewKit/NativeInlineFailure.h"
@@ -143,6 +144,13 @@ NativeAccountView::NativeAccountView(PalvineClient* client, SignOut signOut, Sig
             stack->push(new NativeInviteView(client));
     });
     pages->addRow(invite);
+    auto* updates = NativeSettingsRow::navigationRow(NativeCopy::text("e1.updates"));
+    updates->setObjectName(QStringLiteral("account.updates"));
+    connect(updates, &NativeSettingsRow::clicked, this, [this, client] {
+        if (auto* stack = qobject_cast<NativeNavigationStack*>(parentWidget()))
+            stack->push(new NativeUpdatesView(client, m_openUpdate));
+    });
+    pages->addRow(updates);
     pages->addRow(new NativeUpdatesEmailToggle(client));
     auto* download = new NativeButton(NativeCopy::text("r3.download"));
     download->setObjectName(QStringLiteral("account.export"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PalvineKit/ViewKit/NativePageTemplates.h"
+#include "PalvineModels/JSONValue.h"
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
@@ -41,6 +42,8 @@ public:
     void openDeletion();
     // Opens the password page over the window.
     void openPassword();
+    // The host's handler of a tried product update's target; without one a try is unavailable.
+    void setOpenUpdate(std::function<bool(const JSONValue& target)> open) { m_openUpdate = std::move(open); }
     QWidget* deletionSheet() const { return m_deletionSheet; }
     QWidget* passwordSheet() const { return m_passwordSheet; }
 
@@ -59,6 +62,7 @@ private:
     SignOut m_signOut;
     SignOut m_onDeleted;
     SaveLocation m_saveLocation;
+    std::function<bool(const JSONValue& target)> m_openUpdate;
     bool m_editing = false;
     std::optional<QString> m_exportError;
     QPointer<QWidget> m_deletionSheet;

@@ -253,6 +253,7 @@ QWidget* MacSettingsPages::account(SettingsView& view)
     };
     auto* page = new NativeAccountView(&model.client(), signOut, signOut, view.services().saveLocation);
     page->setObjectName(QStringLiteral("settings.page.account"));
+    page->setOpenUpdate([owner](const JSONValue& target) { return owner && owner->setUpdateTarget(target); });
     return page;
 }
 

@@ -9,6 +9,7 @@
 #include "PalvineKit/Settings/NativeSettingsVolumeRow.h"
 #include "PalvineKit/Settings/NativeSharedLinksView.h"
 #include "PalvineKit/Settings/NativeUpdatesEmailToggle.h"
+#include "PalvineKit/Settings/NativeUpdatesView.h"
 #include "PalvineKit/ViewKit/NativeBadges.h"
 #include "PalvineKit/ViewKit/NativeButton.h"
 #include "PalvineKit/ViewKit/NativeCreationStyle.h"
@@ -498,6 +499,22 @@ TEST_F(SettingsViewTest, SharedLinksCanBeCopiedAgainOrRevokedAfterAConfirmation)
     EXPECT_EQ(links->links().size(), 1) << "a failed revocation keeps the card";
     test::run(links->revoke(QStringLiteral("not a slug")));
     EXPECT_EQ(links->links().size(), 1);
+}
+
+TEST_F(SettingsViewTest, TheAccountPageOpensTheProductUpdatesWhoseTryReachesTheWindow)
+{
+    signIn();
+    auto settings = view(services(), QStringLiteral("account"));
+    click(find<QWidget>(settings.get(), QStringLiteral("account.updates")));
+    auto* updates = qobject_cast<NativeUpdatesView*>(settings->stack()->top());
+    ASSERT_NE(updates, nullptr);
+    ASSERT_TRUE(test::spinUntil([&] { return updates->loaded() && !updates->busy(); }));
+    test::settle();
+    click(find<QWidget>(updates, QStringLiteral("updates.try")));
+    ASSERT_TRUE(test::spinUntil([&] { return model->requests().updateTarget().has_value(); }));
+    EXPECT_EQ((*model->requests().updateTarget())[QStringLiteral("type")].string(), QStringLiteral("create"));
+    EXPECT_TRUE(test::spinUntil([&] { return !updates->busy(); }));
+    EXPECT_EQ(updates->error(), std::nullopt);
 }
 
 TEST_F(SettingsViewTest, ServiceNotificationsOpenTheirTargetAndLeaveTheListWhenRead)

@@ -29,6 +29,8 @@ QList<RouteGroup> groups()
         linesRoutes(),
         propsRoutes(),
         signInMethodsRoutes(),
+        updatesRoutes(),
+        sharedPhotosRoutes(),
     };
     // clang-format on
 }

@@ -59,5 +59,7 @@ RouteGroup chatHistoryRoutes();
 RouteGroup linesRoutes();
 RouteGroup propsRoutes();
 RouteGroup signInMethodsRoutes();
+RouteGroup updatesRoutes();
+RouteGroup sharedPhotosRoutes();
 
 } // namespace palvine::localservice
