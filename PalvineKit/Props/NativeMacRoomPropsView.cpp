@@ -367,14 +367,7 @@ void NativeMacRoomPropsView::sessionChanged()
 
 void NativeMacRoomPropsView::scheduleRebuild()
 {
-    // Rebuilding deletes the widgets whose callbacks may be running now: it waits for the next turn.
-    if (m_rebuildPending)
-        return;
-    m_rebuildPending = true;
-    QTimer::singleShot(0, this, [this] {
-        if (m_rebuildPending)
-            rebuildNow();
-    });
+    m_rebuild.schedule();
 }
 
 void NativeMacRoomPropsView::showEvent(QShowEvent* event)
@@ -423,7 +416,7 @@ void NativeMacRoomPropsView::startAction(std::function<QCoro::Task<void>()> acti
 
 void NativeMacRoomPropsView::rebuildNow()
 {
-    m_rebuildPending = false;
+    m_rebuild.done();
     const int scrolled = m_scroll->verticalScrollBar()->value();
     const bool enabled = m_session->enabled();
     const JSONValue& data = m_session->data();

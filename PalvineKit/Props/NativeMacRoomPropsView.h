@@ -2,6 +2,7 @@
 
 #include "PalvineKit/Props/NativePropsSession.h"
 #include "PalvineKit/Props/NativePropsShelf.h"
+#include "PalvineKit/ViewKit/NativeDeferredRebuild.h"
 #include "Platform/Async/TaskHandle.h"
 
 #include <QPointer>
@@ -89,7 +90,7 @@ private:
     int m_pictureAttempt = 0;
     std::optional<JSONValue> m_openedGift;
     JSONValue m_lastData;
-    bool m_rebuildPending = false;
+    NativeDeferredRebuild m_rebuild{this, [this] { rebuildNow(); }};
     std::optional<bool> m_titleFits;
     bool titleFits(int width) const;
 

@@ -240,13 +240,7 @@ void NativeMacRoomTodayView::paintEvent(QPaintEvent*)
 
 void NativeMacRoomTodayView::scheduleRebuild()
 {
-    if (m_rebuildPending)
-        return;
-    m_rebuildPending = true;
-    QTimer::singleShot(0, this, [this] {
-        if (m_rebuildPending)
-            rebuildNow();
-    });
+    m_rebuild.schedule();
 }
 
 QWidget* NativeMacRoomTodayView::header() const
@@ -389,7 +383,7 @@ QWidget* NativeMacRoomTodayView::dayContent()
 
 void NativeMacRoomTodayView::rebuildNow()
 {
-    m_rebuildPending = false;
+    m_rebuild.done();
     const int scrolled = m_scroll->verticalScrollBar()->value();
     auto* content = new Canvas;
     auto* layout = new QVBoxLayout(content);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PalvineKit/Today/NativeTodaySession.h"
+#include "PalvineKit/ViewKit/NativeDeferredRebuild.h"
 #include "Platform/Async/TaskHandle.h"
 
 #include <QWidget>
@@ -50,7 +51,7 @@ private:
     Action m_evening;
     Action m_reminders;
     std::function<void(QString)> m_roomPage;
-    bool m_rebuildPending = false;
+    NativeDeferredRebuild m_rebuild{this, [this] { rebuildNow(); }};
     QScrollArea* m_scroll;
     TaskHandle m_appear{this};
     TaskHandle m_retry{this};

@@ -161,18 +161,12 @@ void NativeRoomTodayView::paintEvent(QPaintEvent*)
 
 void NativeRoomTodayView::scheduleRebuild()
 {
-    if (m_rebuildPending)
-        return;
-    m_rebuildPending = true;
-    QTimer::singleShot(0, this, [this] {
-        if (m_rebuildPending)
-            rebuildNow();
-    });
+    m_rebuild.schedule();
 }
 
 void NativeRoomTodayView::rebuildNow()
 {
-    m_rebuildPending = false;
+    m_rebuild.done();
     const int scrolled = m_scroll->verticalScrollBar()->value();
     const QString locale = NativeCopy::locale();
     auto* content = new Canvas;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PalvineKit/Today/NativeTodaySession.h"
+#include "PalvineKit/ViewKit/NativeDeferredRebuild.h"
 #include "Platform/Async/TaskHandle.h"
 
 #include <QWidget>
@@ -43,7 +44,7 @@ private:
     Action m_focus;
     Action m_day;
     Action m_evening;
-    bool m_rebuildPending = false;
+    NativeDeferredRebuild m_rebuild{this, [this] { rebuildNow(); }};
     QScrollArea* m_scroll;
     TaskHandle m_appear{this};
 };

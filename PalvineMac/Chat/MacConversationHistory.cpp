@@ -113,14 +113,7 @@ void MacConversationHistory::setSearch(QString search)
 
 void MacConversationHistory::scheduleRebuild()
 {
-    // Many model changes arrive in one pass of the event loop; the history is rebuilt once for them.
-    if (m_rebuildPending)
-        return;
-    m_rebuildPending = true;
-    QTimer::singleShot(0, this, [this] {
-        m_rebuildPending = false;
-        refresh();
-    });
+    m_rebuild.schedule();
 }
 
 MacConversationHistory::Shape MacConversationHistory::currentShape() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PalvineKit/ChatThread/NativeChatFeedbackRow.h"
+#include "PalvineKit/ViewKit/NativeDeferredRebuild.h"
 #include "PalvineMac/Chat/ConversationBubble.h"
 #include "PalvineModels/Chat/ChatMessage.h"
 
@@ -98,7 +99,7 @@ private:
     Shape m_shape;
     QList<QPointer<ConversationBubble>> m_streamingTexts;
     QPointer<NativeChatFeedbackRow> m_feedbackRow;
-    bool m_rebuildPending = false;
+    NativeDeferredRebuild m_rebuild{this, [this] { refresh(); }};
     // The newest messages are built first and earlier ones a page at a time as the reader scrolls up
     // to them, so that a long conversation opens as fast as a short one.
     static constexpr qsizetype rowsPerPage = 60;
