@@ -52,6 +52,8 @@ void MacWindowToolbar::syncPlayPopover()
     m_playPopover->setAttribute(Qt::WA_DeleteOnClose);
     // Closed from outside (a click elsewhere, Escape): play is no longer presented.
     connect(m_playPopover, &QObject::destroyed, this, [this] {
+        // The popover is half destroyed by now: nothing may reach it through the pointer.
+        m_playPopover = nullptr;
         if (m_values.playPresented && m_actions.setPlayPresented)
             m_actions.setPlayPresented(false);
     });
