@@ -4,6 +4,8 @@
 #include "PalvineModels/Agent/AgentTurnOptions.h"
 #include "PalvineModels/ChatFailures/NativeChatFailure.h"
 #include "PalvineModels/ChatSend/NativeChatDeadline.h"
+#include "PalvineTransport/Transport/Endpoints/ChatEndpoints.h"
+#include "PalvineTransport/Transport/Endpoints/ChatHistoryEndpoints.h"
 #include "PalvineTransport/Transport/PalvineClient.h"
 #include "Platform/Async/CancellationError.h"
 #include "Platform/Log.h"

@@ -1,5 +1,7 @@
 #include "PalvineKit/Chat/NativeChatBAdapter.h"
 
+#include "PalvineTransport/Transport/Endpoints/ChatEndpoints.h"
+#include "PalvineTransport/Transport/Endpoints/ChatHistoryEndpoints.h"
 #include "PalvineTransport/Transport/PalvineClient.h"
 #include "Platform/Async/EnsureAlive.h"
 

@@ -1,6 +1,7 @@
 #include "PalvineKit/Chat/NativeChatLatencyTurn.h"
 
 #include "PalvineTransport/Transport/AuthSession.h"
+#include "PalvineTransport/Transport/Endpoints/UserAccountEndpoints.h"
 #include "PalvineTransport/Transport/PalvineClient.h"
 #include "Platform/Log.h"
 

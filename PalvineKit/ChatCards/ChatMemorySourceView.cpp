@@ -9,6 +9,7 @@
 #include "PalvineKit/ViewKit/ViewEnvironment.h"
 #include "PalvineModels/Text/NativeCopy.h"
 #include "PalvineModels/Text/NativeDate.h"
+#include "PalvineTransport/Transport/Endpoints/ChatHistoryEndpoints.h"
 #include "PalvineTransport/Transport/PalvineClient.h"
 
 #include <QLocale>

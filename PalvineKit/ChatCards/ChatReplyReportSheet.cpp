@@ -9,6 +9,7 @@
 #include "PalvineKit/ViewKit/NativeText.h"
 #include "PalvineKit/ViewKit/ViewEnvironment.h"
 #include "PalvineModels/Text/NativeCopy.h"
+#include "PalvineTransport/Transport/Endpoints/ChatEndpoints.h"
 #include "PalvineTransport/Transport/PalvineClient.h"
 #include "Platform/Async/Clock.h"
 

@@ -1,5 +1,6 @@
 #include "PalvineKit/ChatThread/NativeChatFeedbackStore.h"
 
+#include "PalvineTransport/Transport/Endpoints/ChatEndpoints.h"
 #include "PalvineTransport/Transport/PalvineClient.h"
 
 #include <QPointer>

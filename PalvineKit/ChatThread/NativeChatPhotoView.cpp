@@ -9,6 +9,8 @@
 #include "PalvineKit/ViewKit/ViewEnvironment.h"
 #include "PalvineModels/Core/PalvineError.h"
 #include "PalvineModels/Text/NativeCopy.h"
+#include "PalvineTransport/Transport/Endpoints/LifeEndpoints.h"
+#include "PalvineTransport/Transport/Endpoints/UploadEndpoints.h"
 #include "Platform/Async/CancellationError.h"
 
 #include <QFile>

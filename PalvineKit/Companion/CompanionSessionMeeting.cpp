@@ -1,6 +1,9 @@
 // The session's room visit and first meeting: entering the room, the welcome exchange, the meeting
 // script's steps, its one save, and the meeting day's discoveries and envelopes.
 #include "PalvineKit/Companion/CompanionSession.h"
+#include "PalvineTransport/Transport/Endpoints/CompanionEndpoints.h"
+#include "PalvineTransport/Transport/Endpoints/GreetingEndpoints.h"
+#include "PalvineTransport/Transport/Endpoints/RoomEndpoints.h"
 
 #include "PalvineKit/Companion/FailureText.h"
 #include "PalvineKit/Companion/FirstMeetingStateBody.h"

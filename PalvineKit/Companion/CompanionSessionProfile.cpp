@@ -1,6 +1,7 @@
 // The session's profile updates: a changed companion told to the running engine, and the refreshes
 // that fetch it from the service.
 #include "PalvineKit/Companion/CompanionSession.h"
+#include "PalvineTransport/Transport/Endpoints/CompanionEndpoints.h"
 
 #include "PalvineKit/Companion/CompanionEngineBridge.h"
 #include "PalvineKit/Companion/FailureText.h"

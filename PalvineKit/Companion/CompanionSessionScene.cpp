@@ -1,6 +1,7 @@
 // The session's scene operations: moving to the scene the service now presents, and finding another
 // look of the shown room.
 #include "PalvineKit/Companion/CompanionSession.h"
+#include "PalvineTransport/Transport/Endpoints/CompanionEndpoints.h"
 
 #include "PalvineKit/Companion/StateWriteCoordinator.h"
 #include "PalvineModels/Core/PalvineError.h"

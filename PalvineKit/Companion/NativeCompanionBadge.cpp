@@ -8,6 +8,7 @@
 #include "PalvineModels/Account/CompanionDetail.h"
 #include "PalvineModels/Catalogue/CatalogMediaURL.h"
 #include "PalvineTransport/Media/NativeMediaResolver.h"
+#include "PalvineTransport/Transport/Endpoints/CompanionEndpoints.h"
 #include "PalvineTransport/Transport/PalvineClient.h"
 
 #include <QPainter>

@@ -2,6 +2,8 @@
 
 #include "PalvineModels/JSONValue.h"
 #include "PalvineModels/Text/NativeCopy.h"
+#include "PalvineTransport/Transport/Endpoints/LifeEndpoints.h"
+#include "PalvineTransport/Transport/Endpoints/WishEndpoints.h"
 #include "PalvineTransport/Transport/PalvineClient.h"
 
 #include <QPointer>

@@ -1,6 +1,7 @@
 #include "PalvineKit/Companion/PreparationSession.h"
 
 #include "PalvineModels/Text/NativeCopy.h"
+#include "PalvineTransport/Transport/Endpoints/CatalogueEndpoints.h"
 #include "PalvineTransport/Transport/PalvineClient.h"
 
 namespace palvine {

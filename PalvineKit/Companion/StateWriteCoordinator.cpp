@@ -1,6 +1,7 @@
 #include "PalvineKit/Companion/StateWriteCoordinator.h"
 
 #include "PalvineModels/Core/PalvineError.h"
+#include "PalvineTransport/Transport/Endpoints/CompanionEndpoints.h"
 #include "PalvineTransport/Transport/PalvineClient.h"
 #include "PalvineTransport/Transport/URLError.h"
 #include "Platform/Async/CancellationError.h"

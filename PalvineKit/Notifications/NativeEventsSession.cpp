@@ -2,6 +2,8 @@
 
 #include "PalvineModels/Core/PalvineError.h"
 #include "PalvineModels/Text/NativeCopy.h"
+#include "PalvineTransport/Transport/Endpoints/EventEndpoints.h"
+#include "PalvineTransport/Transport/Endpoints/TaskEndpoints.h"
 #include "PalvineTransport/Transport/PalvineClient.h"
 #include "Platform/Async/CancellationError.h"
 

@@ -5,6 +5,7 @@
 #include "PalvineModels/Core/NativeCapabilities.h"
 #include "PalvineModels/Core/PalvineError.h"
 #include "PalvineModels/Text/NativeCopy.h"
+#include "PalvineTransport/Transport/Endpoints/LifeEndpoints.h"
 #include "PalvineTransport/Transport/PalvineClient.h"
 #include "Platform/Async/Clock.h"
 

@@ -4,6 +4,8 @@
 #include "PalvineKit/Reminders/NativeICalendarReminderStore.h"
 #include "PalvineKit/ViewKit/NativeErrorNotice.h"
 #include "PalvineModels/Text/NativeCopy.h"
+#include "PalvineTransport/Transport/Endpoints/NoteEndpoints.h"
+#include "PalvineTransport/Transport/Endpoints/TaskEndpoints.h"
 #include "PalvineTransport/Transport/PalvineClient.h"
 #include "Platform/Async/CancellationError.h"
 #include "Platform/NotificationCenter.h"

@@ -1,5 +1,8 @@
 // Refresh of one companion's tasks from the service, reconciliation with the device, sign-out.
 #include "PalvineKit/Reminders/NativeTaskReminders.h"
+#include "PalvineTransport/Transport/Endpoints/EventEndpoints.h"
+#include "PalvineTransport/Transport/Endpoints/NoteEndpoints.h"
+#include "PalvineTransport/Transport/Endpoints/TaskEndpoints.h"
 
 #include "PalvineModels/Core/PalvineError.h"
 #include "PalvineModels/Events/NativeEvent.h"

@@ -10,6 +10,7 @@
 #include "PalvineKit/ViewKit/NativeText.h"
 #include "PalvineModels/Text/NativeCopy.h"
 #include "PalvineModels/Text/NativeDate.h"
+#include "PalvineTransport/Transport/Endpoints/TaskEndpoints.h"
 #include "PalvineTransport/Transport/PalvineClient.h"
 #include "Platform/Async/Clock.h"
 #include "Platform/Async/Detach.h"

@@ -9,6 +9,7 @@
 #include "PalvineKit/ViewKit/NativeText.h"
 #include "PalvineModels/Text/NativeCopy.h"
 #include "PalvineModels/Text/NativeDate.h"
+#include "PalvineTransport/Transport/Endpoints/DirectEndpoints.h"
 #include "PalvineTransport/Transport/PalvineClient.h"
 #include "Platform/Async/CancellationError.h"
 

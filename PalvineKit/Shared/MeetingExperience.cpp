@@ -1,6 +1,8 @@
 #include "PalvineKit/Shared/MeetingExperience.h"
 
 #include "PalvineModels/Text/NativeCopy.h"
+#include "PalvineTransport/Transport/Endpoints/MeetingEndpoints.h"
+#include "PalvineTransport/Transport/Endpoints/SnapshotEndpoints.h"
 #include "PalvineTransport/Transport/PalvineClient.h"
 #include "Platform/Async/CancellationError.h"
 #include "Platform/ObservableValue.h"

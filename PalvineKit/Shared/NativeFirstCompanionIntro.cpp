@@ -15,6 +15,7 @@
 #include "PalvineModels/Catalogue/NativeCatalogOrder.h"
 #include "PalvineModels/Text/NativeCopy.h"
 #include "PalvineTransport/Transport/AuthSession.h"
+#include "PalvineTransport/Transport/Endpoints/CatalogueEndpoints.h"
 #include "PalvineTransport/Transport/PalvineClient.h"
 #include "Platform/Async/CancellationError.h"
 

@@ -12,6 +12,7 @@
 #include "PalvineModels/JSONValue.h"
 #include "PalvineModels/Passwords/NativePasswordRule.h"
 #include "PalvineModels/Text/NativeCopy.h"
+#include "PalvineTransport/Transport/Endpoints/UserAccountEndpoints.h"
 #include "PalvineTransport/Transport/PalvineClient.h"
 #include "Platform/Async/CancellationError.h"
 

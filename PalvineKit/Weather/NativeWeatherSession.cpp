@@ -3,6 +3,7 @@
 #include "PalvineKit/ViewKit/NativeErrorNotice.h"
 #include "PalvineModels/Core/PalvineError.h"
 #include "PalvineModels/Text/NativeCopy.h"
+#include "PalvineTransport/Transport/Endpoints/WeatherEndpoints.h"
 #include "PalvineTransport/Transport/PalvineClient.h"
 #include "Platform/Async/CancellationError.h"
 #include "Platform/Async/EnsureAlive.h"

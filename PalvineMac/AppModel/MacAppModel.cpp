@@ -3,6 +3,11 @@
 #include "PalvineMac/AppModel/MacNoteChat.h"
 #include "PalvineMac/AppModel/MacReminders.h"
 #include "PalvineMac/Chat/MacChatTurns.h"
+#include "PalvineTransport/Transport/Endpoints/CatalogueEndpoints.h"
+#include "PalvineTransport/Transport/Endpoints/ChatHistoryEndpoints.h"
+#include "PalvineTransport/Transport/Endpoints/CompanionEndpoints.h"
+#include "PalvineTransport/Transport/Endpoints/DeletionEndpoints.h"
+#include "PalvineTransport/Transport/Endpoints/SnapshotEndpoints.h"
 
 #include "PalvineKit/Companion/ChildFetch.h"
 #include "PalvineKit/Companion/CompanionEngineBridge.h"

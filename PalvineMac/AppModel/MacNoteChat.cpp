@@ -2,6 +2,8 @@
 
 #include "PalvineMac/AppModel/MacAppModel.h"
 #include "PalvineModels/Text/NativeCopy.h"
+#include "PalvineTransport/Transport/Endpoints/ChatHistoryEndpoints.h"
+#include "PalvineTransport/Transport/Endpoints/EventEndpoints.h"
 #include "PalvineTransport/Transport/PalvineClient.h"
 #include "Platform/Async/CancellationError.h"
 

@@ -2,6 +2,7 @@
 #include "PalvineMac/RoomEngine/RoomEngine.h"
 #include "PalvineMedia/Playback/CompanionPlayback.h"
 #include "PalvineModels/Text/NativeCopy.h"
+#include "PalvineTransport/Transport/Endpoints/LifeEndpoints.h"
 #include "PalvineTransport/Transport/PalvineClient.h"
 
 #include <QPointer>

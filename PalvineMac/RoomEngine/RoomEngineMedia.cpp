@@ -8,6 +8,7 @@
 #include "PalvineModels/Scenes/CompanionSceneResolver.h"
 #include "PalvineModels/Text/NativeCopy.h"
 #include "PalvineRuntime/CompanionEngine.h"
+#include "PalvineTransport/Transport/Endpoints/CompanionEndpoints.h"
 #include "PalvineTransport/Transport/PalvineClient.h"
 #include "Platform/Async/CancellationError.h"
 #include "Platform/Async/Clock.h"

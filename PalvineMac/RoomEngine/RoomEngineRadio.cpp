@@ -3,6 +3,7 @@
 #include "PalvineModels/Life/NativeLifeFeature.h"
 #include "PalvineModels/Scenes/CompanionSceneResolver.h"
 #include "PalvineModels/Text/NativeCopy.h"
+#include "PalvineTransport/Transport/Endpoints/LifeEndpoints.h"
 #include "PalvineTransport/Transport/PalvineClient.h"
 #include "Platform/Async/CancellationError.h"
 #include "Platform/Async/Detach.h"

@@ -11,6 +11,8 @@
 #include "PalvineModels/Text/NativeCopy.h"
 #include "PalvineTransport/Media/MediaCache.h"
 #include "PalvineTransport/Media/NativeMediaResolver.h"
+#include "PalvineTransport/Transport/Endpoints/CompanionEndpoints.h"
+#include "PalvineTransport/Transport/Endpoints/WishEndpoints.h"
 #include "PalvineTransport/Transport/PalvineClient.h"
 #include "Platform/Async/CancellationError.h"
 

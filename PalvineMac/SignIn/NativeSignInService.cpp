@@ -5,6 +5,7 @@
 #include "PalvineModels/Core/NativeCapabilities.h"
 #include "PalvineModels/Core/PalvineError.h"
 #include "PalvineTransport/Transport/AuthSession.h"
+#include "PalvineTransport/Transport/Endpoints/UserAccountEndpoints.h"
 #include "PalvineTransport/Transport/PalvineClient.h"
 
 namespace palvine {

@@ -1,44 +1,12 @@
 #pragma once
 
-#include "PalvineModels/Account/CompanionCollection.h"
-#include "PalvineModels/Account/CompanionDetail.h"
-#include "PalvineModels/Chat/ChatEvent.h"
-#include "PalvineModels/Chat/NativeAgentTurnRequest.h"
-#include "PalvineModels/Chat/NativeChatCall.h"
 #include "PalvineModels/Coding/JSONCoding.h"
 #include "PalvineModels/Core/APIConfiguration.h"
 #include "PalvineModels/Core/NativeCapabilities.h"
 #include "PalvineModels/JSONValue.h"
-#include "PalvineModels/Meeting/NativeMeetingDay.h"
 #include "PalvineTransport/Media/NativeResolvedMedia.h"
 #include "PalvineTransport/Stores/NativeSessionMemo.h"
 #include "PalvineTransport/Transport/AuthSession.h"
-#include "PalvineTransport/Transport/ChatEventStream.h"
-#include "PalvineTransport/Transport/CompanionEndpointRecords.h"
-#include "PalvineTransport/Transport/Endpoints/ActivityEndpoints.h"
-#include "PalvineTransport/Transport/Endpoints/BedtimeEndpoints.h"
-#include "PalvineTransport/Transport/Endpoints/CatalogueEndpoints.h"
-#include "PalvineTransport/Transport/Endpoints/ChatEndpoints.h"
-#include "PalvineTransport/Transport/Endpoints/ChatHistoryEndpoints.h"
-#include "PalvineTransport/Transport/Endpoints/CompanionEndpoints.h"
-#include "PalvineTransport/Transport/Endpoints/CreationServiceEndpoints.h"
-#include "PalvineTransport/Transport/Endpoints/DeletionEndpoints.h"
-#include "PalvineTransport/Transport/Endpoints/DirectEndpoints.h"
-#include "PalvineTransport/Transport/Endpoints/EventEndpoints.h"
-#include "PalvineTransport/Transport/Endpoints/GreetingEndpoints.h"
-#include "PalvineTransport/Transport/Endpoints/LifeEndpoints.h"
-#include "PalvineTransport/Transport/Endpoints/MeetingEndpoints.h"
-#include "PalvineTransport/Transport/Endpoints/NoteEndpoints.h"
-#include "PalvineTransport/Transport/Endpoints/PlazaEndpoints.h"
-#include "PalvineTransport/Transport/Endpoints/RoomEndpoints.h"
-#include "PalvineTransport/Transport/Endpoints/SnapshotEndpoints.h"
-#include "PalvineTransport/Transport/Endpoints/TaskEndpoints.h"
-#include "PalvineTransport/Transport/Endpoints/UploadEndpoints.h"
-#include "PalvineTransport/Transport/Endpoints/UserAccountEndpoints.h"
-#include "PalvineTransport/Transport/Endpoints/WeatherEndpoints.h"
-#include "PalvineTransport/Transport/Endpoints/WishEndpoints.h"
-#include "PalvineTransport/Transport/Endpoints/WorkoutEndpoints.h"
-#include "PalvineTransport/Transport/FeatureEndpointRecords.h"
 #include "PalvineTransport/Transport/NetworkSession.h"
 #include "PalvineTransport/Transport/ReplySnapshots.h"
 #include "PalvineTransport/Transport/ServiceRequest.h"
@@ -66,6 +34,29 @@
 
 namespace palvine {
 
+class ActivityEndpoints;
+class BedtimeEndpoints;
+class CatalogueEndpoints;
+class ChatEndpoints;
+class ChatHistoryEndpoints;
+class CompanionEndpoints;
+class CreationServiceEndpoints;
+class DeletionEndpoints;
+class DirectEndpoints;
+class EventEndpoints;
+class GreetingEndpoints;
+class LifeEndpoints;
+class MeetingEndpoints;
+class NoteEndpoints;
+class PlazaEndpoints;
+class RoomEndpoints;
+class SnapshotEndpoints;
+class TaskEndpoints;
+class UploadEndpoints;
+class UserAccountEndpoints;
+class WeatherEndpoints;
+class WishEndpoints;
+class WorkoutEndpoints;
 class NativeEventOutbox;
 class MediaCache;
 class NativeAccountMedia;
@@ -177,30 +168,31 @@ public:
     // The local account's saved-poster cache, after making the signed-in user the local account.
     QCoro::Task<std::shared_ptr<MediaCache>> savedPosterCache(CancellationToken token = {});
 
-    // The endpoint groups: each area of the service has its own header and source under Endpoints/.
-    TaskEndpoints tasks() { return TaskEndpoints(*this); }
-    EventEndpoints events() { return EventEndpoints(*this); }
-    CompanionEndpoints companions() { return CompanionEndpoints(*this); }
-    PlazaEndpoints plaza() { return PlazaEndpoints(*this); }
-    NoteEndpoints notes() { return NoteEndpoints(*this); }
-    BedtimeEndpoints bedtime() { return BedtimeEndpoints(*this); }
-    ChatEndpoints chat() { return ChatEndpoints(*this); }
-    ChatHistoryEndpoints chatHistory() { return ChatHistoryEndpoints(*this); }
-    UserAccountEndpoints account() { return UserAccountEndpoints(*this); }
-    DeletionEndpoints deletion() { return DeletionEndpoints(*this); }
-    SnapshotEndpoints cached() { return SnapshotEndpoints(*this); }
-    WeatherEndpoints weather() { return WeatherEndpoints(*this); }
-    WishEndpoints wishes() { return WishEndpoints(*this); }
-    GreetingEndpoints greeting() { return GreetingEndpoints(*this); }
-    DirectEndpoints direct() { return DirectEndpoints(*this); }
-    MeetingEndpoints meeting() { return MeetingEndpoints(*this); }
-    UploadEndpoints uploads() { return UploadEndpoints(*this); }
-    CreationServiceEndpoints creationService() { return CreationServiceEndpoints(*this); }
-    CatalogueEndpoints catalogue() { return CatalogueEndpoints(*this); }
-    ActivityEndpoints activity() { return ActivityEndpoints(*this); }
-    WorkoutEndpoints workout() { return WorkoutEndpoints(*this); }
-    RoomEndpoints room() { return RoomEndpoints(*this); }
-    LifeEndpoints life() { return LifeEndpoints(*this); }
+    // The endpoint groups: each area of the service has its own header and source under Endpoints/, which
+    // also defines its accessor here, so a caller includes only the groups it uses.
+    TaskEndpoints tasks();
+    EventEndpoints events();
+    CompanionEndpoints companions();
+    PlazaEndpoints plaza();
+    NoteEndpoints notes();
+    BedtimeEndpoints bedtime();
+    ChatEndpoints chat();
+    ChatHistoryEndpoints chatHistory();
+    UserAccountEndpoints account();
+    DeletionEndpoints deletion();
+    SnapshotEndpoints cached();
+    WeatherEndpoints weather();
+    WishEndpoints wishes();
+    GreetingEndpoints greeting();
+    DirectEndpoints direct();
+    MeetingEndpoints meeting();
+    UploadEndpoints uploads();
+    CreationServiceEndpoints creationService();
+    CatalogueEndpoints catalogue();
+    ActivityEndpoints activity();
+    WorkoutEndpoints workout();
+    RoomEndpoints room();
+    LifeEndpoints life();
 
     // The snapshot key rule: the companion list, or one companion.
     static bool isCompanionSnapshotPath(const QString& path);

@@ -1,3 +1,4 @@
+#include "PalvineTransport/Transport/Endpoints/CompanionEndpoints.h"
 #include "tests/PalvineTransport/ClientFixture.h"
 
 #include "PalvineModels/Core/PalvineError.h"

@@ -1,3 +1,4 @@
+#include "PalvineTransport/Transport/Endpoints/ChatEndpoints.h"
 #include "tests/PalvineTransport/ClientFixture.h"
 #include "tests/PalvineTransport/Stores/LogCapture.h"
 

@@ -2,11 +2,18 @@
 
 #include "PalvineModels/Core/PalvineError.h"
 #include "PalvineTransport/Stores/NativeEventOutbox.h"
+#include "PalvineTransport/Transport/Endpoints/LifeEndpoints.h"
+#include "PalvineTransport/Transport/Endpoints/WishEndpoints.h"
 #include "PalvineTransport/Transport/PalvineClient.h"
 #include "Platform/Async/CancellationError.h"
 #include "Platform/Async/EnsureAlive.h"
 
 namespace palvine {
+
+ActivityEndpoints PalvineClient::activity()
+{
+    return ActivityEndpoints(*this);
+}
 
 namespace {
 

@@ -7,6 +7,11 @@
 
 namespace palvine {
 
+BedtimeEndpoints PalvineClient::bedtime()
+{
+    return BedtimeEndpoints(*this);
+}
+
 namespace {
 
 // Writing a story takes the service minutes.

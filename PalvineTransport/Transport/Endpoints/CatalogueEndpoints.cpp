@@ -9,6 +9,11 @@
 
 namespace palvine {
 
+CatalogueEndpoints PalvineClient::catalogue()
+{
+    return CatalogueEndpoints(*this);
+}
+
 namespace {
 
 struct TemplatesEnvelope {

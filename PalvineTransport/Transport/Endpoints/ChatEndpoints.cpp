@@ -2,9 +2,12 @@
 // typed send; none keeps state.
 #include "PalvineTransport/Transport/Endpoints/ChatEndpoints.h"
 
+#include "PalvineModels/Chat/ChatCallStartRequest.h"
 #include "PalvineModels/Chat/ChatFeedbackRequest.h"
 #include "PalvineModels/Chat/ChatFeedbackResponse.h"
+#include "PalvineModels/Chat/ChatMemoryRevisionRequest.h"
 #include "PalvineModels/Chat/ChatPinResponse.h"
+#include "PalvineModels/Chat/ChatRegenerateRequest.h"
 #include "PalvineModels/Chat/ChatReply.h"
 #include "PalvineModels/ChatSend/NativeChatDeadline.h"
 #include "PalvineModels/Core/PalvineError.h"
@@ -24,6 +27,11 @@
 #include <limits>
 
 namespace palvine {
+
+ChatEndpoints PalvineClient::chat()
+{
+    return ChatEndpoints(*this);
+}
 
 namespace {
 

@@ -7,6 +7,11 @@
 
 namespace palvine {
 
+ChatHistoryEndpoints PalvineClient::chatHistory()
+{
+    return ChatHistoryEndpoints(*this);
+}
+
 namespace {
 
 struct HistoryEnvelope {

@@ -7,6 +7,11 @@
 
 namespace palvine {
 
+CompanionEndpoints PalvineClient::companions()
+{
+    return CompanionEndpoints(*this);
+}
+
 namespace {
 
 QString companionPath(const QString& companionID)

@@ -2,6 +2,7 @@
 
 #include "PalvineModels/Core/PalvineError.h"
 #include "PalvineTransport/Transport/BearerCredential.h"
+#include "PalvineTransport/Transport/Endpoints/UploadEndpoints.h"
 #include "PalvineTransport/Transport/MediaDownload.h"
 #include "PalvineTransport/Transport/PalvineClient.h"
 #include "Platform/Async/CancellationError.h"
@@ -10,6 +11,11 @@
 #include <QUrlQuery>
 
 namespace palvine {
+
+CreationServiceEndpoints PalvineClient::creationService()
+{
+    return CreationServiceEndpoints(*this);
+}
 
 namespace {
 

@@ -2,11 +2,17 @@
 
 #include "PalvineModels/Core/PalvineError.h"
 #include "PalvineTransport/Transport/CompanionRequestRules.h"
+#include "PalvineTransport/Transport/Endpoints/WishEndpoints.h"
 #include "PalvineTransport/Transport/PalvineClient.h"
 #include "PalvineTransport/Transport/ServiceAnswer.h"
 #include "Platform/Async/EnsureAlive.h"
 
 namespace palvine {
+
+DeletionEndpoints PalvineClient::deletion()
+{
+    return DeletionEndpoints(*this);
+}
 
 namespace {
 

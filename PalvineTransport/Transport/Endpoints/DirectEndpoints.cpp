@@ -10,6 +10,11 @@
 
 namespace palvine {
 
+DirectEndpoints PalvineClient::direct()
+{
+    return DirectEndpoints(*this);
+}
+
 namespace {
 
 constexpr qint64 authorizedDataLimit = 64 * 1024 * 1024;

@@ -5,6 +5,11 @@
 
 namespace palvine {
 
+EventEndpoints PalvineClient::events()
+{
+    return EventEndpoints(*this);
+}
+
 namespace {
 
 QString eventsPath(const QString& companionID)

@@ -7,6 +7,11 @@
 
 namespace palvine {
 
+GreetingEndpoints PalvineClient::greeting()
+{
+    return GreetingEndpoints(*this);
+}
+
 namespace {
 
 QString greetingPath(const QString& companionID)

@@ -10,6 +10,11 @@
 
 namespace palvine {
 
+LifeEndpoints PalvineClient::life()
+{
+    return LifeEndpoints(*this);
+}
+
 namespace {
 
 using namespace companionrequests;

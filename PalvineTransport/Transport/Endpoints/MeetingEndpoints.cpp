@@ -3,6 +3,7 @@
 #include "PalvineModels/Core/PalvineError.h"
 #include "PalvineModels/Text/NativeCopy.h"
 #include "PalvineTransport/Transport/BearerCredential.h"
+#include "PalvineTransport/Transport/Endpoints/SnapshotEndpoints.h"
 #include "PalvineTransport/Transport/PalvineClient.h"
 #include "Platform/Async/EnsureAlive.h"
 
@@ -11,6 +12,11 @@
 #include <algorithm>
 
 namespace palvine {
+
+MeetingEndpoints PalvineClient::meeting()
+{
+    return MeetingEndpoints(*this);
+}
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include "PalvineModels/Core/PalvineError.h"
 #include "PalvineModels/TaskReminders/NativeTaskReminder.h"
+#include "PalvineTransport/Transport/Endpoints/LifeEndpoints.h"
 #include "PalvineTransport/Transport/PalvineClient.h"
 #include "Platform/Async/EnsureAlive.h"
 #include "Platform/NotificationCenter.h"
@@ -9,6 +10,11 @@
 #include <functional>
 
 namespace palvine {
+
+NoteEndpoints PalvineClient::notes()
+{
+    return NoteEndpoints(*this);
+}
 
 namespace {
 

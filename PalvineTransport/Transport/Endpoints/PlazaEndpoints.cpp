@@ -8,6 +8,11 @@
 
 namespace palvine {
 
+PlazaEndpoints PalvineClient::plaza()
+{
+    return PlazaEndpoints(*this);
+}
+
 namespace {
 
 constexpr qsizetype workIDLimit = 64;

@@ -1,5 +1,6 @@
 #include "PalvineTransport/Transport/Endpoints/PropsEndpoints.h"
 
+#include "PalvineTransport/Transport/Endpoints/LifeEndpoints.h"
 #include "PalvineTransport/Transport/PalvineClient.h"
 #include "Platform/Async/EnsureAlive.h"
 

@@ -3,12 +3,18 @@
 #include "PalvineModels/Core/PalvineError.h"
 #include "PalvineModels/Meeting/NativeGreeting.h"
 #include "PalvineModels/Wardrobe/NativeWelcomeVoice.h"
+#include "PalvineTransport/Transport/Endpoints/GreetingEndpoints.h"
 #include "PalvineTransport/Transport/PalvineClient.h"
 #include "Platform/Async/EnsureAlive.h"
 
 #include <QRegularExpression>
 
 namespace palvine {
+
+RoomEndpoints PalvineClient::room()
+{
+    return RoomEndpoints(*this);
+}
 
 namespace {
 

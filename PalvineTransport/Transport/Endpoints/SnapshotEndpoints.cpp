@@ -5,6 +5,11 @@
 
 namespace palvine {
 
+SnapshotEndpoints PalvineClient::cached()
+{
+    return SnapshotEndpoints(*this);
+}
+
 namespace {
 
 // The snapshot of `key` for the local account, decoded as a live answer would be. Nothing unless the

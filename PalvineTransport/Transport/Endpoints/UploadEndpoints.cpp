@@ -2,6 +2,7 @@
 
 #include "PalvineModels/Core/PalvineError.h"
 #include "PalvineTransport/Transport/BearerCredential.h"
+#include "PalvineTransport/Transport/Endpoints/DirectEndpoints.h"
 #include "PalvineTransport/Transport/PalvineClient.h"
 #include "PalvineTransport/Transport/ServiceAnswer.h"
 #include "Platform/Async/CancellationError.h"
@@ -12,6 +13,11 @@
 #include <functional>
 
 namespace palvine {
+
+UploadEndpoints PalvineClient::uploads()
+{
+    return UploadEndpoints(*this);
+}
 
 namespace {
 

@@ -10,6 +10,11 @@
 
 namespace palvine {
 
+UserAccountEndpoints PalvineClient::account()
+{
+    return UserAccountEndpoints(*this);
+}
+
 namespace {
 
 constexpr qint64 accountAnswerBytes = 1024 * 1024;

@@ -9,6 +9,11 @@
 
 namespace palvine {
 
+WeatherEndpoints PalvineClient::weather()
+{
+    return WeatherEndpoints(*this);
+}
+
 namespace {
 
 constexpr int offsetLimitMinutes = 840;

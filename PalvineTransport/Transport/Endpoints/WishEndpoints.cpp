@@ -3,6 +3,7 @@
 #include "PalvineModels/Core/PalvineError.h"
 #include "PalvineModels/Rooms/NativeWishRule.h"
 #include "PalvineModels/Text/NativeCopy.h"
+#include "PalvineTransport/Transport/Endpoints/LifeEndpoints.h"
 #include "PalvineTransport/Transport/PalvineClient.h"
 #include "PalvineTransport/Transport/RequestChecks.h"
 #include "PalvineTransport/Transport/WishMemory.h"
@@ -13,6 +14,11 @@
 #include <QLocale>
 
 namespace palvine {
+
+WishEndpoints PalvineClient::wishes()
+{
+    return WishEndpoints(*this);
+}
 
 namespace {
 

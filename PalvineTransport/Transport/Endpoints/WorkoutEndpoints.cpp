@@ -11,6 +11,11 @@
 
 namespace palvine {
 
+WorkoutEndpoints PalvineClient::workout()
+{
+    return WorkoutEndpoints(*this);
+}
+
 namespace {
 
 constexpr qsizetype workoutLineLimit = 262'144;

@@ -1,3 +1,7 @@
+#include "PalvineTransport/Transport/Endpoints/CreationServiceEndpoints.h"
+#include "PalvineTransport/Transport/Endpoints/DirectEndpoints.h"
+#include "PalvineTransport/Transport/Endpoints/UserAccountEndpoints.h"
+#include "PalvineTransport/Transport/Endpoints/WorkoutEndpoints.h"
 #include "tests/PalvineTransport/ClientFixture.h"
 
 #include "PalvineModels/Catalogue/NativeCarePreferences.h"

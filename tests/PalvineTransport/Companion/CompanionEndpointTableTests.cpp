@@ -1,3 +1,11 @@
+#include "PalvineTransport/Transport/Endpoints/CatalogueEndpoints.h"
+#include "PalvineTransport/Transport/Endpoints/ChatHistoryEndpoints.h"
+#include "PalvineTransport/Transport/Endpoints/DeletionEndpoints.h"
+#include "PalvineTransport/Transport/Endpoints/EventEndpoints.h"
+#include "PalvineTransport/Transport/Endpoints/LifeEndpoints.h"
+#include "PalvineTransport/Transport/Endpoints/MeetingEndpoints.h"
+#include "PalvineTransport/Transport/Endpoints/RoomEndpoints.h"
+#include "PalvineTransport/Transport/Endpoints/TaskEndpoints.h"
 #include "tests/PalvineTransport/ClientFixture.h"
 
 #include "PalvineModels/Core/PalvineError.h"

@@ -1,3 +1,4 @@
+#include "PalvineTransport/Transport/Endpoints/LifeEndpoints.h"
 #include "tests/PalvineTransport/ClientFixture.h"
 
 #include "PalvineModels/Core/PalvineError.h"

@@ -1,3 +1,5 @@
+#include "PalvineTransport/Transport/Endpoints/MeetingEndpoints.h"
+#include "PalvineTransport/Transport/Endpoints/RoomEndpoints.h"
 #include "tests/PalvineTransport/ClientFixture.h"
 
 #include "PalvineModels/Core/PalvineError.h"

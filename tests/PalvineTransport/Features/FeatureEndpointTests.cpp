@@ -1,3 +1,10 @@
+#include "PalvineTransport/Transport/Endpoints/BedtimeEndpoints.h"
+#include "PalvineTransport/Transport/Endpoints/ChatEndpoints.h"
+#include "PalvineTransport/Transport/Endpoints/GreetingEndpoints.h"
+#include "PalvineTransport/Transport/Endpoints/NoteEndpoints.h"
+#include "PalvineTransport/Transport/Endpoints/PlazaEndpoints.h"
+#include "PalvineTransport/Transport/Endpoints/TaskEndpoints.h"
+#include "PalvineTransport/Transport/Endpoints/WeatherEndpoints.h"
 #include "tests/PalvineTransport/Features/FeaturesFixture.h"
 
 #include "PalvineModels/Text/NativeCopy.h"

@@ -1,3 +1,4 @@
+#include "PalvineTransport/Transport/Endpoints/ChatEndpoints.h"
 #include "tests/PalvineTransport/Features/FeaturesFixture.h"
 
 using namespace palvine;

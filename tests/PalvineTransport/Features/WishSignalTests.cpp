@@ -1,3 +1,4 @@
+#include "PalvineTransport/Transport/Endpoints/WishEndpoints.h"
 #include "tests/PalvineTransport/Features/FeaturesFixture.h"
 
 #include "Platform/Async/CancellationError.h"

@@ -1,3 +1,4 @@
+#include "PalvineTransport/Transport/Endpoints/UploadEndpoints.h"
 #include "tests/PalvineTransport/ClientFixture.h"
 
 #include "PalvineModels/Core/PalvineError.h"

@@ -1,3 +1,6 @@
+#include "PalvineTransport/Transport/Endpoints/CompanionEndpoints.h"
+#include "PalvineTransport/Transport/Endpoints/MeetingEndpoints.h"
+#include "PalvineTransport/Transport/Endpoints/SnapshotEndpoints.h"
 #include "tests/PalvineTransport/ClientFixture.h"
 #include "tests/PalvineTransport/Stores/LogCapture.h"
 

@@ -1,4 +1,5 @@
 #include "PalvineModels/Core/PalvineError.h"
+#include "PalvineTransport/Transport/Endpoints/ChatEndpoints.h"
 #include "tests/PalvineTransport/ClientFixture.h"
 
 using namespace palvine;

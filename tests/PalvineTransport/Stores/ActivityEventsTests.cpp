@@ -1,5 +1,6 @@
 #include "PalvineModels/Core/PalvineError.h"
 #include "PalvineTransport/Stores/NativeEventOutbox.h"
+#include "PalvineTransport/Transport/Endpoints/ActivityEndpoints.h"
 #include "tests/PalvineTransport/ClientFixture.h"
 
 #include <QTemporaryDir>

@@ -1,6 +1,7 @@
 #include "PalvineModels/Text/NativeCopy.h"
 #include "PalvineTransport/Stores/NativeSnapshotStore.h"
 #include "PalvineTransport/Transport/CredentialStore.h"
+#include "PalvineTransport/Transport/Endpoints/SnapshotEndpoints.h"
 #include "Platform/Async/ManualClock.h"
 #include "tests/PalvineTransport/ClientFixture.h"
 #include "tests/support/TemporaryHome.h"
