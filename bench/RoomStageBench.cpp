@@ -178,13 +178,9 @@ public:
         options.configuration = AppConfiguration{m_service.baseUrl(), QStringLiteral("bench"), std::nullopt};
         options.client = m_client.get();
         options.defaults = m_defaults.get();
-        auto source = std::make_shared<MacAppModel*>(nullptr);
-        m_core = RoomPlayback::makeCore([source]() -> std::shared_ptr<CompanionPlaybackPlanning> {
-            return *source ? (*source)->engine() : nullptr;
-        });
-        options.playback = m_core;
-        m_model = std::make_unique<MacAppModel>(options);
-        *source = m_model.get();
+        auto made = RoomPlayback::makeModel(options);
+        m_model = std::move(made.model);
+        m_core = std::move(made.core);
         if (!run(m_model->restore()))
             return false;
         m_view = std::make_unique<RoomView>(*m_model, m_context);

@@ -5,6 +5,7 @@
 #include "PalvineModels/Playback/CompanionPlaybackPlanning.h"
 #include "PalvineModels/Scenes/SceneWalkPlan.h"
 #include "PalvineModels/Sound/CompanionSoundCue.h"
+#include "PalvineRuntime/CompanionEngine.h"
 
 #include <stdexcept>
 
@@ -81,6 +82,19 @@ std::shared_ptr<CompanionPlaybackCore> RoomPlayback::makeCore(PlannerSource plan
         players = std::make_shared<GstSlotPlayerFactory>();
     return std::make_shared<CompanionPlaybackCore>(std::make_shared<CurrentEnginePlanner>(std::move(planner)),
                                                    rendererStyle(), std::move(players));
+}
+
+RoomPlayback::Model RoomPlayback::makeModel(MacAppModel::Options options, std::shared_ptr<SlotPlayerFactory> players)
+{
+    auto model = std::make_shared<QPointer<MacAppModel>>();
+    Model made;
+    made.core = makeCore(
+        [model]() -> std::shared_ptr<CompanionPlaybackPlanning> { return *model ? (*model)->engine() : nullptr; },
+        std::move(players));
+    options.playback = made.core;
+    made.model = std::make_unique<MacAppModel>(std::move(options));
+    *model = made.model.get();
+    return made;
 }
 
 } // namespace palvine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "PalvineMac/AppModel/MacAppModel.h"
+
 #include <functional>
 #include <memory>
 
@@ -19,6 +21,13 @@ public:
     // GStreamer slot players unless `players` is given.
     static std::shared_ptr<CompanionPlaybackCore> makeCore(PlannerSource planner,
                                                            std::shared_ptr<SlotPlayerFactory> players = {});
+
+    // The application model with its playback core, planned by the model's open companion.
+    struct Model {
+        std::unique_ptr<MacAppModel> model;
+        std::shared_ptr<CompanionPlaybackCore> core;
+    };
+    static Model makeModel(MacAppModel::Options options, std::shared_ptr<SlotPlayerFactory> players = {});
 };
 
 } // namespace palvine

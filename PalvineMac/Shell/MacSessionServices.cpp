@@ -62,11 +62,7 @@ MacMainWindowGroup& MacSessionServices::windowGroup()
         options.taskReminders = &NativeTaskReminders::shared();
         options.signOutNotifications = MacAppModel::defaultSignOutNotifications(options.taskReminders);
         // The one playback core of the application, planned by the open companion's engine.
-        auto model = std::make_shared<QPointer<MacAppModel>>();
-        options.playback = RoomPlayback::makeCore(
-            [model]() -> std::shared_ptr<CompanionPlaybackPlanning> { return *model ? (*model)->engine() : nullptr; });
-        m_model = std::make_unique<MacAppModel>(std::move(options));
-        *model = m_model.get();
+        m_model = RoomPlayback::makeModel(std::move(options)).model;
         m_windowGroup = std::make_unique<MacMainWindowGroup>(*m_model);
         m_windowGroup->follow(*m_auth);
     }

@@ -124,13 +124,9 @@ protected:
         options.configuration = AppConfiguration{url(QStringLiteral("/")), QStringLiteral("test"), std::nullopt};
         options.client = client.get();
         options.defaults = defaults.get();
-        auto source = std::make_shared<MacAppModel*>(nullptr);
-        core = RoomPlayback::makeCore([source]() -> std::shared_ptr<CompanionPlaybackPlanning> {
-            return *source ? (*source)->engine() : nullptr;
-        });
-        options.playback = core;
-        model = std::make_unique<MacAppModel>(options);
-        *source = model.get();
+        auto made = RoomPlayback::makeModel(options);
+        model = std::move(made.model);
+        core = std::move(made.core);
         ASSERT_FALSE(run(model->restore()).error);
     }
 
