@@ -46,6 +46,9 @@ TEST_F(MacMainWindowGroupTest, ConsentGivenAfterSignInLoadsTheCompanions)
     ASSERT_FALSE(run(auth->restore()).error);
     EXPECT_TRUE(spinUntil([&] { return !requestsTo(QStringLiteral("/api/companions"), "GET").isEmpty(); }))
         << "the admitted user's companions load";
+    // The room that opens holds a script engine: the test ends once the opening is over, not within it.
+    EXPECT_TRUE(spinUntil([&] { return model.selectedID() && !model.messages().isEmpty(); }));
+    settle(200);
 }
 
 } // namespace
