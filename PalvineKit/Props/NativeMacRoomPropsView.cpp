@@ -892,7 +892,7 @@ QWidget* NativeMacRoomPropsView::keepsakeBanner()
     if (m_roomPage) {
         auto* board = new NativeButton(copy(QStringLiteral("ui.board")));
         board->setObjectName(QStringLiteral("gifts.board"));
-        ViewEnvironment::setTint(board, QColor(0xC7, 0x47, 0x38));
+        ViewEnvironment::setTint(board, NativeCreationStyle::primaryFace());
         const std::function<void(QString)> roomPage = m_roomPage;
         connect(board, &QAbstractButton::clicked, this, [roomPage] { roomPage(QStringLiteral("board")); });
         layout->addWidget(board, 0, Qt::AlignLeft);

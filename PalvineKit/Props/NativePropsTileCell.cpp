@@ -52,8 +52,8 @@ protected:
         QRectF capsule(frame.left() + 4, frame.bottom() - 4 - text.height() - 8, text.width() + 8, text.height() + 8);
         QPainterPath shape;
         shape.addRoundedRect(capsule, capsule.height() / 2, capsule.height() / 2);
-        painter.fillPath(shape,
-                         scheme == ColorScheme::dark ? QColor(0x33, 0x2B, 0x28) : NativeCreationStyle::canvas(scheme));
+        painter.fillPath(shape, scheme == ColorScheme::dark ? NativeCreationStyle::darkFieldFill()
+                                                            : NativeCreationStyle::canvas(scheme));
         painter.setFont(tagFont);
         painter.setPen(NativeCreationStyle::ink(scheme));
         painter.drawText(capsule, Qt::AlignCenter, *m_look.level);

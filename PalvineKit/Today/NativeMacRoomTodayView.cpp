@@ -115,7 +115,7 @@ protected:
             return;
         QPainterPath fill;
         fill.addRoundedRect(QRectF(0, 0, width() * m_fraction, height()), 3, 3);
-        painter.fillPath(fill, QColor(199, 71, 56));
+        painter.fillPath(fill, NativeCreationStyle::primaryFace());
     }
 
 private:

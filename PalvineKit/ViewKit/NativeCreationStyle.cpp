@@ -276,6 +276,26 @@ QColor NativeCreationStyle::moonlight()
     return value;
 }
 
+QColor NativeCreationStyle::providerMarkRed()
+{
+    return rgb(0xEA4335);
+}
+
+QColor NativeCreationStyle::providerMarkBlue()
+{
+    return rgb(0x4285F4);
+}
+
+QColor NativeCreationStyle::providerMarkYellow()
+{
+    return rgb(0xFBBC05);
+}
+
+QColor NativeCreationStyle::providerMarkGreen()
+{
+    return rgb(0x34A853);
+}
+
 QColor NativeCreationStyle::primaryFace()
 {
     return rgb(0xC74738);

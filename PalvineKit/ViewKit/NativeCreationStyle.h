@@ -84,6 +84,11 @@ struct NativeCreationStyle {
     static QColor shadowInk();     // #000000, shadows, shades and veils, always at an opacity
     static QColor presenceGreen(); // #3BBF8A, the "here now" dot of a companion row
     static QColor rpsSkin();       // #E7B866, the hands of the rock-paper-scissors cover
+    // The sign-in provider's mark, in its published colours.
+    static QColor providerMarkRed();    // #EA4335
+    static QColor providerMarkBlue();   // #4285F4
+    static QColor providerMarkYellow(); // #FBBC05
+    static QColor providerMarkGreen();  // #34A853
     // The sidebar's section symbols and their unselected tiles.
     static QColor sidebarSymbol(ColorScheme scheme);
     static QColor sidebarTile(ColorScheme scheme);
